@@ -33,7 +33,7 @@ function(marovelle_add_audio)
     endforeach()
 
     add_custom_target(audio ALL DEPENDS ${sounds})
-    install(FILES ${sounds} DESTINATION share/marovelle/audio)
+    install(FILES ${sounds} DESTINATION ${CMAKE_INSTALL_DATADIR}/marovelle/audio)
     add_test(NAME audio.measurements COMMAND bash ${tools}/measure.sh ${table} ${rendered})
 endfunction()
 
