@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <algorithm>
 
@@ -67,6 +68,12 @@ QByteArrayList sectionNames(const QByteArray& svg) {
     return names;
 }
 
+// Qt drops a radial gradient that leaves its radius to the default.
+QByteArray withDefaultRadii(const std::string& svg) {
+    static const QRegularExpression noRadius(R"(<radialGradient(?![^>]*\sr\s*=))");
+    return QString::fromStdString(svg).replace(noRadius, R"(<radialGradient r="0.5")").toUtf8();
+}
+
 // The same picture with its sections switched off.
 QByteArray withoutSections(QByteArray svg) {
     return svg.replace(sectionId, "display=\"none\" " + sectionId);
@@ -75,7 +82,7 @@ QByteArray withoutSections(QByteArray svg) {
 }  // namespace
 
 std::optional<Drawing> readSvg(const std::string& text) {
-    const QByteArray svg = QByteArray::fromStdString(text);
+    const QByteArray svg = withDefaultRadii(text);
     Drawing drawing;
     QSvgRenderer renderer(withoutSections(svg));
     if (!renderer.isValid()) {
