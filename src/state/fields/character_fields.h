@@ -11,16 +11,16 @@ namespace marovelle {
 struct CharacterFields : virtual FieldRegistry {
     CharacterFields();
 
-    Character& character(Index slot) { return slots[slot]; }
-    const Character& character(Index slot) const { return slots[slot]; }
+    Character& character(Index slot) { return characters[slot]; }
+    const Character& character(Index slot) const { return characters[slot]; }
     Character& npcLook(Index place) { return npcLooks[place]; }
     const Character& npcLook(Index place) const { return npcLooks[place]; }
 
-    CharacterList slots{swapSlot};          // `hat3`
+    CharacterList characters{swapSlot};     // `hat3`
     CharacterList npcLooks{npcPlaceCount};  // `npchat2`; only the attributes of the look have names
 
     // Every attribute by slot: `fronthair[slot]`, `namex[slot]` and so on.
-#define MAROVELLE_ROW(name, ...) AttributeColumn name{slots, Attribute::name};
+#define MAROVELLE_ROW(name, ...) AttributeColumn name{characters, Attribute::name};
     MAROVELLE_ATTRIBUTES(MAROVELLE_ROW)
 #undef MAROVELLE_ROW
 

@@ -32,7 +32,8 @@ CharacterFields::CharacterFields() {
     for (int slot = 1; slot <= swapSlot; ++slot) {
         const SaveGroup group = slot == swapSlot ? SaveGroup::none : SaveGroup::characters;
         for (const AttributeInfo& info : allAttributes()) {
-            declareField(std::string(info.name) + std::to_string(slot), slots[slot][info.attribute], group);
+            declareField(std::string(info.name) + std::to_string(slot), characters[slot][info.attribute],
+                         group);
         }
     }
     for (int place = 1; place <= npcPlaceCount; ++place) {
@@ -58,10 +59,25 @@ void DressupFields::clearSwatchMarkers() {
 }
 
 PresetFields::PresetFields() {
-    presetscratch.fill({});
+    resetPresetScratch();
     for (const AttributeInfo& info : coreAttributes()) {
         declareField(std::string(info.presetField), presetscratch[info.attribute]);
     }
+}
+
+void PresetFields::resetPresetScratch() {
+    using enum Attribute;
+    presetscratch = Character();
+    presetscratch[namex] = "Name";
+    for (const AttributeInfo& info : coreAttributes()) {
+        if (info.kind == AttributeKind::colour) {
+            presetscratch[info.attribute] = info.initial.integer();
+        }
+    }
+    // These differ from the numbers that a blank character's colours spell.
+    presetscratch[sleevescolor] = presetscratch[sleevescoloralt] = 13;
+    presetscratch[skincolor] = 2;
+    presetscratch[haircolorfade] = presetscratch[haircoloracc] = 20;
 }
 
 Defaults counterDefaults() {

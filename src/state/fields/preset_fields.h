@@ -15,6 +15,7 @@ struct PresetFields : virtual FieldRegistry {
 
     // Its core attributes (`pname`, `pfron`), with palette numbers in place of colours.
     Character presetscratch;
+    void resetPresetScratch();
 };
 
 }  // namespace marovelle
