@@ -43,7 +43,7 @@ bool saveSecrets(GameRoot& root) {
             allKept = false;
         }
     }
-    return allKept;
+    return root.device.store.flush() && allKept;
 }
 
 void restoreGroup(GameRoot& root, SaveGroup group) {
@@ -74,9 +74,9 @@ void restoresave(GameRoot& root) {
 
 }  // namespace
 
+// The secrets belong to the account that is on the disk, so they change only once that has.
 bool savex(GameRoot& root) {
-    const bool secretsKept = saveSecrets(root);
-    return saveGroup(root, SaveGroup::progress) && secretsKept;
+    return saveGroup(root, SaveGroup::progress) && saveSecrets(root);
 }
 
 bool savescene(GameRoot& root) {
