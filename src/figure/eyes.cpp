@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "figure/tints.h"
 #include "stage/stage.h"
 
 namespace marovelle {
@@ -45,25 +44,26 @@ void Eye::setStyle(int style, Picture& highlight) {
     }
 }
 
-void Eyes::dress(const Appearance& look, const Outlines& outlines) {
-    stopAt(look.parts[Part::eyes]);
+void Eyes::dress(const Character& look, const Outlines& outlines) {
+    stopAt(look[Attribute::eyes].integer());
     const auto dressSide = [&](std::size_t side, Eye& eye, Picture& light, Picture& wink, int firstWink) {
-        const bool closed = look.eyewink >= firstWink && look.eyewink < firstWink + winkStyles;
+        const int style = look[Attribute::eyewink].integer() - firstWink + 1;
+        const bool closed = style >= 1 && style <= winkStyles;
         eye.setVisible(!closed);
-        light.setVisible(!closed && look.eyehigh == 1);
+        light.setVisible(!closed && look[Attribute::eyehigh] == 1);
         wink.setVisible(closed);
         wink.setScale(eye.scaleX(), 1);
         if (closed) {
-            wink.stopAt(look.eyewink - firstWink + 1);
+            wink.stopAt(style);
         }
-        eye.stopAt(look.eyecam == 1 ? 1 : 2 + static_cast<int>(side));
+        eye.stopAt(look[Attribute::eyecam] == 1 ? 1 : 2 + static_cast<int>(side));
         eye.setStyle(frame(), light);
-        eye.pupil.stopAt(look.parts[Part::pupil]);
-        eye.pupil.setVisible(look.parts[Part::pupil] != notWorn);
+        eye.pupil.stopAt(look[Attribute::pupil].integer());
+        eye.pupil.setVisible(look[Attribute::pupil].integer() != notWorn);
         for (Picture* picture : {static_cast<Picture*>(&eye), &eye.iris, &eye.lid, &light}) {
-            tintOutlined(*picture, look.eyecolor[side], outlines.eye[side]);
+            tintOutlined(*picture, look[eyeColours[side]], outlines.eye[side]);
         }
-        tintOutlined(eye.pupil, look.pupilcolor[side], outlines.pupil[side]);
+        tintOutlined(eye.pupil, look[pupilColours[side]], outlines.pupil[side]);
     };
     dressSide(0, eye1, highlight, wink1, 1 + winkStyles);
     dressSide(1, eye2, highlight2, wink2, 1);

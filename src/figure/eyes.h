@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "figure/appearance.h"
+#include "figure/tints.h"
 #include "stage/picture.h"
 
 namespace marovelle {
@@ -33,7 +33,7 @@ public:
     NumberedPicture& wink1 = add<NumberedPicture>("wink1", "wink");
     NumberedPicture& wink2 = add<NumberedPicture>("wink2", "wink");
 
-    void dress(const Appearance& look, const Outlines& outlines);
+    void dress(const Character& look, const Outlines& outlines);
 };
 
 }  // namespace marovelle

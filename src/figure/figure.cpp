@@ -35,7 +35,8 @@ Figure::Figure(Place place) : Clip(std::move(place)), book_(stage().once<PoseBoo
 
 NumberedPicture& Figure::wear(Clip& holder, Part part, std::string name, std::string section) {
     const std::string family(infoOf(part).name);
-    auto& picture = holder.add<NumberedPicture>(name.empty() ? family : std::move(name), family, std::move(section));
+    auto& picture =
+        holder.add<NumberedPicture>(name.empty() ? family : std::move(name), family, std::move(section));
     worn_[part].push_back(&picture);
     return picture;
 }
@@ -76,7 +77,12 @@ void Figure::buildHead() {
     wear(shape, Part::rearhair, "rearhaircap", "cap");
     Clip& blush = wear(shape, Part::blush);
     eyes_ = &shape.add<Eyes>("eyes");
-    features_ = {&nose, &blush, eyes_, &wear(shape, Part::mouth), &wear(shape, Part::accessory), &wear(shape, Part::glasses)};
+    features_ = {&nose,
+                 &blush,
+                 eyes_,
+                 &wear(shape, Part::mouth),
+                 &wear(shape, Part::accessory),
+                 &wear(shape, Part::glasses)};
     wear(shape, Part::fronthair);
     features_.push_back(&wear(shape, Part::eyebrows));
     wear(shape, Part::rearhair, "rearhairfront", "front");
@@ -96,7 +102,8 @@ void Figure::buildTorso() {
     sling_ = &add("");
     wear(*sling_, Part::backweapon);
     wear(*this, Part::tail);
-    skirts_ = {&wear(*sling_, Part::shirt, "shirtback", "back"), &wear(*sling_, Part::belt, "beltback", "back")};
+    skirts_ = {&wear(*sling_, Part::shirt, "shirtback", "back"),
+               &wear(*sling_, Part::belt, "beltback", "back")};
 
     body_ = &add("body");
     addSkin(*body_, {"body/skin"});
@@ -109,7 +116,12 @@ void Figure::buildTorso() {
     skirts_.push_back(&wear(*belt_, Part::belt, "overskirt", "skirt"));
     wear(*belt_, Part::belt);
 
-    onTorso_ = {wings_, sling_, body_, belt_, &wear(*this, Part::cape, "capefront", "front"), &wear(*this, Part::scarf)};
+    onTorso_ = {wings_,
+                sling_,
+                body_,
+                belt_,
+                &wear(*this, Part::cape, "capefront", "front"),
+                &wear(*this, Part::scarf)};
     wear(*sling_, Part::scarf, "scarfback", "back");
 }
 

@@ -11,22 +11,16 @@
 
 namespace marovelle {
 
-// How one use of the figure dresses it. Every use has its line below.
+// How one use of the figure dresses it; `dressing.h` has the uses.
 struct DressProfile {
     enum class WeaponPoses { none, from385, from386 };
     enum class Shadow { untouched, shownAt1, hiddenAt2 };
 
-    WeaponPoses weaponPoses = WeaponPoses::none;  // in which an empty hand still holds something
+    WeaponPoses weaponPoses = WeaponPoses::from385;  // in which an empty hand still holds something
     Shadow shadow = Shadow::shownAt1;
 
     bool isWeaponPose(int stance) const;
 };
-
-constexpr DressProfile homeProfile{DressProfile::WeaponPoses::from385, DressProfile::Shadow::shownAt1};
-constexpr DressProfile townProfile{DressProfile::WeaponPoses::from386, DressProfile::Shadow::untouched};
-constexpr DressProfile studioProfile{DressProfile::WeaponPoses::from386, DressProfile::Shadow::shownAt1};
-constexpr DressProfile skitProfile{DressProfile::WeaponPoses::none, DressProfile::Shadow::shownAt1};
-constexpr DressProfile importProfile{DressProfile::WeaponPoses::none, DressProfile::Shadow::hiddenAt2};
 
 class Figure : public Clip {
 public:
@@ -35,12 +29,12 @@ public:
     // Shows a still stance, or plays an animated one from its start.
     void takeStance(int stance);
 
-    // Everything but the stance: height, parts, eyes, colours. Brings `outlines` up to date on the way.
+    // Everything but the stance: height, parts, eyes, colours. Screens call it through `dressing.h`.
     // The figure's scale comes from the height and is positive, so mirror it afterwards.
-    void dress(const Appearance& look, Outlines& outlines, const DressProfile& profile);
+    void dress(const Character& look, Outlines& outlines, const DressProfile& profile);
 
     // For a picker or a preview, which remembers no outlines.
-    void dress(const Appearance& look);
+    void dress(const Character& look);
 
     // Every share of a part, wherever in the tree it lies.
     void showPart(Part part, bool shown);

@@ -13,44 +13,48 @@ namespace {
 constexpr int shortestHeight = 10;
 
 // Everything on the head is stretched with it, so hair and hats fit every shape.
-constexpr std::array<Size, 7> headShapes{{{1, 1}, {1.07, 0.97}, {0.94, 1.02}, {1.06, 1.06}, {0.93, 0.93}, {0.97, 1.09}, {1.09, 0.9}}};
+constexpr std::array<Size, 7> headShapes{
+    {{1, 1}, {1.07, 0.97}, {0.94, 1.02}, {1.06, 1.06}, {0.93, 0.93}, {0.97, 1.09}, {1.09, 0.9}}};
 
 }  // namespace
 
 bool DressProfile::isWeaponPose(int stance) const {
     const auto within = [stance](int first, int last) { return stance >= first && stance <= last; };
-    return weaponPoses != WeaponPoses::none &&
-           (within(182, 187) || within(196, 202) || within(409, 417) || within(weaponPoses == WeaponPoses::from385 ? 385 : 386, 393));
+    return weaponPoses != WeaponPoses::none && (within(182, 187) || within(196, 202) || within(409, 417) ||
+                                                within(weaponPoses == WeaponPoses::from385 ? 385 : 386, 393));
 }
 
-void Figure::dress(const Appearance& look, Outlines& outlines, const DressProfile& profile) {
+void Figure::dress(const Character& look, Outlines& outlines, const DressProfile& profile) {
     findOutlines(look, stage().once<Palettes>(), outlines);
-    setHeight(look.heightx);
-    shapeHead(look.head);
-    face_->stopAt(look.chin);
+    setHeight(look[Attribute::heightx].integer());
+    shapeHead(look[Attribute::head].integer());
+    face_->stopAt(look[Attribute::chin].integer());
     for (Picture* skin : skin_) {
-        tintOutlined(*skin, look.skincolor, outlines.skin);
+        tintOutlined(*skin, look[Attribute::skincolor], outlines.skin);
     }
     eyes_->dress(look, outlines);
     for (const PartInfo& info : allParts()) {
-        const int number = look.parts[info.part];
+        const int number = look[info.attribute].integer();
         for (NumberedPicture* picture : worn_[info.part]) {
             picture->stopAt(number);
             tintPart(*picture, info.part, look, outlines);
         }
         if (info.optional) {
-            showPart(info.part, number != notWorn || (info.part == Part::weapon && profile.isWeaponPose(look.stance)));
+            showPart(info.part,
+                     number != notWorn || (info.part == Part::weapon &&
+                                           profile.isWeaponPose(look[Attribute::stance].integer())));
         }
     }
     slingWeapon();
     if (profile.shadow != DressProfile::Shadow::untouched) {
-        shadow_->setVisible(profile.shadow == DressProfile::Shadow::shownAt1 ? look.shadow == 1 : look.shadow != 2);
+        shadow_->setVisible(profile.shadow == DressProfile::Shadow::shownAt1 ? look[Attribute::shadow] == 1
+                                                                             : look[Attribute::shadow] != 2);
     }
 }
 
-void Figure::dress(const Appearance& look) {
+void Figure::dress(const Character& look) {
     Outlines outlines;
-    dress(look, outlines, homeProfile);
+    dress(look, outlines, {});
 }
 
 void Figure::showPart(Part part, bool shown) {

@@ -43,7 +43,8 @@ void Figure::arrange() {
         if (child.get() == chatx_ || child.get() == emote_) {
             continue;
         }
-        child->setAlpha(frame() != headCloseUpFrame || child.get() == head_ || child.get() == backhair_ ? 1 : 0);
+        child->setAlpha(frame() != headCloseUpFrame || child.get() == head_ || child.get() == backhair_ ? 1
+                                                                                                        : 0);
         if (frame() == headCloseUpFrame || frame() == faceCloseUpFrame) {
             enlarge(*child, frame() == headCloseUpFrame ? 1.55 : 1.9);
         }
@@ -64,7 +65,8 @@ void Figure::strike(const Skeleton& body) {
         body.legs[i].upper.carry(*legs_[i].upper);
         body.legs[i].lower.carry(*legs_[i].lower);
         for (Picture* hand : arms_[i].hand) {
-            hand->setArt({hand->art().path, std::string(handNames.at(static_cast<std::size_t>(pose.arms[i].hand)))});
+            hand->setArt(
+                {hand->art().path, std::string(handNames.at(static_cast<std::size_t>(pose.arms[i].hand)))});
         }
     }
     body.head.carry(*head_);

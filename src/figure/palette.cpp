@@ -3,14 +3,8 @@
 #include <algorithm>
 
 #include "stage/table.h"
-#include "stage/text.h"
 
 namespace marovelle {
-
-Colour colourOf(std::string_view text) {
-    const auto rgb = text.starts_with("0x") ? parseInt(text.substr(2), 16) : std::nullopt;
-    return static_cast<std::uint32_t>(std::max(rgb.value_or(0), 0));
-}
 
 Palette::Palette(const std::string& file, const Device& device) {
     const Table table = Table::load(file, device.assets, device.messages);
@@ -20,12 +14,14 @@ Palette::Palette(const std::string& file, const Device& device) {
 }
 
 std::string Palette::colour(int index) const {
-    return index >= 1 && index <= swatches() ? entries_[static_cast<std::size_t>(index - 1)].colour : std::string(layerOff);
+    return index >= 1 && index <= swatches() ? entries_[static_cast<std::size_t>(index - 1)].colour
+                                             : std::string(layerOff);
 }
 
 std::optional<int> Palette::swatchOf(std::string_view colour) const {
     const auto found = std::ranges::find(entries_, colour, &Entry::colour);
-    return found == entries_.end() ? std::nullopt : std::optional(static_cast<int>(found - entries_.begin()) + 1);
+    return found == entries_.end() ? std::nullopt
+                                   : std::optional(static_cast<int>(found - entries_.begin()) + 1);
 }
 
 std::optional<std::string> Palette::outlineOf(std::string_view colour) const {

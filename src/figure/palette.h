@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "stage/colour.h"
 #include "stage/device.h"
 
 namespace marovelle {
@@ -15,9 +14,6 @@ namespace marovelle {
 // Switches off the hair's second colour and its fade. Anywhere else it is plain black.
 constexpr std::string_view layerOff = "0x000000";
 constexpr int layerOffIndex = 121;
-
-// Black if the text spells no number.
-Colour colourOf(std::string_view text);
 
 class Palette {
 public:

@@ -3,10 +3,12 @@
 // and randomisers all read it.
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "stage/geometry.h"
+#include "state/attribute.h"
 
 namespace marovelle {
 
@@ -21,7 +23,7 @@ enum class Part {
 // clang-format on
 constexpr std::size_t partCount = 27;
 
-// Where a part's colours come from. `own` is the pair of attributes `<name>color` and `<name>coloralt`.
+// Where a part's colours come from. Only `own` parts have a `colour` and a `secondColour`.
 enum class Colouring { hair, eye, pupil, fixed, own };
 
 constexpr int notWorn = 0;
@@ -30,11 +32,14 @@ constexpr int firstBoysHair = 201;
 struct PartInfo {
     Part part;
     std::string_view name;  // of its attribute, and of its folder of artwork
-    int last;               // the numbers run from 1 to this
-    int lastBoys;           // and, unless this is 0, from `firstBoysHair` to this
-    bool optional;          // may be `notWorn`
+    Attribute attribute;
+    int last;       // the numbers run from 1 to this
+    int lastBoys;   // and, unless this is 0, from `firstBoysHair` to this
+    bool optional;  // may be `notWorn`
     Colouring colouring;
-    Rect tile;  // what a chooser tile shows of the figure at rest; empty if each drawing fills the tile
+    Rect tile;  // the least that a chooser tile shows of the figure at rest; often empty
+    std::optional<Attribute> colour = {};
+    std::optional<Attribute> secondColour = {};
 
     bool offers(int number) const;
     std::vector<int> numbers() const;  // without `notWorn`

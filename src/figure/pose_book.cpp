@@ -8,7 +8,9 @@ namespace marovelle {
 
 PoseBook::PoseBook(const Device& device) {
     PoseReader reader(device.messages);
-    const auto read = [&](const std::string& file) { return reader.read(file, device.assets.read(file).value_or("")); };
+    const auto read = [&](const std::string& file) {
+        return reader.read(file, device.assets.read(file).value_or(""));
+    };
     read("poses/limbs.txt");
     stances_ = read("poses/stances.txt");
     int first = firstAnimatedFrame;
@@ -30,7 +32,8 @@ Skeleton PoseBook::skeletonAt(int frame) const {
         const int now = frame - run->first;
         const int start = routine.loopFrame();
         const int period = routine.frames - 1 - start;
-        const int earlier = now < start ? std::max(now - lag, 0) : start + (now - start + lag * (period - 1)) % period;
+        const int earlier =
+            now < start ? std::max(now - lag, 0) : start + (now - start + lag * (period - 1)) % period;
         return solve(routine.at(now), routine.at(earlier), static_cast<double>(now - start) / period);
     }
     const auto stance = stances_.contains(frame) ? stances_.find(frame) : stances_.begin();

@@ -94,11 +94,13 @@ private:
 
     bool chooseLimbs(std::string_view word) {
         constexpr std::string_view which = "12s";
-        if (word.size() != 4 || !(word.starts_with("arm") || word.starts_with("leg")) || which.find(word.back()) == which.npos) {
+        if (word.size() != 4 || !(word.starts_with("arm") || word.starts_with("leg")) ||
+            which.find(word.back()) == which.npos) {
             return false;
         }
         auto& pair = word.starts_with("arm") ? pose_.arms : pose_.legs;
-        limbs_ = word.back() == 's' ? std::vector{&pair[0], &pair[1]} : std::vector{&pair[word.back() == '1' ? 0 : 1]};
+        limbs_ = word.back() == 's' ? std::vector{&pair[0], &pair[1]}
+                                    : std::vector{&pair[word.back() == '1' ? 0 : 1]};
         for (Limb* limb : limbs_) {
             *limb = {};
         }
@@ -120,17 +122,25 @@ private:
             return setLimbs(&Limb::toesIn, true);
         }
         return word == "to" && open({into(across_), [this](double height) {
-                   for (Limb* arm : limbs_) {
-                       reach(*arm, across_, height);
-                   }
-               }});
+                                         for (Limb* arm : limbs_) {
+                                             reach(*arm, across_, height);
+                                         }
+                                     }});
     }
 
     bool describeBody(std::string_view word) {
         static const std::map<std::string_view, std::vector<double Pose::*>> values{
-            {"shift", {&Pose::shift}}, {"lift", {&Pose::lift}}, {"lean", {&Pose::lean}}, {"roll", {&Pose::roll}},
-            {"stoop", {&Pose::stoop}}, {"shrug", {&Pose::shrug}}, {"head", {&Pose::tilt, &Pose::nod}},
-            {"look", {&Pose::lookAside, &Pose::lookUp}}, {"aim", {&Pose::aim}}, {"wind", {&Pose::wind}}, {"flap", {&Pose::flap}}};
+            {"shift", {&Pose::shift}},
+            {"lift", {&Pose::lift}},
+            {"lean", {&Pose::lean}},
+            {"roll", {&Pose::roll}},
+            {"stoop", {&Pose::stoop}},
+            {"shrug", {&Pose::shrug}},
+            {"head", {&Pose::tilt, &Pose::nod}},
+            {"look", {&Pose::lookAside, &Pose::lookUp}},
+            {"aim", {&Pose::aim}},
+            {"wind", {&Pose::wind}},
+            {"flap", {&Pose::flap}}};
         if (const auto found = values.find(word); found != values.end()) {
             std::vector<Slot> slots;
             for (const auto member : found->second) {
@@ -156,7 +166,9 @@ private:
 
     bool describeTiming(std::string_view word) {
         if (word == "frames") {
-            return open({[this](double count) { routine_.frames = static_cast<int>(std::clamp(count, 2.0, 1000.0)); }});
+            return open({[this](double count) {
+                routine_.frames = static_cast<int>(std::clamp(count, 2.0, 1000.0));
+            }});
         }
         if (word == "again") {
             return open({[this](double key) {
@@ -227,7 +239,8 @@ std::map<int, Routine> PoseReader::read(const std::string& file, const std::stri
             Routine& routine = routines[*number];
             routine.name = name;
             EntryReader reader(routine);
-            const auto mistake = std::ranges::find_if(content, [&](const auto& word) { return !reader.take(word); });
+            const auto mistake =
+                std::ranges::find_if(content, [&](const auto& word) { return !reader.take(word); });
             reader.endKey();
             if (mistake != content.end()) {
                 complain(*mistake);

@@ -28,19 +28,23 @@ Point headCentre(const Skeleton& body) {
 
 LimbBones limbBones(const Limb& limb, Point root, Point joint, Point at, double angle, double side) {
     const Bone upper{root, at, angle + side * limb.swing, side, limb.upperLength};
-    return {upper, {joint, upper.map(joint), upper.angle + side * limb.bend, limb.toesIn ? -side : side, limb.lowerLength}};
+    return {upper,
+            {joint, upper.map(joint), upper.angle + side * limb.bend, limb.toesIn ? -side : side,
+             limb.lowerLength}};
 }
 
 // The lowest y of a foot, a knee or a hip.
 double lowestOf(const LimbBones& leg) {
-    return std::max({leg.lower.map(rig::heel).y, leg.lower.map(rig::toe).y, leg.lower.at.y + 9, leg.upper.at.y + 11});
+    return std::max(
+        {leg.lower.map(rig::heel).y, leg.lower.map(rig::toe).y, leg.lower.at.y + 9, leg.upper.at.y + 11});
 }
 
 double lowestOf(const Skeleton& body) {
     double lowest = headCentre(body).y + rig::headRadius;
     for (std::size_t i = 0; i < 2; ++i) {
         const LimbBones& arm = body.arms[i];
-        lowest = std::max({lowest, lowestOf(body.legs[i]), arm.upper.at.y + 7, arm.lower.at.y + 6, arm.lower.map(rig::grip).y + 6});
+        lowest = std::max({lowest, lowestOf(body.legs[i]), arm.upper.at.y + 7, arm.lower.at.y + 6,
+                           arm.lower.map(rig::grip).y + 6});
     }
     return lowest;
 }
@@ -52,9 +56,11 @@ Skeleton jointed(const Pose& pose, Point pelvis) {
     body.head = {{}, body.torso.map(rig::neck + Point{0, pose.nod}), body.torso.angle - pose.tilt};
     for (std::size_t i = 0; i < 2; ++i) {
         const Point shoulder{rig::shoulder.x * sides[i], rig::shoulder.y - pose.shrug};
-        body.arms[i] = limbBones(pose.arms[i], rig::shoulder, rig::elbow, body.torso.map(shoulder), body.torso.angle, sides[i]);
+        body.arms[i] = limbBones(pose.arms[i], rig::shoulder, rig::elbow, body.torso.map(shoulder),
+                                 body.torso.angle, sides[i]);
         const Point hip{rig::hip.x * sides[i] * (pose.sideOn ? 0.85 : 1), rig::hip.y};
-        body.legs[i] = limbBones(pose.legs[i], rig::hip, rig::knee, body.torso.map(hip), -pose.roll, pose.sideOn ? 1 : sides[i]);
+        body.legs[i] = limbBones(pose.legs[i], rig::hip, rig::knee, body.torso.map(hip), -pose.roll,
+                                 pose.sideOn ? 1 : sides[i]);
     }
     return body;
 }
@@ -90,7 +96,7 @@ Bone heldWeapon(const Skeleton& body) {
     const Point toHead = Matrix::placing({}, 1, 1, -body.torso.angle).map(headCentre(body) - grip);
     const double clearance = std::asin(std::min(1.0, rig::headRadius / std::hypot(toHead.x, toHead.y)));
     const double tangent = (std::atan2(toHead.x, -toHead.y) - clearance) * degreesPerRadian;
-    return {{}, grip, body.torso.angle + std::clamp(tangent, -80.0, -16.0)};
+    return {{}, grip, body.torso.angle + std::clamp(tangent, -80.0, -30.0)};
 }
 
 // How much of something that hangs from there has room above the ground.
@@ -112,7 +118,9 @@ Bone skirtOver(const Skeleton& body) {
 
 Bone shadowUnder(const Skeleton& body) {
     constexpr double drawnWidth = 104;
-    const auto [left, right] = std::minmax({headCentre(body).x, body.torso.at.x, body.legs[0].lower.map(rig::toe).x, body.legs[1].lower.map(rig::toe).x});
+    const auto [left, right] =
+        std::minmax({headCentre(body).x, body.torso.at.x, body.legs[0].lower.map(rig::toe).x,
+                     body.legs[1].lower.map(rig::toe).x});
     const double size = 1 - 0.45 * progress(body.pose.lift, 0, 80);
     return {{}, {(left + right) / 2, 0}, 0, std::max(1.0, (right - left + 40) / drawnWidth) * size, size};
 }
@@ -130,7 +138,9 @@ Skeleton solve(const Pose& pose, const Pose& earlier, double phase) {
     Skeleton body = planted(pose);
     const Skeleton before = planted(earlier);
     const Point moved = body.head.at - before.head.at;
-    const double trail = std::clamp(0.5 * moved.x + 0.35 * wrapped(before.head.angle - body.head.angle), -9.0, 9.0) - pose.wind;
+    const double trail =
+        std::clamp(0.5 * moved.x + 0.35 * wrapped(before.head.angle - body.head.angle), -9.0, 9.0) -
+        pose.wind;
     const double fall = std::clamp(moved.y, -14.0, 14.0);
     const auto hanging = [](double angle) { return -wrapped(angle) * uprightness(angle); };
 
@@ -144,7 +154,8 @@ Skeleton solve(const Pose& pose, const Pose& earlier, double phase) {
                  room(collar, longestCape, body.torso.angle) * (1 - fall / 150)};
     const Point tailRoot = body.torso.map(rig::tailRoot);
     const double raised = 28 * progress(tailRoot.y, -50, -15) * uprightness(body.torso.angle);
-    body.tail = {rig::tailRoot, tailRoot, body.torso.angle + 0.6 * trail - 0.7 * fall - raised + 6 * wave(phase)};
+    body.tail = {rig::tailRoot, tailRoot,
+                 body.torso.angle + 0.6 * trail - 0.7 * fall - raised + 6 * wave(phase)};
     body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase)};
 
     const double swing = std::clamp(0.55 * hanging(body.head.angle) + 0.7 * trail, -14.0, 14.0);
