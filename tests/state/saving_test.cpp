@@ -27,6 +27,7 @@ TEST_F(Saving, ANewGameHasItsDefaultsAndAnAccount) {
         {"o47", 0},
         {"o48", 1},
         {"c140", -1},
+        {"giftname140", "小雏菊"},
         {"qc150", 1},
         {"lag", 2},
         {"passx", ""},

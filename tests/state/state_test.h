@@ -22,11 +22,19 @@ struct RefusingVault : MemoryVault {
     }
 };
 
+struct OnePrize : Assets {
+    std::optional<std::string> read(const std::string& /*path*/) override {
+        return "item\tname\n140\t小雏菊\n";
+    }
+    std::vector<std::string> list(const std::string& /*folder*/) override { return {}; }
+};
+
 struct StateTest : testing::Test {
     Offscreen rest;
+    OnePrize assets;
     RefusingStore store;
     RefusingVault vault;
-    Stage stage{{rest.messages, rest.assets, rest.art, rest.fonts, rest.sound, store, vault, rest.network,
+    Stage stage{{rest.messages, assets, rest.art, rest.fonts, rest.sound, store, vault, rest.network,
                  rest.settings, rest.system, rest.random}};
     GameRoot& root = stage.makeRoot<GameRoot>();
 };
