@@ -12,6 +12,9 @@ struct InputRules {
     std::size_t maxLength = 0;  // in 16-bit units; 0 for no limit
     bool multiline = false;
     std::string allowed = {};  // the only characters that can be typed; empty for any
+
+    // The text without the characters that cannot be typed.
+    std::string filtered(const std::string& text) const;
 };
 
 class TextField : public Clip {
