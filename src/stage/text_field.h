@@ -35,6 +35,8 @@ public:
     // Shows a dot for each character.
     void setMasked(bool masked) { relayout(masked_, masked); }
 
+    // The text as it is drawn: masked, broken into lines and shrunk to fit.
+    const TextLook& look() const;
     const std::vector<TextLine>& lines() const { return look().lines; }
 
     // The room that the lines take, and whether the box has it.
@@ -60,7 +62,6 @@ private:
             change(member, value);
         }
     }
-    const TextLook& look() const;
 
     std::string text_;
     Rect box_;
