@@ -51,7 +51,8 @@ TEST_F(Pointer, ReleasesAreTestedAfreshAndFingersAreIndependent) {
 TEST_F(Pointer, TheStageHearsEveryPressEndEvenInTheBackground) {
     box("a", {0, 0, 100, 100});
     for (int twice = 0; twice < 2; ++twice) {
-        root.onStage(Event::release, [&] { log.emplace_back("stage"); }, "listener");
+        root.onStage(
+            Event::release, [&] { log.emplace_back("stage"); }, "listener");
     }
     stage.press({10, 10});
     stage.setActive(false);

@@ -9,7 +9,8 @@ namespace marovelle {
 namespace {
 
 struct Text : testing::Test, Offscreen {
-    TextField& field = stage.makeRoot().add<TextField>("", Rect{0, 0, 70, 100}, TextStyle{.size = 20, .wrap = true});
+    TextField& field =
+        stage.makeRoot().add<TextField>("", Rect{0, 0, 70, 100}, TextStyle{.size = 20, .wrap = true});
 
     std::vector<std::string> linesOf(const std::string& text) {
         field.setText(text);

@@ -18,9 +18,12 @@ TEST_F(Moderation, MasksListedWordsAndStrikesOnThreeAsterisks) {
         std::string masked;
         int strikes;
     } cases[] = {
-        {"你好 friend", "你好 friend", 0}, {"EsSEX 好 sh1t", "Es*** 好 ****", 1},
-        {"a ass b", "a*****b", 1},         {"ass, class", "ass, class", 0},
-        {"FŪ ©", "** *", 0},               {"***", "***", 1},
+        {"你好 friend", "你好 friend", 0},
+        {"EsSEX 好 sh1t", "Es*** 好 ****", 1},
+        {"a ass b", "a*****b", 1},
+        {"ass, class", "ass, class", 0},
+        {"FŪ ©", "** *", 0},
+        {"***", "***", 1},
     };
     for (const auto& each : cases) {
         root.o14 = 0;
