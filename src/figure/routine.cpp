@@ -62,6 +62,7 @@ Pose Routine::at(int frame) const {
                       t * (1 - t) * (leaving * (1 - t) - arriving * t);
     }
     pose.roll += 360 * spins * std::max(round, 0.0);
+    pose.aim += 360 * twirls * std::max(round, 0.0);
     return pose;
 }
 
