@@ -151,14 +151,18 @@ private:
             pose_.aimed |= word == "aim";
             return open(std::move(slots));
         }
-        if (word == "side" || word == "front") {
-            pose_.sideOn = word == "side";
+        if (word == "side") {
+            pose_.sideOn = true;
         } else if (word == "rooted") {
             pose_.rooted = true;
         } else if (word == "mirror") {
             pose_ = pose_.mirrored();
-        } else if (word == "swap") {
+        } else if (word == "swap" || word == "step") {
+            // The hips lie apart, so the crossed half of a stride needs a wider swing to look as long.
+            const double extra = word == "step" ? 10 : 0;
             std::swap(pose_.legs[0], pose_.legs[1]);
+            pose_.legs[0].swing -= extra;
+            pose_.legs[1].swing += extra;
         } else {
             return false;
         }

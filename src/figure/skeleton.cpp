@@ -91,8 +91,10 @@ void settle(LimbBones& leg, double ground) {
 Skeleton planted(const Pose& pose) {
     const Skeleton loose = jointed(pose, {});
     const double feet = (loose.legs[0].lower.map(rig::heel).x + loose.legs[1].lower.map(rig::heel).x) / 2;
-    Skeleton body = jointed(
-        pose, {-pose.shift - (pose.rooted ? feet : 0), -std::max(lowestOf(loose), pose.seat) - pose.lift});
+    // A roll turns about the neck rather than the hips.
+    const double tumble = (rig::pelvis.y - rig::neck.y) * std::sin(pose.roll / degreesPerRadian);
+    Skeleton body = jointed(pose, {tumble - pose.shift - (pose.rooted ? feet : 0),
+                                   -std::max(lowestOf(loose), pose.seat) - pose.lift});
     for (LimbBones& leg : body.legs) {
         settle(leg, -pose.lift);
     }
@@ -168,10 +170,14 @@ Skeleton solve(const Pose& pose, const Pose& earlier, double phase) {
     body.cape = {rig::collar, collar, body.torso.angle + 0.5 * hanging(body.torso.angle) + 1.3 * trail, 1,
                  room(collar, longestCape, body.torso.angle) * (1 - fall / 150)};
     const Point tailRoot = body.torso.map(rig::tailRoot);
-    const double raised = 28 * progress(tailRoot.y, -50, -15) * uprightness(body.torso.angle);
-    body.tail = {rig::tailRoot, tailRoot,
-                 body.torso.angle + 0.6 * trail - 0.7 * fall - raised + 6 * wave(phase)};
-    body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase)};
+    const double grounded = progress(tailRoot.y, -55, -25);
+    const double tailAngle =
+        std::lerp(wrapped(body.torso.angle), std::min(wrapped(body.torso.angle), 0.0) - 28, grounded);
+    body.tail = {rig::tailRoot, tailRoot, tailAngle + 0.6 * trail - 0.7 * fall + 6 * wave(phase)};
+
+    // Wings fold along a body that lies down.
+    const double folded = grounded * (1 - uprightness(body.torso.angle));
+    body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase) - 62 * folded};
 
     const double swing = std::clamp(0.55 * hanging(body.head.angle) + 0.7 * trail, -14.0, 14.0);
     body.hair = {rig::headCentre, rig::headCentre, swing};
