@@ -33,7 +33,7 @@ void HomeScreen::enter() {
     root.mapx = Screen::home;
     fixcolor(root);
     overlays_.arriveHome();
-    root.oldpose1 = 0;
+    root.oldpose[1] = 0;
     updatechar(root);
     root.datatext = 1;
     savex(root);
