@@ -176,8 +176,8 @@ Skeleton solve(const Pose& pose, const Pose& earlier, double phase) {
     body.tail = {rig::tailRoot, tailRoot, tailAngle + 0.6 * trail - 0.7 * fall + 6 * wave(phase)};
 
     // Wings fold along a body that lies down.
-    const double folded = grounded * (1 - uprightness(body.torso.angle));
-    body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase) - 62 * folded};
+    const double folded = (1 - progress(pose.lift, 0, 30)) * (1 - uprightness(body.torso.angle));
+    body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase) - 96 * folded};
 
     const double swing = std::clamp(0.55 * hanging(body.head.angle) + 0.7 * trail, -14.0, 14.0);
     body.hair = {rig::headCentre, rig::headCentre, swing};
