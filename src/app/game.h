@@ -1,5 +1,5 @@
 #pragma once
-// The whole game, put on a stage. The window and the development tools both start here.
+// Starts the game on a stage. Whoever owns the stage then gives it ticks, fingers and keys.
 
 #include <string_view>
 
@@ -8,10 +8,10 @@ namespace marovelle {
 class GameRoot;
 class Stage;
 
-// Makes the root and boots it.
+// Makes the root, with every screen and what lies over them all, and begins the opening.
 GameRoot& launchGame(Stage& stage);
 
-// Runs an operation of the root that takes no arguments. False if there is none of that name.
+// Runs a root operation by its name, for scripts. False if there is none of that name.
 bool callOperation(GameRoot& root, std::string_view name);
 
 }  // namespace marovelle

@@ -1,5 +1,7 @@
 #include "state/saving.h"
 
+#include <iostream>
+
 #include "state/defaults.h"
 #include "state/game_root.h"
 
@@ -9,6 +11,13 @@ namespace {
 const std::string savedGameKey = "firsttime";
 const std::string savedSkitKey = "firsttime2";
 const std::string carriedKey = "saveslot1";
+
+// For developers; a release build says nothing.
+void trace([[maybe_unused]] const char* line) {
+#ifndef NDEBUG
+    std::clog << line << '\n';
+#endif
+}
 
 StoredValue toStored(const Value& value) {
     if (value.isNumber()) {
@@ -43,7 +52,7 @@ bool saveSecrets(GameRoot& root) {
             allKept = false;
         }
     }
-    return allKept;
+    return root.device.store.flush() && allKept;
 }
 
 void restoreGroup(GameRoot& root, SaveGroup group) {
@@ -69,21 +78,25 @@ void restoresave(GameRoot& root) {
         restoreSecrets(root);
         restoreGroup(root, SaveGroup::scenes);
         restoreGroup(root, SaveGroup::characters);
+        trace("data loaded");
     }
 }
 
 }  // namespace
 
+// The secrets belong to the account that is on the disk, so they change only once that has.
 bool savex(GameRoot& root) {
-    const bool secretsKept = saveSecrets(root);
-    return saveGroup(root, SaveGroup::progress) && secretsKept;
+    trace("savegame");
+    return saveGroup(root, SaveGroup::progress) && saveSecrets(root);
 }
 
 bool savescene(GameRoot& root) {
+    trace("savescene");
     return saveGroup(root, SaveGroup::scenes);
 }
 
 bool savechar(GameRoot& root) {
+    trace("savechar");
     return saveGroup(root, SaveGroup::characters);
 }
 
@@ -106,6 +119,7 @@ void loadSkit(GameRoot& root) {
     if (readStored(root.device.store, savedSkitKey) == Flag::on) {
         resetGroup(root, SaveGroup::skit);
         restoreGroup(root, SaveGroup::skit);
+        trace("load skit");
     }
 }
 

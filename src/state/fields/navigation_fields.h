@@ -29,6 +29,7 @@ struct NavigationFields : virtual FieldRegistry {
 
     Field stamtimer{this, "stamtimer", 720};
     Field rater{this, "rater", Rating::notShown};
+    Field cheatson{this, "cheatson"};  // 2: the developer panel is hidden
 
     Field app{this, "app", Flag::off};  // on: adverts are available
     Field adreward{this, "adreward", RewardVideo::idle};
