@@ -4,6 +4,7 @@
 #include "app/options_screen.h"
 #include "app/title_screen.h"
 #include "dressup/home_screen.h"
+#include "prize/prize_machine.h"
 #include "state/saving.h"
 
 namespace marovelle {
@@ -37,6 +38,7 @@ void placeScreens(GameRoot& root) {
     screen<TitleScreen>(root, 6, "main");
     screen<HomeScreen>(root, 10, "home");
     screen<OptionsScreen>(root, 14, "optionspage");
+    screen<PrizeMachine>(root, 26, "vexlosetup");
 }
 
 }  // namespace marovelle
