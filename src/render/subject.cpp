@@ -30,6 +30,18 @@ void cropTo(QPainter& painter, const RoundRect& crop) {
     painter.fillPath(outside, Qt::black);
 }
 
+QPainterPath openingOf(const Stencil& stencil, ArtLibrary& library) {
+    QPainterPath opening;
+    opening.setFillRule(Qt::WindingFill);
+    const auto drawing = library.drawing(stencil.art.path);
+    for (const Mark& mark : *drawing) {
+        if (mark.section == stencil.art.section && !mark.pen && mark.cutTo.isEmpty() && mark.opacity == 1) {
+            opening.addPath((mark.transform * toQt(stencil.placing)).map(mark.path));
+        }
+    }
+    return opening;
+}
+
 }  // namespace
 
 void Fingerprint::mix(std::uint64_t bits) {
@@ -50,9 +62,20 @@ Subject subjectOf(const ArtLook& look, const Tint& tint, ArtLibrary& library) {
     if (look.crop) {
         subject.fingerprint.add(look.crop->box, look.crop->radius);
     }
+    if (look.stencil) {
+        const auto& [art, m] = *look.stencil;
+        subject.fingerprint.add(art.path, art.section, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    }
     subject.bounds = look.crop ? look.crop->box : library.bounds(look.art);
     subject.prepare = [&]() -> Painting {
-        return [drawing = library.drawing(look.art.path), look, tint](QPainter& painter) {
+        const QPainterPath opening = look.stencil ? openingOf(*look.stencil, library) : QPainterPath();
+        return [drawing = library.drawing(look.art.path), opening, look, tint](QPainter& painter) {
+            if (look.stencil) {
+                if (opening.isEmpty()) {
+                    return;
+                }
+                painter.setClipPath(opening);
+            }
             paintSection(painter, *drawing, look.art.section, [&](Colour colour) {
                 const auto mark = std::ranges::find(layerMarks, colour.rgb, &Colour::rgb);
                 if (mark != layerMarks.end()) {

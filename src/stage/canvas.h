@@ -39,10 +39,19 @@ struct RoundRect {
     bool operator==(const RoundRect&) const = default;
 };
 
+// The opaque fills of one drawing, laid over another to say how much of that is seen.
+struct Stencil {
+    Art art;
+    Matrix placing = {};
+
+    bool operator==(const Stencil&) const = default;
+};
+
 struct ArtLook {
     Art art;
     std::array<Colour, layerCount> layers = layerMarks;
     std::optional<RoundRect> crop = {};
+    std::optional<Stencil> stencil = {};
 };
 
 struct ShapeLook {
@@ -85,6 +94,9 @@ struct TextLook {
     std::vector<TextLine> lines;
     TextStyle style;
     Rect box;
+
+    // The top left corner of a line.
+    Point cornerOfLine(std::size_t index) const;
 };
 
 class Artwork : public Service {

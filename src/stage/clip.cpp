@@ -129,6 +129,17 @@ Clip* Clip::findChild(std::string_view name) const {
     return nullptr;
 }
 
+Clip* Clip::findPath(std::initializer_list<std::string_view> names) const {
+    Clip* found = nullptr;
+    for (const std::string_view name : names) {
+        found = (found != nullptr ? found : this)->findChild(name);
+        if (found == nullptr) {
+            break;
+        }
+    }
+    return found;
+}
+
 void Clip::setScale(double scaleX, double scaleY) {
     change(scaleX_, scaleX);
     change(scaleY_, scaleY);

@@ -122,6 +122,9 @@ public:
         return dynamic_cast<T*>(findChild(name));
     }
 
+    // A child's child, and so on; null if any of them is missing.
+    Clip* findPath(std::initializer_list<std::string_view> names) const;
+
     // The nearest clip of that kind above this one, or null.
     template <class T>
     T* host() const {

@@ -30,7 +30,7 @@ void Picture::fitInto(const Rect& box, double largestScale) {
 }
 
 void Picture::draw(Canvas& canvas, const Placement& placement) const {
-    ArtLook look{.art = art_, .crop = crop_};
+    ArtLook look{.art = art_, .crop = crop_, .stencil = stencil_};
     for (std::size_t i = 0; i < layerCount; ++i) {
         if (const Clip* layer = layers_[i]) {
             look.layers[i] = layer->visible() ? layer->tint().applyTo(layerMarks[i]) : noColour;

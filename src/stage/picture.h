@@ -23,6 +23,8 @@ public:
     // Shows only this much of the drawing. Cheaper and smoother than a mask.
     void setCrop(std::optional<RoundRect> crop) { change(crop_, crop); }
 
+    void setStencil(const std::optional<Stencil>& stencil) { change(stencil_, stencil); }
+
     // Scales and moves the picture to fill a box of its parent's, centred, up to `largestScale`.
     void fitInto(const Rect& box, double largestScale = 100);
 
@@ -34,6 +36,7 @@ protected:
 private:
     Art art_;
     std::optional<RoundRect> crop_;
+    std::optional<Stencil> stencil_;
     std::array<Clip*, layerCount> layers_{};
 };
 

@@ -1,5 +1,6 @@
 #include "sheets/subjects.h"
 
+#include "sheets/figures.h"
 #include "stage/picture.h"
 
 namespace marovelle {
@@ -33,13 +34,15 @@ SheetFamily props(ArtLibrary& art) {
 
 std::vector<SheetFamily> sheetFamilies(Offscreen& offscreen) {
     ArtLibrary& art = offscreen.art;
-    return {
+    std::vector families{
         catalogued(art, "background", stageRect, 4, 4),
         catalogued(art, "location", stageRect, 4, 4),
         props(art),
         catalogued(art, "prize", {-70, -130, 140, 140}, 8, 4),
         catalogued(art, "emote", {-40, -40, 80, 80}, 6, 2),
     };
+    std::ranges::move(figureFamilies(offscreen), std::back_inserter(families));
+    return families;
 }
 
 }  // namespace marovelle
