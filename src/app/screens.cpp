@@ -14,6 +14,7 @@
 #include "minigames/games/popup_whack.h"
 #include "minigames/games_screen.h"
 #include "minigames/intro_screen.h"
+#include "prize/prize_machine.h"
 #include "state/saving.h"
 
 namespace marovelle {
@@ -49,6 +50,7 @@ void placeScreens(GameRoot& root) {
     screen<OptionsScreen>(root, 14, "optionspage");
     screen<GamesScreen>(root, 18, "games");
     screen<IntroScreen>(root, 22, "gamespage");
+    screen<PrizeMachine>(root, 26, "vexlosetup");
     passage(root, 48, "retrymini", retryMinigame);
     screen<ArithmeticQuiz>(root, 49, "minigame1");
     screen<CatchGame>(root, 50, "minigame2");

@@ -22,7 +22,8 @@ struct TestArt : Assets {
          "define printed\n  two\n  stripe on c1\n"
          "2 Moved: printed at 100 0 swap #00f #00ff00 light #808080\n"
          "3 Torn: torn\n"
-         "4 Misspelt: two ta 3 4\n"},
+         "4 Misspelt: two ta 3 4\n"
+         "5 Lit: stripe light #808080 glow #00f #ffee88\n"},
     };
 
     std::optional<std::string> read(const std::string& path) override { return files.at(path); }
@@ -62,6 +63,8 @@ TEST_F(Render, CataloguesPlaceRecolourAndPrint) {
     EXPECT_EQ(pixel(130, 12), 0xFF5FD9C3);
     EXPECT_EQ(art.bounds({"test/2"}), (Rect{100, 0, 40, 20}));
     EXPECT_EQ(art.bounds({"test/2", "back"}), (Rect{100, 50, 9, 9}));
+    picture.stopAt(5);
+    EXPECT_EQ(pixel(10, 12), 0xFFFFEE88);
 }
 
 TEST_F(Render, MissingNumbersAreSilentAndDamageIsNamed) {

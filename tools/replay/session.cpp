@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "platform/file_vault.h"
+#include "platform/sealed_vault.h"
 #include "platform/sqlite_store.h"
 #include "replay/failure.h"
 #include "replay/simulated_network.h"
@@ -13,14 +14,17 @@ namespace marovelle {
 struct Session::Launch {
     explicit Launch(Session& host)
         : store(host.data_, host.messages),
-          vault(host.data_, host.messages),
+          file(host.data_, host.messages),
+          vault(store.hidesSavedGame() ? static_cast<Vault&>(sealed) : file),
           network(host.settings, host.messages),
           stage({host.messages, host.assets, host.art, host.fonts, host.sound, store, vault, network,
                  host.settings, host.system, host.random_}),
           root(launchGame(stage)) {}
 
     SqliteStore store;
-    FileVault vault;
+    FileVault file;
+    SealedVault sealed;
+    Vault& vault;
     SimulatedNetwork network;
     Stage stage;
     GameRoot& root;
