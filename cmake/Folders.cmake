@@ -1,0 +1,28 @@
+# marovelle_folder(NAME [USES folder...] [LIBRARIES target...])
+#
+# Makes src/NAME a library. It may include only itself, the folders it USES and what those may include.
+function(marovelle_folder name)
+    cmake_parse_arguments(PARSE_ARGV 1 folder "" "" "USES;LIBRARIES")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${name}/*.cpp ${name}/*.h)
+    list(FILTER files EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${name} STATIC ${files})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${folder_USES} ${folder_LIBRARIES})
+
+    set(allowed ${name})
+    foreach(used IN LISTS folder_USES)
+        get_target_property(inherited ${used} MAROVELLE_MAY_INCLUDE)
+        list(APPEND allowed ${inherited})
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+    set_target_properties(${name} PROPERTIES MAROVELLE_MAY_INCLUDE "${allowed}")
+
+    list(JOIN allowed "|" pattern)
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} includes REGEX "^#include \"")
+        list(FILTER includes EXCLUDE REGEX "^#include \"(${pattern})/")
+        if(includes)
+            message(SEND_ERROR "${file} reaches outside the folders that ${name}/ may use: ${includes}")
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,42 @@
+// The operations that scripts can call by name.
+
+#include <functional>
+#include <map>
+
+#include "app/game.h"
+#include "figure/dressing.h"
+#include "presets/presets.h"
+#include "shell/top_bar.h"
+#include "stage/stage.h"
+#include "state/levels.h"
+#include "state/repairs.h"
+#include "state/saving.h"
+#include "widgets/moderation.h"
+#include "widgets/sounds.h"
+
+namespace marovelle {
+
+bool callOperation(GameRoot& root, std::string_view name) {
+    static const std::map<std::string_view, std::function<void(GameRoot&)>> operations{
+        // clang-format off
+        {"badwordadd", badwordadd},
+        {"fixcolor", fixcolor},
+        {"presetgo", presetgo},
+        {"savechar", savechar},
+        {"savescene", savescene},
+        {"savex", savex},
+        {"savex2", savex2},
+        {"updatechar", updatechar},
+        {"updatelevel", updatelevel},
+        {"updatemusic", updatemusic},
+        {"updatetop", updatetop},
+        // clang-format on
+    };
+    const auto found = operations.find(name);
+    if (found != operations.end()) {
+        root.stage().run([&] { found->second(root); });
+    }
+    return found != operations.end();
+}
+
+}  // namespace marovelle

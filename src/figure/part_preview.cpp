@@ -1,0 +1,110 @@
+#include "figure/part_preview.h"
+
+#include <algorithm>
+
+#include "figure/eyes.h"
+#include "stage/stage.h"
+
+namespace marovelle {
+namespace {
+
+// Stands in the list of sections for a blank face, without which hair is hard to make out.
+constexpr std::string_view face = "face";
+
+struct Share {
+    std::string_view section;
+    bool paired = false;
+};
+
+// From back to front.
+std::vector<Share> sharesOf(Part part) {
+    switch (part) {
+        case Part::eyes:
+        case Part::pupil:
+            return {};
+        case Part::fronthair:
+            return {{face}, {""}};
+        case Part::rearhair:
+        case Part::backhair:
+        case Part::ponytail:
+            return {{""}, {face}, {"cap"}, {"front"}};
+        case Part::sleeves:
+            return {{"upper"}, {"lower"}};
+        case Part::gloves:
+            return {{"open"}, {""}, {"cuff"}};
+        case Part::pants:
+            return {{"thigh", true}, {"shin", true}, {""}, {"skirt"}};
+        case Part::shoes:
+            return {{"thigh", true}, {"sock", true}, {"", true}};
+        case Part::shirt:
+        case Part::belt:
+            return {{"back"}, {"skirt"}, {""}, {"hem"}};
+        default:
+            return {{"back"}, {""}, {"front"}};
+    }
+}
+
+}  // namespace
+
+PartPreview::PartPreview(Place place, const Rect& box) : Clip(std::move(place)), box_(box) {
+    letPointerThrough();
+}
+
+void PartPreview::build(Part part) {
+    part_ = part;
+    content_.removeChildren();
+    shares_.clear();
+    if (part == Part::eyes || part == Part::pupil) {
+        content_.add<Eyes>("eyes");
+    }
+    for (const Share& share : sharesOf(part)) {
+        if (share.section == face) {
+            content_.add<Picture>("skinc", "chin/1");
+            continue;
+        }
+        for (int copy = 0; copy < (share.paired ? 2 : 1); ++copy) {
+            shares_.push_back(&content_.add<NumberedPicture>("share", std::string(infoOf(part).name),
+                                                             std::string(share.section)));
+            shares_.back()->setScale(copy == 0 ? 1 : -1, 1);
+        }
+    }
+}
+
+void PartPreview::showPart(Part part, int number, const Character& colours) {
+    if (part_ != part) {
+        build(part);
+    }
+    stopAt(number);
+    content_.setVisible(number != notWorn);
+
+    Outlines outlines;
+    findOutlines(colours, stage().once<Palettes>(), outlines);
+    for (NumberedPicture* share : shares_) {
+        share->stopAt(number);
+        tintPart(*share, part, colours, outlines);
+    }
+    if (auto* skin = content_.find<Picture>("skinc")) {
+        tintOutlined(*skin, colours[Attribute::skincolor], outlines.skin);
+    }
+    if (auto* eyes = content_.find<Eyes>("eyes")) {
+        Character model(colours);
+        model[Attribute::eyes] = model[Attribute::eyecam] = 1;
+        model[Attribute::eyewink] = 0;
+        model[Attribute::eyehigh] = part == Part::eyes ? 1 : 2;
+        model[infoOf(part).attribute] = number;
+        eyes->dress(model, outlines);
+        eyes->eye2.setVisible(part == Part::eyes);
+    }
+
+    // A drawing bigger than the usual tile is shrunk rather than cut.
+    const Rect& tile = infoOf(part).tile;
+    const Rect drawn = part == Part::pupil ? tile : tile.united(content_.localBounds());
+    if (!drawn.empty() && !box_.empty()) {
+        constexpr double largestScale = 2.2;
+        const double scale = std::min({box_.width / drawn.width, box_.height / drawn.height, largestScale});
+        content_.setScale(scale);
+        content_.moveTo(box_.centre() - drawn.centre() * scale);
+    }
+}
+
+}  // namespace marovelle

@@ -1,0 +1,101 @@
+#include "platform/file_settings.h"
+
+#include <fstream>
+
+#include "platform/file_assets.h"
+#include "platform/links.h"
+#include "stage/text.h"
+
+namespace marovelle {
+namespace {
+
+struct Line {
+    std::string place;
+    std::string section;
+    std::string name;
+    std::string value;
+};
+
+std::vector<Line> readLines(const std::filesystem::path& file, Messages& messages) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::ifstream stream(file);
+    std::vector<Line> lines;
+    std::string section;
+    std::string whole;
+    for (int number = 1; std::getline(stream, whole); ++number) {
+        const std::string_view line = trimmed(
+            std::string_view(whole).substr(whole.starts_with(byteOrderMark) ? byteOrderMark.size() : 0));
+        const std::string place = file.string() + ":" + std::to_string(number) + ": ";
+        if (line.empty() || line.starts_with('#') || line.starts_with(';')) {
+            continue;
+        }
+        if (line.starts_with('[') && line.ends_with(']')) {
+            section = line;
+        } else if (const std::size_t equals = line.find('='); equals != std::string_view::npos) {
+            lines.push_back({place, section, std::string(trimmed(line.substr(0, equals))),
+                             std::string(trimmed(line.substr(equals + 1)))});
+        } else {
+            messages.report(place + "this line is not of the form name = value, and is ignored.");
+        }
+    }
+    if (!stream.eof()) {
+        messages.report("The settings file " + file.string() + " cannot be read, so the defaults are used.");
+    }
+    return lines;
+}
+
+// A relative path starts from the folder of the file that gives it.
+std::string resolved(const std::string& section, const std::string& value,
+                     const std::filesystem::path& file) {
+    return section == "[files]" && !value.empty() ? (file.parent_path() / value).string() : value;
+}
+
+// What the value should have been, if it is not that.
+std::optional<std::string> faultIn(const std::string& section, const std::string& value) {
+    if (section == "[hosts]" && !isHost(value)) {
+        return "a host, with or without a port";
+    }
+    if (section == "[links]" && !value.empty() && !isWebAddress(value)) {
+        return "an http or https address";
+    }
+    if (section == "[files]" && !value.empty() && !std::ifstream(value)) {
+        return "a file that can be read";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path exampleSettingsFile() {
+    return sharedDataFolder() / "settings.example.ini";
+}
+
+FileSettings::FileSettings(Messages& messages, const std::filesystem::path& example) : messages_(messages) {
+    for (const Line& line : readLines(example, messages_)) {
+        settings_[line.name] = {line.section, resolved(line.section, line.value, example)};
+    }
+}
+
+void FileSettings::load(const std::filesystem::path& file) {
+    for (const Line& line : readLines(file, messages_)) {
+        const auto found = settings_.find(line.name);
+        if (found == settings_.end()) {
+            messages_.report(line.place + "there is no setting called " + line.name + ".");
+            continue;
+        }
+        Setting& setting = found->second;
+        std::string value = resolved(setting.section, line.value, file);
+        if (const auto wanted = faultIn(setting.section, value)) {
+            messages_.report(line.place + line.name + " must be " + *wanted + ", so its default is used.");
+        } else {
+            setting.value = std::move(value);
+        }
+    }
+}
+
+std::string FileSettings::text(std::string_view name) const {
+    const auto found = settings_.find(name);
+    return found == settings_.end() ? std::string() : found->second.value;
+}
+
+}  // namespace marovelle

@@ -1,0 +1,42 @@
+#pragma once
+// All the artwork under `assets/art/`, read and composed when it is first wanted. A number that its
+// catalogue lacks is simply empty; a missing or damaged piece is reported and draws nothing.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/catalogue.h"
+#include "render/drawing.h"
+#include "render/recent_cache.h"
+#include "stage/canvas.h"
+
+namespace marovelle {
+
+class ArtLibrary : public Artwork {
+public:
+    ArtLibrary(Assets& assets, Messages& messages);
+
+    Rect bounds(const Art& art) override;
+    bool covers(const Art& art, Point point) override;
+
+    // Every section of the drawing. Never null.
+    std::shared_ptr<const Drawing> drawing(const std::string& path);
+    const Catalogue& catalogue(const std::string& family);
+
+private:
+    Drawing make(const std::string& path);
+    Drawing readPiece(const std::string& path);
+    Drawing compose(const CatalogueEntry& entry);
+
+    Assets& assets_;
+    Messages& messages_;
+    std::map<std::string, Catalogue> catalogues_;
+    RecentCache<std::string, std::shared_ptr<const Drawing>> drawings_;
+    std::unordered_map<std::string, Rect> bounds_;
+    std::vector<std::string> composing_;
+};
+
+}  // namespace marovelle

@@ -1,0 +1,121 @@
+#include "render/drawing.h"
+
+#include <QPainter>
+
+#include "render/conversions.h"
+
+namespace marovelle {
+namespace {
+
+// Qt fills in a path's caches on first use, so threads must not paint the same path object.
+QPainterPath ownCopy(const QPainterPath& shared) {
+    QPainterPath copy;
+    copy.setFillRule(shared.fillRule());
+    copy.addPath(shared);
+    return copy;
+}
+
+bool isFilledWith(const Mark& mark, Colour colour) {
+    return !mark.pen && mark.cutTo.isEmpty() && mark.brush.style() == Qt::SolidPattern &&
+           fromQt(mark.brush.color()).rgb == colour.rgb;
+}
+
+}  // namespace
+
+Rect Mark::bounds() const {
+    const double reach = pen ? pen->widthF() / 2 : 0;
+    const QRectF box = transform.type() <= QTransform::TxScale ? transform.mapRect(path.boundingRect())
+                                                               : transform.map(path).boundingRect();
+    const QSizeF margin = transform.mapRect(QRectF(0, 0, reach, reach)).size();
+    const Rect whole = fromQt(box).inset(-margin.width(), -margin.height());
+    return cutTo.isEmpty() ? whole : whole.intersected(fromQt(cutTo.boundingRect()));
+}
+
+bool Mark::covers(Point point) const {
+    if (!cutTo.isEmpty() || !bounds().contains(point)) {
+        return false;
+    }
+    const QPointF local = transform.inverted().map(QPointF(point.x, point.y));
+    return pen ? QPainterPathStroker(*pen).createStroke(path).contains(local) : path.contains(local);
+}
+
+QBrush recoloured(const QBrush& brush, const Recolouring& recolouring) {
+    const auto changed = [&](const QColor& colour) { return toQt(recolouring(fromQt(colour))); };
+    if (brush.gradient() == nullptr) {
+        const QColor colour = changed(brush.color());
+        return colour == brush.color() ? brush : QBrush(colour);
+    }
+    QGradient gradient = *brush.gradient();
+    QGradientStops stops = gradient.stops();
+    for (QGradientStop& stop : stops) {
+        stop.second = changed(stop.second);
+    }
+    gradient.setStops(stops);
+    QBrush result(gradient);
+    result.setTransform(brush.transform());
+    return result;
+}
+
+void printOnto(Drawing& drawing, const Drawing& print, Colour ground) {
+    Drawing printed;
+    for (std::size_t i = 0; i < drawing.size(); ++i) {
+        const Mark& base = drawing[i];
+        printed.push_back(base);
+        if (!isFilledWith(base, ground)) {
+            continue;
+        }
+        // A later print lies over earlier ones.
+        while (i + 1 < drawing.size() && !drawing[i + 1].cutTo.isEmpty()) {
+            printed.push_back(drawing[++i]);
+        }
+        const QPainterPath shape = base.transform.map(base.path);
+        for (Mark mark : print) {
+            mark.cutTo = shape;
+            if ((mark.section.empty() || mark.section == base.section) && !mark.bounds().empty()) {
+                mark.section = base.section;
+                mark.opacity *= base.opacity;
+                printed.push_back(std::move(mark));
+            }
+        }
+    }
+    drawing = std::move(printed);
+}
+
+void paintSection(QPainter& painter, const Drawing& drawing, const std::string& section,
+                  const Recolouring& recolouring) {
+    const QTransform outer = painter.transform();
+    const double outerOpacity = painter.opacity();
+    const QPainterPath* cut = nullptr;
+    for (const Mark& mark : drawing) {
+        if (mark.section != section) {
+            continue;
+        }
+        if (cut != nullptr && *cut != mark.cutTo) {
+            painter.restore();
+            cut = nullptr;
+        }
+        if (cut == nullptr && !mark.cutTo.isEmpty()) {
+            cut = &mark.cutTo;
+            painter.save();
+            painter.setTransform(outer);
+            painter.setClipPath(ownCopy(*cut), Qt::IntersectClip);
+        }
+        painter.setTransform(mark.transform * outer);
+        painter.setOpacity(outerOpacity * mark.opacity);
+        const QBrush brush = recoloured(mark.brush, recolouring);
+        if (mark.pen) {
+            QPen pen = *mark.pen;
+            pen.setBrush(brush);
+            painter.strokePath(ownCopy(mark.path), pen);
+        } else {
+            painter.fillPath(ownCopy(mark.path), brush);
+        }
+    }
+    if (cut != nullptr) {
+        painter.restore();
+    }
+    painter.setTransform(outer);
+    painter.setOpacity(outerOpacity);
+}
+
+}  // namespace marovelle

@@ -1,0 +1,246 @@
+#include "render/renderer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
+#include <cmath>
+
+#include "render/conversions.h"
+#include "render/subject.h"
+#include "render/turned_copy.h"
+#include "stage/stage.h"
+
+namespace marovelle {
+namespace {
+
+// Calls `work` with 0 to count - 1, on as many cores as are free.
+void inParallel(int count, const std::function<void(int)>& work) {
+    std::atomic<int> next = 0;
+    const auto takeTurns = [&] {
+        for (int i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    QSemaphore finished;
+    int workers = 0;
+    while (workers + 1 < count && QThreadPool::globalInstance()->tryStart([&] {
+        takeTurns();
+        finished.release();
+    })) {
+        ++workers;
+    }
+    takeTurns();
+    finished.acquire(workers);
+}
+
+double roundedTo(double value, double step) {
+    return std::round(value / step) * step;
+}
+
+bool upright(const Matrix& matrix) {
+    return matrix.b == 0 && matrix.c == 0;
+}
+
+// While something grows or shrinks it is drawn from the next of a few fixed sizes up.
+double coarseScale(double scale) {
+    return std::exp2(std::ceil(2 * std::log2(scale)) / 2);
+}
+
+// How a subject gets to the screen in two steps: into its sprite, and from there to the image.
+struct Route {
+    Matrix toSprite;
+    Matrix toImage;
+};
+
+Route routeFor(const Matrix& stretch, const Placement& placement, Quality quality) {
+    const Matrix whole = stretch * placement.matrix;
+    const Motion motion = placement.motion;
+    constexpr double scaleStep = 1.0 / 4096;
+    if (motion == Motion::still || (motion == Motion::moving && upright(whole))) {
+        // Exactly as it will be seen. What stands still is placed to a quarter of a pixel.
+        const double step = motion == Motion::still ? 0.25 : 1;
+        const Point at{roundedTo(whole.tx, step), roundedTo(whole.ty, step)};
+        const Point pixel{std::floor(at.x), std::floor(at.y)};
+        return {{roundedTo(whole.a, scaleStep), roundedTo(whole.b, scaleStep), roundedTo(whole.c, scaleStep),
+                 roundedTo(whole.d, scaleStep), at.x - pixel.x, at.y - pixel.y},
+                Matrix::placing(pixel)};
+    }
+    const double detail = quality == Quality::high ? 1.5 : 1;
+    const auto spriteScale = [&](double scale) {
+        return motion == Motion::zooming ? coarseScale(scale)
+                                         : roundedTo(scale * detail, scaleStep) + scaleStep;
+    };
+    // The stretch to the screen is uneven. Taken evenly, it gives one sprite for every angle of a turn.
+    const double pixels = std::max(stretch.a, stretch.d);
+    const Matrix toSprite = Matrix::placing({}, spriteScale(pixels * placement.matrix.scaleX()),
+                                            spriteScale(pixels * placement.matrix.scaleY()));
+    return {toSprite, whole * toSprite.inverted()};
+}
+
+// Some rows of the image, which one core paints by itself.
+struct Band {
+    QImage rows;
+    Matrix fromImage;
+    QPainter painter{&rows};
+};
+
+}  // namespace
+
+struct Renderer::Sprite {
+    QImage image;
+    QRect area;  // where the image lies once `Route::toSprite` has been applied
+};
+
+// One painting of the stage: first a list of what goes where, then the missing sprites, then the copying.
+class Renderer::Frame : public Canvas {
+public:
+    Frame(Renderer& renderer, QImage& target, Quality quality)
+        : renderer_(renderer),
+          target_(target),
+          screen_(fromQt(QRectF(target.rect()))),
+          stretch_(Matrix::placing({}, screen_.width / stageRect.width, screen_.height / stageRect.height)),
+          quality_(quality) {}
+
+    void draw(const ArtLook& look, const Placement& placement) override {
+        add(subjectOf(look, placement.tint, renderer_.art_), placement);
+    }
+
+    void draw(const ShapeLook& look, const Placement& placement) override {
+        const bool plain = look.radius == 0 && !look.fillBottom && look.outline.alpha == 0;
+        if (plain && upright(placement.matrix)) {
+            const Rect area = (stretch_ * placement.matrix).map(look.box).intersected(screen_);
+            const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
+            steps_.emplace_back([=](Band& band) {
+                band.painter.fillRect(toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)),
+                                      colour);
+            });
+        } else {
+            add(subjectOf(look, placement.tint), placement);
+        }
+    }
+
+    void draw(const TextLook& look, const Placement& placement) override {
+        add(subjectOf(look, placement.tint, renderer_.fonts_), placement);
+    }
+
+    void pushMask(const RoundRect& mask, const Matrix& matrix) override {
+        steps_.emplace_back([mask, toImage = stretch_ * matrix](Band& band) {
+            QPainterPath path;
+            path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
+            band.painter.save();
+            band.painter.setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
+        });
+    }
+
+    void popMask() override {
+        steps_.emplace_back([](Band& band) { band.painter.restore(); });
+    }
+
+    void finish() {
+        inParallel(static_cast<int>(missing_.size()),
+                   [this](int i) { rasterise(missing_[static_cast<std::size_t>(i)]); });
+        constexpr int bandHeight = 64;
+        uchar* const pixels = target_.bits();
+        inParallel((target_.height() + bandHeight - 1) / bandHeight, [&](int i) {
+            const int top = i * bandHeight;
+            Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(),
+                             std::min(bandHeight, target_.height() - top), target_.bytesPerLine(),
+                             target_.format()),
+                      Matrix::placing({0, -static_cast<double>(top)})};
+            band.painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != Quality::low);
+            for (const auto& step : steps_) {
+                step(band);
+            }
+        });
+    }
+
+private:
+    struct Missing {
+        std::shared_ptr<Sprite> sprite;
+        Matrix toSprite;
+        Painting painting;
+    };
+
+    void add(Subject subject, const Placement& placement) {
+        const Matrix whole = stretch_ * placement.matrix;
+        if (!whole.map(subject.bounds).overlaps(screen_)) {
+            return;
+        }
+        Route route = routeFor(stretch_, placement, quality_);
+        Rect area = route.toSprite.map(subject.bounds).inset(-1);
+        if (area.width * area.height > 2 * screen_.width * screen_.height) {
+            // Far bigger than the screen: only what can be seen is worth making.
+            route = {whole, {}};
+            area = whole.map(subject.bounds).inset(-1).intersected(screen_);
+        }
+        auto sprite = spriteFor(subject, route.toSprite, area);
+        const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
+        steps_.emplace_back(
+            [sprite, toImage, seen = route.toImage.map(area).inset(-2), alpha = placement.alpha](Band& band) {
+                if (band.fromImage.map(seen).overlaps(fromQt(QRectF(band.rows.rect())))) {
+                    copy(sprite->image, band.fromImage * toImage, alpha, band);
+                }
+            });
+    }
+
+    static void copy(const QImage& sprite, const Matrix& toBand, double alpha, Band& band) {
+        QPainter& painter = band.painter;
+        const bool onlyMoved = upright(toBand) && toBand.a == 1 && toBand.d == 1;
+        if (!onlyMoved && alpha == 1 && !painter.hasClipping()) {
+            copyTurned(sprite, toBand, band.rows);
+            return;
+        }
+        painter.setTransform(toQt(toBand));
+        painter.setOpacity(alpha);
+        painter.drawImage(0, 0, sprite);
+        painter.setOpacity(1);
+        painter.resetTransform();
+    }
+
+    std::shared_ptr<Sprite> spriteFor(Subject& subject, const Matrix& m, const Rect& area) {
+        const std::uint64_t key =
+            subject.fingerprint.add(m.a, m.b, m.c, m.d, m.tx, m.ty, area, quality_ == Quality::low).value();
+        if (const auto* cached = renderer_.sprites_.find(key)) {
+            return *cached;
+        }
+        auto sprite = std::make_shared<Sprite>(Sprite{{}, toQt(area).toAlignedRect()});
+        constexpr std::size_t overhead = 256;
+        renderer_.sprites_.put(
+            key, sprite,
+            4 * static_cast<std::size_t>(sprite->area.width() * sprite->area.height()) + overhead);
+        missing_.push_back({sprite, m, subject.prepare()});
+        return sprite;
+    }
+
+    void rasterise(const Missing& missing) const {
+        Sprite& sprite = *missing.sprite;
+        sprite.image = QImage(sprite.area.size(), QImage::Format_ARGB32_Premultiplied);
+        sprite.image.fill(Qt::transparent);
+        QPainter painter(&sprite.image);
+        painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::low);
+        painter.translate(-sprite.area.topLeft());
+        painter.setTransform(toQt(missing.toSprite), true);
+        missing.painting(painter);
+    }
+
+    Renderer& renderer_;
+    QImage& target_;
+    Rect screen_;
+    Matrix stretch_;
+    Quality quality_;
+    std::vector<std::function<void(Band&)>> steps_;
+    std::vector<Missing> missing_;
+};
+
+Renderer::Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes)
+    : art_(art), fonts_(fonts), sprites_(cacheBytes) {}
+
+void Renderer::paint(Stage& stage, QImage& target) {
+    Frame frame(*this, target, stage.quality());
+    stage.paint(frame);
+    frame.finish();
+}
+
+}  // namespace marovelle

@@ -1,0 +1,53 @@
+#pragma once
+// Artwork, shapes and text, each turned into the one kind of thing that the renderer deals with.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "stage/canvas.h"
+
+class QPainter;
+
+namespace marovelle {
+
+class ArtLibrary;
+class Fonts;
+
+// Tells one picture from another by everything that went into it.
+class Fingerprint {
+public:
+    std::uint64_t value() const { return value_; }
+
+    template <class... Parts>
+    Fingerprint& add(const Parts&... parts) {
+        (addOne(parts), ...);
+        return *this;
+    }
+
+private:
+    void mix(std::uint64_t bits);
+    void addOne(double number);
+    void addOne(const std::string& text) { mix(std::hash<std::string>()(text)); }
+    void addOne(Colour colour) { add(static_cast<double>(colour.rgb), colour.alpha); }
+    void addOne(const Rect& box) { add(box.x, box.y, box.width, box.height); }
+
+    std::uint64_t value_ = 0;
+};
+
+// Paints in the subject's own coordinates. It may be called on any thread.
+using Painting = std::function<void(QPainter&)>;
+
+struct Subject {
+    Fingerprint fingerprint;
+    Rect bounds;
+
+    // Does what must be done on the main thread. Called, at once, only if no sprite is cached.
+    std::function<Painting()> prepare;
+};
+
+Subject subjectOf(const ArtLook& look, const Tint& tint, ArtLibrary& library);
+Subject subjectOf(const ShapeLook& look, const Tint& tint);
+Subject subjectOf(const TextLook& look, const Tint& tint, const Fonts& fonts);
+
+}  // namespace marovelle
