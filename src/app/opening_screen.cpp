@@ -14,6 +14,8 @@ constexpr Point wardrobeFoot{425, 452};
 constexpr Point wardrobeMouth{425, 350};
 constexpr std::array treasures{"shirt", "star", "camera",  "heart", "gift",
                                "music", "gem",  "palette", "games", "hair"};
+constexpr std::array<Point, treasures.size() / 2> restingSpots{
+    {{185, 385}, {205, 270}, {290, 335}, {325, 215}, {365, 100}}};
 
 // Doors that swing out from their hinges, after the wardrobe has shaken with excitement.
 void addWardrobe(Animation& opening, std::vector<std::function<void(int)>>& layouts) {
@@ -35,9 +37,8 @@ void addTreasures(Animation& opening, std::vector<std::function<void(int)>>& lay
     for (int i = 0; i < std::ssize(treasures); ++i) {
         auto& icon = opening.add<Picture>("", std::string("icon/") + treasures[static_cast<std::size_t>(i)]);
         const double side = i % 2 == 0 ? -1 : 1;
-        const int rank = i / 2;
-        const Point rest{425 + side * (170 + 46 * rank),
-                         392.0 - 38 * rank - 66 * (rank % 2 == 0 ? rank / 4.0 : 1)};
+        const Point spot = restingSpots[static_cast<std::size_t>(i / 2)];
+        const Point rest{wardrobeMouth.x + side * spot.x, spot.y};
         layouts.emplace_back([&icon, rest, side, start = burstFrame + i](int frame) {
             const double flown = easeOut(progress(frame, start, start + 16));
             icon.moveTo(wardrobeMouth + (rest - wardrobeMouth) * flown + Point{0, -90 * wave(flown / 2)});

@@ -4,6 +4,9 @@
 #include <map>
 
 #include "app/game.h"
+#include "figure/dressing.h"
+#include "minigames/score_bar.h"
+#include "presets/presets.h"
 #include "shell/top_bar.h"
 #include "stage/stage.h"
 #include "state/levels.h"
@@ -16,15 +19,20 @@ namespace marovelle {
 
 bool callOperation(GameRoot& root, std::string_view name) {
     static const std::map<std::string_view, std::function<void(GameRoot&)>> operations{
+        // clang-format off
         {"badwordadd", badwordadd},
         {"fixcolor", fixcolor},
+        {"presetgo", presetgo},
         {"savechar", savechar},
         {"savescene", savescene},
         {"savex", savex},
         {"savex2", savex2},
+        {"updatechar", updatechar},
+        {"updateggamebar", updateggamebar},
         {"updatelevel", updatelevel},
         {"updatemusic", updatemusic},
         {"updatetop", updatetop},
+        // clang-format on
     };
     const auto found = operations.find(name);
     if (found != operations.end()) {

@@ -1,5 +1,6 @@
 #include "app/options_screen.h"
 
+#include "shell/credits.h"
 #include "shell/tutorial.h"
 #include "state/saving.h"
 #include "widgets/confirm_dialog.h"
@@ -63,12 +64,13 @@ void OptionsScreen::addActions() {
     };
     auto& tutorialbt = action(1, "tutorialbt", "book", "How to play", theme::mint);
     action(2, "databt", "upload", "Transfer data", theme::lilac);
-    action(3, "creditsbt", "heart", "Credits", theme::lilac);
+    auto& creditsbt = action(3, "creditsbt", "heart", "Credits", theme::lilac);
     auto& titlebt = action(4, "titlebt", "door", "Title screen", theme::lilac);
     auto& resetbt = action(5, "resetbt", "trash", "Start over", theme::pink);
 
     add<MenuBars>("", Tab::options);
     auto& tutorialgo = add<Tutorial>("tutorialgo");
+    auto& creditsx = add<Credits>("creditsx");
     auto& resetdata = add<Panel<ConfirmDialog>>(
         "resetdata",
         Question{.title = "Start over?",
@@ -79,6 +81,7 @@ void OptionsScreen::addActions() {
         [this] { resetGame(); });
 
     tutorialbt.onPress([&tutorialgo] { tutorialgo.showPage(1); });
+    creditsbt.onPress([&creditsx] { creditsx.stopAt(openFrame); });
     resetbt.onPress([&resetdata] { resetdata.open(); });
     titlebt.onPress([this] {
         root.musicplay = MusicRequest::restart;

@@ -1,5 +1,7 @@
 #include "app/title_screen.h"
 
+#include "figure/dressing.h"
+#include "presets/presets.h"
 #include "stage/animation.h"
 #include "stage/stage.h"
 #include "state/levels.h"
@@ -21,6 +23,7 @@ TitleScreen::TitleScreen(Place place)
     : ScreenClip(std::move(place)),
       scene_(add<Picture>("", "shell/title")),
       circleb(add<Picture>("circleb", "shell/title-ring", figureFoot + Point{0, -180})),
+      holder_(add("char")),
       logo_(add<Picture>("", "logo/whole", logoCentre, 0.98)),
       touchx(add<Button>(
           "touchx", Rect::around({logoCentre.x, 318}, {280, 66}),
@@ -33,6 +36,9 @@ TitleScreen::TitleScreen(Place place)
       termsopen(add<Panel<TermsPanel>>("termsopen", [this] { goOn(root.openchoice.as<AfterTerms>()); })),
       fadeout(add<Fade>("fadeout", Fade::Way::falls, fadeFrames)) {
     scene_.setCrop(RoundRect{stageRect});
+    holder_.moveTo(figureFoot);
+    holder_.setScale(1.2);
+    holder_.add<Figure>("char");
     add<TextField>("", Rect::around({logoCentre.x, 222}, {420, 34}), theme::banner(20),
                    "Dress up. Make friends. Tell stories.")
         .setDepth(logo_.depth());
@@ -84,9 +90,15 @@ void TitleScreen::newgameloop() {
         if (root.newgametimer > 1) {
             root.slot = seedingStart - root.newgametimer.integer();
             root.pickpreset = root.slot;
+            presetgo(root);
+            if (root.slot == 1) {
+                updatechar(root);
+            }
             return;
         }
         root.slot = 1;
+    } else {
+        updatechar(root);
     }
     touchx.show();
     stopLoop("newgameloop");

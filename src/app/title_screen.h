@@ -24,6 +24,7 @@ private:
 
     Picture& scene_;
     Picture& circleb;
+    Clip& holder_;
     Picture& logo_;
     Button& touchx;
     Button& restoredatabt;

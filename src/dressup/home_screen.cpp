@@ -1,11 +1,15 @@
 #include "dressup/home_screen.h"
 
+#include "figure/dressing.h"
+#include "state/repairs.h"
 #include "state/saving.h"
 #include "widgets/moderation.h"
 
 namespace marovelle {
 
 HomeScreen::HomeScreen(Place place) : ScreenClip(std::move(place)) {
+    holder_.moveTo(425, 410);
+    holder_.add<Figure>("char");
     otherbts.add<Button>("skitmakerbtt", Rect{140, 58, 52, 50},
                          ButtonLook{.icon = "comic", .caption = "Skit", .stacked = true}, [this] {
                              if (!refusedByBan(root)) {
@@ -27,7 +31,10 @@ HomeScreen::HomeScreen(Place place) : ScreenClip(std::move(place)) {
 
 void HomeScreen::enter() {
     root.mapx = Screen::home;
+    fixcolor(root);
     overlays_.arriveHome();
+    root.oldpose[1] = 0;
+    updatechar(root);
     root.datatext = 1;
     savex(root);
     savechar(root);

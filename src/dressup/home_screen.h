@@ -19,6 +19,7 @@ private:
     void followReturnRoute();
 
     Backdrop& skitback = add<Backdrop>("skitback");
+    Clip& holder_ = add("char");
     Clip& otherbts = add("otherbts");
     MenuBars& bars_ = add<MenuBars>("", Tab::home);
     HomeOverlays& overlays_ = add<HomeOverlays>("");

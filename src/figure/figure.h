@@ -58,6 +58,7 @@ private:
         Clip* upper = nullptr;
         Clip* lower = nullptr;
         std::array<Picture*, 2> hand{};  // bare and gloved
+        Hand shape = Hand::rest;
     };
 
     // A head clip: its frame is the head's shape, which its `shape` takes, and its scale is the height's.
@@ -80,6 +81,7 @@ private:
     void slingWeapon();
 
     void strike(const Skeleton& body);
+    void shapeHands();
     void restack(const Pose& pose);
 
     const PoseBook& book_;

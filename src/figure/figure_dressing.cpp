@@ -46,6 +46,7 @@ void Figure::dress(const Character& look, Outlines& outlines, const DressProfile
         }
     }
     slingWeapon();
+    shapeHands();
     if (profile.shadow != DressProfile::Shadow::untouched) {
         shadow_->setVisible(profile.shadow == DressProfile::Shadow::shownAt1 ? look[Attribute::shadow] == 1
                                                                              : look[Attribute::shadow] != 2);

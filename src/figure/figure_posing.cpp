@@ -64,11 +64,9 @@ void Figure::strike(const Skeleton& body) {
         body.arms[i].lower.carry(*arms_[i].lower);
         body.legs[i].upper.carry(*legs_[i].upper);
         body.legs[i].lower.carry(*legs_[i].lower);
-        for (Picture* hand : arms_[i].hand) {
-            hand->setArt(
-                {hand->art().path, std::string(handNames.at(static_cast<std::size_t>(pose.arms[i].hand)))});
-        }
+        arms_[i].shape = pose.arms[i].hand;
     }
+    shapeHands();
     body.head.carry(*head_);
     body.head.carry(*backhair_);
     for (Clip* feature : features_) {
@@ -89,6 +87,18 @@ void Figure::strike(const Skeleton& body) {
     chatx_->moveTo(body.head.at - Point{0, nameTagHeight});
     emote_->moveTo(body.head.map(rig::headCentre - rig::neck) + rig::neck - rig::headCentre + emoteFromNeck);
     restack(pose);
+}
+
+// A hand that holds something is closed round it, whatever the pose.
+void Figure::shapeHands() {
+    for (const LimbClips& arm : arms_) {
+        const bool holding = &arm == &arms_[0] && worn_[Part::weapon].front()->visible();
+        const std::string_view shape =
+            handNames.at(static_cast<std::size_t>(holding ? Hand::fist : arm.shape));
+        for (Picture* hand : arm.hand) {
+            hand->setArt({hand->art().path, std::string(shape)});
+        }
+    }
 }
 
 void Figure::restack(const Pose& pose) {

@@ -5,8 +5,8 @@
 namespace marovelle {
 
 std::array<double*, Pose::channelCount> Pose::channels() {
-    std::array<double*, channelCount> all{&shift, &lift,      &lean,   &roll, &stoop, &shrug, &tilt,
-                                          &nod,   &lookAside, &lookUp, &aim,  &wind,  &flap};
+    std::array<double*, channelCount> all{&shift, &lift, &seat,      &lean,   &roll, &stoop, &shrug,
+                                          &tilt,  &nod,  &lookAside, &lookUp, &aim,  &wind,  &flap};
     std::size_t next = channelCount;
     for (Limb* limb : {&arms[0], &arms[1], &legs[0], &legs[1]}) {
         for (double* value : {&limb->swing, &limb->bend, &limb->upperLength, &limb->lowerLength}) {

@@ -29,6 +29,7 @@ struct Pose {
     std::array<Limb, 2> legs;
     double shift = 0;
     double lift = 0;
+    double seat = 0;
     double lean = 0;
     double roll = 0;
     double stoop = 0;
@@ -44,7 +45,7 @@ struct Pose {
     bool sideOn = false;
     bool rooted = false;
 
-    static constexpr std::size_t channelCount = 29;
+    static constexpr std::size_t channelCount = 30;
 
     // The values that glide from one key of an animation to the next.
     std::array<double*, channelCount> channels();

@@ -21,8 +21,8 @@ void reach(Limb& arm, double across, double height) {
     // To come close under the chin, the elbow has to point at the viewer.
     const bool close = down < 10 && distance < 32;
     const double stretch = std::clamp(distance / (2 * rig::armBone), 1.0, 1.2);
-    arm.upperLength = close ? 0.6 : stretch;
-    arm.lowerLength = close ? 1.05 : stretch;
+    arm.upperLength = close ? 0.72 : stretch;
+    arm.lowerLength = close ? 1.15 : stretch;
 
     const auto cornerOpposite = [](double far, double a, double b) {
         return std::acos(std::clamp((a * a + b * b - far * far) / (2 * a * b), -1.0, 1.0));
@@ -131,6 +131,7 @@ private:
     bool describeBody(std::string_view word) {
         static const std::map<std::string_view, std::vector<double Pose::*>> values{
             {"shift", {&Pose::shift}},
+            {"seat", {&Pose::seat}},
             {"lift", {&Pose::lift}},
             {"lean", {&Pose::lean}},
             {"roll", {&Pose::roll}},
@@ -150,14 +151,18 @@ private:
             pose_.aimed |= word == "aim";
             return open(std::move(slots));
         }
-        if (word == "side" || word == "front") {
-            pose_.sideOn = word == "side";
+        if (word == "side") {
+            pose_.sideOn = true;
         } else if (word == "rooted") {
             pose_.rooted = true;
         } else if (word == "mirror") {
             pose_ = pose_.mirrored();
-        } else if (word == "swap") {
+        } else if (word == "swap" || word == "step") {
+            // The hips lie apart, so the crossed half of a stride needs a wider swing to look as long.
+            const double extra = word == "step" ? 10 : 0;
             std::swap(pose_.legs[0], pose_.legs[1]);
+            pose_.legs[0].swing -= extra;
+            pose_.legs[1].swing += extra;
         } else {
             return false;
         }
@@ -181,7 +186,9 @@ private:
             routine_.loopKey = routine_.keys.size();
             return open({});
         }
-        return (word == "beats" && open({into(beats_)})) || (word == "spin" && open({into(routine_.spins)}));
+        return (word == "beats" && open({into(beats_)})) ||
+               (word == "twirl" && open({into(routine_.twirls)})) ||
+               (word == "spin" && open({into(routine_.spins)}));
     }
 
     Routine& routine_;

@@ -19,6 +19,16 @@ double speedBetween(double before, double after) {
     return before * after > 0 ? 2 * before * after / (before + after) : 0;
 }
 
+// A tightly bent elbow reaches the other side by folding, not by straightening first.
+void foldElbowsLike(const Pose& model, Pose& pose) {
+    for (std::size_t i = 0; i < pose.arms.size(); ++i) {
+        const double turn = pose.arms[i].bend - model.arms[i].bend;
+        if (std::abs(turn) > 200) {
+            pose.arms[i].bend -= std::copysign(360, turn);
+        }
+    }
+}
+
 }  // namespace
 
 int Routine::loopFrame() const {
@@ -45,6 +55,9 @@ Pose Routine::at(int frame) const {
     const auto after = [&](std::size_t key) { return key + 1 < keys.size() ? key + 1 : loopKey; };
     const std::size_t before = index == loopKey ? keys.size() - 1 : std::max<std::size_t>(index, 1) - 1;
     std::array<Key, 4> near{keys[before], keys[index], keys[after(index)], keys[after(after(index))]};
+    foldElbowsLike(near[1].pose, near[0].pose);
+    foldElbowsLike(near[1].pose, near[2].pose);
+    foldElbowsLike(near[2].pose, near[3].pose);
     const std::array values{near[0].pose.channels(), near[1].pose.channels(), near[2].pose.channels(),
                             near[3].pose.channels()};
 
@@ -62,6 +75,7 @@ Pose Routine::at(int frame) const {
                       t * (1 - t) * (leaving * (1 - t) - arriving * t);
     }
     pose.roll += 360 * spins * std::max(round, 0.0);
+    pose.aim += 360 * twirls * std::max(round, 0.0);
     return pose;
 }
 

@@ -19,6 +19,7 @@ struct Routine {
     int frames = 1;           // the last is the start of the loop again
     std::size_t loopKey = 0;  // the keys before this play only once
     double spins = 0;         // whole turns of the body in one loop
+    double twirls = 0;        // and of the weapon
 
     // Counted from 0.
     int loopFrame() const;

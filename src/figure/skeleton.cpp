@@ -26,11 +26,20 @@ Point headCentre(const Skeleton& body) {
     return body.head.map(rig::headCentre - rig::neck);
 }
 
+// Stretching a bone stretches its round end too, so the joint slides along it to stay in that end's middle.
 LimbBones limbBones(const Limb& limb, Point root, Point joint, Point at, double angle, double side) {
-    const Bone upper{root, at, angle + side * limb.swing, side, limb.upperLength};
-    return {upper,
-            {joint, upper.map(joint), upper.angle + side * limb.bend, limb.toesIn ? -side : side,
-             limb.lowerLength}};
+    constexpr double endRadius = 9;
+    const double length = joint.y - root.y;
+    const auto scaleFor = [&](double stretch) {
+        return (stretch * length + endRadius) / (length + endRadius);
+    };
+    const Bone upper{root, at, angle + side * limb.swing, side, scaleFor(limb.upperLength)};
+    const Point bend = upper.map({root.x, root.y + length * limb.upperLength / upper.scaleY});
+    const double scale = std::min(limb.lowerLength, scaleFor(limb.lowerLength));
+    const double slide = std::max(0.0, endRadius * (1 - 1 / scale));
+    return {
+        upper,
+        {joint - Point{0, slide}, bend, upper.angle + side * limb.bend, limb.toesIn ? -side : side, scale}};
 }
 
 // The lowest y of a foot, a knee or a hip.
@@ -72,15 +81,20 @@ void settle(LimbBones& leg, double ground) {
     const double drop = std::clamp(std::min(gap, 2 * mostGive - gap), 0.0, mostGive);
     const double thigh = leg.lower.at.y - leg.upper.at.y;
     if (thigh > 2 * mostGive) {
-        leg.upper.scaleY *= 1 + drop / thigh;
-        leg.lower.at = leg.upper.map(rig::knee);
+        const Point give = (leg.lower.at - leg.upper.at) * (drop / thigh);
+        leg.upper.at = leg.upper.at + give * 0.5;
+        leg.upper.scaleY *= 1 + 0.4 * drop / thigh;
+        leg.lower.at = leg.lower.at + give;
     }
 }
 
 Skeleton planted(const Pose& pose) {
     const Skeleton loose = jointed(pose, {});
     const double feet = (loose.legs[0].lower.map(rig::heel).x + loose.legs[1].lower.map(rig::heel).x) / 2;
-    Skeleton body = jointed(pose, {-pose.shift - (pose.rooted ? feet : 0), -lowestOf(loose) - pose.lift});
+    // A roll turns about the neck rather than the hips.
+    const double tumble = (rig::pelvis.y - rig::neck.y) * std::sin(pose.roll / degreesPerRadian);
+    Skeleton body = jointed(pose, {tumble - pose.shift - (pose.rooted ? feet : 0),
+                                   -std::max(lowestOf(loose), pose.seat) - pose.lift});
     for (LimbBones& leg : body.legs) {
         settle(leg, -pose.lift);
     }
@@ -118,9 +132,12 @@ Bone skirtOver(const Skeleton& body) {
 
 Bone shadowUnder(const Skeleton& body) {
     constexpr double drawnWidth = 104;
+    const auto under = [&](const LimbBones& leg) {
+        const Point toe = leg.lower.map(rig::toe);
+        return std::lerp(toe.x, body.torso.at.x, progress(-toe.y - body.pose.lift, 10, 70));
+    };
     const auto [left, right] =
-        std::minmax({headCentre(body).x, body.torso.at.x, body.legs[0].lower.map(rig::toe).x,
-                     body.legs[1].lower.map(rig::toe).x});
+        std::minmax({headCentre(body).x, body.torso.at.x, under(body.legs[0]), under(body.legs[1])});
     const double size = 1 - 0.45 * progress(body.pose.lift, 0, 80);
     return {{}, {(left + right) / 2, 0}, 0, std::max(1.0, (right - left + 40) / drawnWidth) * size, size};
 }
@@ -153,10 +170,14 @@ Skeleton solve(const Pose& pose, const Pose& earlier, double phase) {
     body.cape = {rig::collar, collar, body.torso.angle + 0.5 * hanging(body.torso.angle) + 1.3 * trail, 1,
                  room(collar, longestCape, body.torso.angle) * (1 - fall / 150)};
     const Point tailRoot = body.torso.map(rig::tailRoot);
-    const double raised = 28 * progress(tailRoot.y, -50, -15) * uprightness(body.torso.angle);
-    body.tail = {rig::tailRoot, tailRoot,
-                 body.torso.angle + 0.6 * trail - 0.7 * fall - raised + 6 * wave(phase)};
-    body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase)};
+    const double grounded = progress(tailRoot.y, -55, -25);
+    const double tailAngle =
+        std::lerp(wrapped(body.torso.angle), std::min(wrapped(body.torso.angle), 0.0) - 28, grounded);
+    body.tail = {rig::tailRoot, tailRoot, tailAngle + 0.6 * trail - 0.7 * fall + 6 * wave(phase)};
+
+    // Wings fold along a body that lies down.
+    const double folded = (1 - progress(pose.lift, 0, 30)) * (1 - uprightness(body.torso.angle));
+    body.wing = {rig::wingRoot, rig::wingRoot, pose.flap + 0.8 * fall + 3 * wave(phase) - 96 * folded};
 
     const double swing = std::clamp(0.55 * hanging(body.head.angle) + 0.7 * trail, -14.0, 14.0);
     body.hair = {rig::headCentre, rig::headCentre, swing};

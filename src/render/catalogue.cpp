@@ -50,6 +50,8 @@ private:
             layer_.alpha = number();
         } else if (word == "swap") {
             layer_.swaps.push_back({colour(), colour()});
+        } else if (word == "glow") {
+            layer_.glows.push_back({colour(), colour()});
         } else if (word == "light") {
             layer_.light = colour();
         } else if (word == "haze") {
@@ -122,9 +124,11 @@ private:
 }  // namespace
 
 Colour CatalogueLayer::recolour(Colour colour) const {
-    const auto swap =
-        std::ranges::find_if(swaps, [&](const auto& each) { return each.first.rgb == colour.rgb; });
-    if (swap != swaps.end()) {
+    const auto matches = [&](const auto& each) { return each.first.rgb == colour.rgb; };
+    if (const auto glow = std::ranges::find_if(glows, matches); glow != glows.end()) {
+        return glow->second.faded(colour.alpha);
+    }
+    if (const auto swap = std::ranges::find_if(swaps, matches); swap != swaps.end()) {
         colour = swap->second.faded(colour.alpha);
     }
     if (std::ranges::count(layerMarks, colour.rgb, &Colour::rgb) != 0) {

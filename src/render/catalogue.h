@@ -18,11 +18,12 @@ struct CatalogueLayer {
     std::vector<Matrix> placings;  // one for each time it is drawn
     double alpha = 1;
     std::vector<std::pair<Colour, Colour>> swaps;
+    std::vector<std::pair<Colour, Colour>> glows;  // swaps that light and haze leave alone
     std::optional<Colour> light;
     Tint haze;
     std::optional<Colour> printOn;
 
-    bool recolours() const { return !swaps.empty() || light || haze.strength > 0; }
+    bool recolours() const { return !swaps.empty() || !glows.empty() || light || haze.strength > 0; }
     Colour recolour(Colour colour) const;
 };
 

@@ -36,10 +36,6 @@ void breakLines(QTextLayout& layout, double width) {
 
 constexpr double noWrapping = 1e6;
 
-double offsetFor(Align align, double room) {
-    return align == Align::start ? 0 : align == Align::centre ? room / 2 : room;
-}
-
 }  // namespace
 
 Fonts::Fonts() : faces_{makeFace("Quicksand"), makeFace("M PLUS 1")} {}
@@ -70,17 +66,16 @@ bool Fonts::hasGlyphs(const std::string& text, Font font) {
 QPainterPath Fonts::outline(const TextLook& look) const {
     const TextStyle& style = look.style;
     const double scale = style.size / shapingSize;
-    const double pitch = style.size * lineSpacing;
-    const double spare = look.box.height - pitch * static_cast<double>(look.lines.size());
-    double top = look.box.y + offsetFor(style.verticalAlign, std::max(0.0, spare));
 
     QPainterPath letters;
     letters.setFillRule(Qt::WindingFill);
-    for (auto line = look.lines.begin(); line != look.lines.end() && top < look.box.bottom(); ++line) {
-        const double left = look.box.x + offsetFor(style.align, std::max(0.0, look.box.width - line->width));
-        letters.addText(left / scale, (top + style.size * baseline) / scale, face(style.font),
-                        QString::fromStdString(line->text));
-        top += pitch;
+    for (std::size_t index = 0; index < look.lines.size(); ++index) {
+        const Point corner = look.cornerOfLine(index);
+        if (corner.y >= look.box.bottom()) {
+            break;
+        }
+        letters.addText(corner.x / scale, (corner.y + style.size * baseline) / scale, face(style.font),
+                        QString::fromStdString(look.lines[index].text));
     }
     return QTransform::fromScale(scale, scale).map(letters);
 }

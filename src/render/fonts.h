@@ -20,7 +20,7 @@ public:
     // The letters' outlines, set in the text's box.
     QPainterPath outline(const TextLook& look) const;
 
-    // For a native editor that should look like the field beneath it; set the size on the copy.
+    // At the size that text is shaped at; set another on a copy.
     const QFont& face(Font font) const { return faces_[static_cast<std::size_t>(font)]; }
 
 private:

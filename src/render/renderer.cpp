@@ -9,6 +9,7 @@
 
 #include "render/conversions.h"
 #include "render/subject.h"
+#include "render/turned_copy.h"
 #include "stage/stage.h"
 
 namespace marovelle {
@@ -53,7 +54,9 @@ struct Route {
     Matrix toImage;
 };
 
-Route routeFor(const Matrix& whole, Motion motion, Quality quality) {
+Route routeFor(const Matrix& stretch, const Placement& placement, Quality quality) {
+    const Matrix whole = stretch * placement.matrix;
+    const Motion motion = placement.motion;
     constexpr double scaleStep = 1.0 / 4096;
     if (motion == Motion::still || (motion == Motion::moving && upright(whole))) {
         // Exactly as it will be seen. What stands still is placed to a quarter of a pixel.
@@ -69,9 +72,19 @@ Route routeFor(const Matrix& whole, Motion motion, Quality quality) {
         return motion == Motion::zooming ? coarseScale(scale)
                                          : roundedTo(scale * detail, scaleStep) + scaleStep;
     };
-    const Matrix toSprite = Matrix::placing({}, spriteScale(whole.scaleX()), spriteScale(whole.scaleY()));
+    // The stretch to the screen is uneven. Taken evenly, it gives one sprite for every angle of a turn.
+    const double pixels = std::max(stretch.a, stretch.d);
+    const Matrix toSprite = Matrix::placing({}, spriteScale(pixels * placement.matrix.scaleX()),
+                                            spriteScale(pixels * placement.matrix.scaleY()));
     return {toSprite, whole * toSprite.inverted()};
 }
+
+// Some rows of the image, which one core paints by itself.
+struct Band {
+    QImage rows;
+    Matrix fromImage;
+    QPainter painter{&rows};
+};
 
 }  // namespace
 
@@ -99,7 +112,10 @@ public:
         if (plain && upright(placement.matrix)) {
             const Rect area = (stretch_ * placement.matrix).map(look.box).intersected(screen_);
             const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
-            steps_.emplace_back([=](QPainter& painter) { painter.fillRect(toQt(area).toRect(), colour); });
+            steps_.emplace_back([=](Band& band) {
+                band.painter.fillRect(toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)),
+                                      colour);
+            });
         } else {
             add(subjectOf(look, placement.tint), placement);
         }
@@ -110,26 +126,34 @@ public:
     }
 
     void pushMask(const RoundRect& mask, const Matrix& matrix) override {
-        QPainterPath path;
-        path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
-        steps_.emplace_back([path, transform = toQt(stretch_ * matrix)](QPainter& painter) {
-            painter.save();
-            painter.setClipPath(transform.map(path), Qt::IntersectClip);
+        steps_.emplace_back([mask, toImage = stretch_ * matrix](Band& band) {
+            QPainterPath path;
+            path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
+            band.painter.save();
+            band.painter.setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
         });
     }
 
     void popMask() override {
-        steps_.emplace_back([](QPainter& painter) { painter.restore(); });
+        steps_.emplace_back([](Band& band) { band.painter.restore(); });
     }
 
     void finish() {
         inParallel(static_cast<int>(missing_.size()),
                    [this](int i) { rasterise(missing_[static_cast<std::size_t>(i)]); });
-        QPainter painter(&target_);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != Quality::low);
-        for (const Painting& step : steps_) {
-            step(painter);
-        }
+        constexpr int bandHeight = 64;
+        uchar* const pixels = target_.bits();
+        inParallel((target_.height() + bandHeight - 1) / bandHeight, [&](int i) {
+            const int top = i * bandHeight;
+            Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(),
+                             std::min(bandHeight, target_.height() - top), target_.bytesPerLine(),
+                             target_.format()),
+                      Matrix::placing({0, -static_cast<double>(top)})};
+            band.painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != Quality::low);
+            for (const auto& step : steps_) {
+                step(band);
+            }
+        });
     }
 
 private:
@@ -144,21 +168,35 @@ private:
         if (!whole.map(subject.bounds).overlaps(screen_)) {
             return;
         }
-        Route route = routeFor(whole, placement.motion, quality_);
+        Route route = routeFor(stretch_, placement, quality_);
         Rect area = route.toSprite.map(subject.bounds).inset(-1);
         if (area.width * area.height > 2 * screen_.width * screen_.height) {
             // Far bigger than the screen: only what can be seen is worth making.
             route = {whole, {}};
             area = whole.map(subject.bounds).inset(-1).intersected(screen_);
         }
-        steps_.emplace_back([sprite = spriteFor(subject, route.toSprite, area),
-                             transform = toQt(route.toImage), alpha = placement.alpha](QPainter& painter) {
-            painter.setTransform(transform);
-            painter.setOpacity(alpha);
-            painter.drawImage(sprite->area.topLeft(), sprite->image);
-            painter.setOpacity(1);
-            painter.resetTransform();
-        });
+        auto sprite = spriteFor(subject, route.toSprite, area);
+        const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
+        steps_.emplace_back(
+            [sprite, toImage, seen = route.toImage.map(area).inset(-2), alpha = placement.alpha](Band& band) {
+                if (band.fromImage.map(seen).overlaps(fromQt(QRectF(band.rows.rect())))) {
+                    copy(sprite->image, band.fromImage * toImage, alpha, band);
+                }
+            });
+    }
+
+    static void copy(const QImage& sprite, const Matrix& toBand, double alpha, Band& band) {
+        QPainter& painter = band.painter;
+        const bool onlyMoved = upright(toBand) && toBand.a == 1 && toBand.d == 1;
+        if (!onlyMoved && alpha == 1 && !painter.hasClipping()) {
+            copyTurned(sprite, toBand, band.rows);
+            return;
+        }
+        painter.setTransform(toQt(toBand));
+        painter.setOpacity(alpha);
+        painter.drawImage(0, 0, sprite);
+        painter.setOpacity(1);
+        painter.resetTransform();
     }
 
     std::shared_ptr<Sprite> spriteFor(Subject& subject, const Matrix& m, const Rect& area) {
@@ -192,7 +230,7 @@ private:
     Rect screen_;
     Matrix stretch_;
     Quality quality_;
-    std::vector<Painting> steps_;
+    std::vector<std::function<void(Band&)>> steps_;
     std::vector<Missing> missing_;
 };
 

@@ -94,6 +94,9 @@ struct TextLook {
     std::vector<TextLine> lines;
     TextStyle style;
     Rect box;
+
+    // The top left corner of a line.
+    Point cornerOfLine(std::size_t index) const;
 };
 
 class Artwork : public Service {

@@ -28,6 +28,16 @@ std::string dots(std::size_t count) {
 
 }  // namespace
 
+std::string InputRules::filtered(const std::string& text) const {
+    std::u16string units = toUtf16(text);
+    const std::u16string permitted = toUtf16(allowed);
+    std::erase_if(units, [&](char16_t unit) {
+        const bool control = unit < u' ' && !(unit == u'\n' && multiline);
+        return control || (!permitted.empty() && permitted.find(unit) == std::u16string::npos);
+    });
+    return toUtf8(units);
+}
+
 TextField::TextField(Place place, const Rect& box, const TextStyle& style, std::string text)
     : Clip(std::move(place)), text_(std::move(text)), box_(box), style_(style) {}
 
@@ -74,14 +84,8 @@ void TextField::type(const std::string& text) {
     if (!input_) {
         return;
     }
-    std::u16string units = toUtf16(text);
-    const std::u16string allowed = toUtf16(input_->allowed);
-    std::erase_if(units, [&](char16_t unit) {
-        const bool control = unit < u' ' && !(unit == u'\n' && input_->multiline);
-        return control || (!allowed.empty() && allowed.find(unit) == std::u16string::npos);
-    });
-    const std::string accepted =
-        left16(toUtf8(units), input_->maxLength != 0 ? input_->maxLength : units.size());
+    const std::string typed = input_->filtered(text);
+    const std::string accepted = input_->maxLength != 0 ? left16(typed, input_->maxLength) : typed;
     if (accepted != text_) {
         setText(accepted);
         raiseEvent(Event::change);

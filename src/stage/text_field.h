@@ -12,6 +12,9 @@ struct InputRules {
     std::size_t maxLength = 0;  // in 16-bit units; 0 for no limit
     bool multiline = false;
     std::string allowed = {};  // the only characters that can be typed; empty for any
+
+    // The text without the characters that cannot be typed.
+    std::string filtered(const std::string& text) const;
 };
 
 class TextField : public Clip {
@@ -32,6 +35,8 @@ public:
     // Shows a dot for each character.
     void setMasked(bool masked) { relayout(masked_, masked); }
 
+    // The text as it is drawn: masked, broken into lines and shrunk to fit.
+    const TextLook& look() const;
     const std::vector<TextLine>& lines() const { return look().lines; }
 
     // The room that the lines take, and whether the box has it.
@@ -57,7 +62,6 @@ private:
             change(member, value);
         }
     }
-    const TextLook& look() const;
 
     std::string text_;
     Rect box_;

@@ -10,6 +10,7 @@ namespace {
 constexpr double lift = 2.5;     // how far the face stands above its base
 constexpr double iconSize = 30;  // as drawn
 constexpr double captionLine = 16;
+constexpr Colour disabledColour = 0xE2DBF0;
 
 bool isLight(Colour colour) {
     return 3 * colour.red() + 6 * colour.green() + colour.blue() > 1720 || colour == theme::mint;
@@ -65,11 +66,15 @@ void Button::layOutFace() {
 }
 
 void Button::paintFace() {
-    const Colour colour = selected_ ? theme::sun : look_.colour;
+    const Colour colour = !enabled_ ? disabledColour : selected_ ? theme::sun : look_.colour;
     const bool light = isLight(colour);
-    plate_.setFill(colour);
+    ShapeLook plate = theme::card(faceBox(), colour, look_.radius);
+    plate.outline = theme::ink.faded(enabled_ ? 1 : 0.3);
+    plate_.setLook(plate);
     TextStyle style = theme::paragraph(look_.stacked ? theme::smallestText : look_.textSize, Align::centre,
-                                       light ? theme::ink : theme::white);
+                                       !enabled_ ? theme::dusk
+                                       : light   ? theme::ink
+                                                 : theme::white);
     style.wrap = look_.caption.find(' ') != std::string::npos;
     if (!light) {
         style.outline = colour.mixed(theme::ink, 0.55);
@@ -102,7 +107,9 @@ void Button::setSelected(bool selected) {
 void Button::setEnabled(bool enabled) {
     letPointerThrough(!enabled);
     base_.setVisible(enabled);
-    face_.setAlpha(enabled ? 1 : 0.4);
+    enabled_ = enabled;
+    icon_.setAlpha(enabled ? 1 : 0.45);
+    paintFace();
 }
 
 void Button::dim() {
@@ -112,7 +119,7 @@ void Button::dim() {
 }
 
 void Button::setHeld(bool held) {
-    held = held && base_.visible();
+    held = held && enabled_;
     face_.setY(held ? lift : 0);
     plate_.setTint({theme::ink, held ? 0.15 : 0});
 }

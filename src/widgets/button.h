@@ -56,6 +56,7 @@ private:
 
     ButtonLook look_;
     bool selected_ = false;
+    bool enabled_ = true;
     Shape& base_;
     Clip& face_;
     Shape& plate_;

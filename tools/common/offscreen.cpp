@@ -18,6 +18,13 @@ OffscreenQt::OffscreenQt() {
     }
 }
 
+bool savePng(const QImage& image, const std::filesystem::path& file) {
+    constexpr int lightCompression = 80;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    return image.save(QString::fromStdString(file.string()), "PNG", lightCompression);
+}
+
 QImage Offscreen::picture(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -26,3 +33,8 @@ QImage Offscreen::picture(int width, int height) {
 }
 
 }  // namespace marovelle
+
+// Asked for by the leak sanitizer. Fontconfig keeps its tables by offsets, so they only look lost.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT
+    return "leak:libfontconfig";
+}

@@ -20,6 +20,9 @@ struct OffscreenQt {
     OffscreenQt();
 };
 
+// Writes a picture, making its folder if need be.
+bool savePng(const QImage& image, const std::filesystem::path& file);
+
 struct Offscreen : OffscreenQt {
     ConsoleMessages messages;
     FileAssets assets{messages};

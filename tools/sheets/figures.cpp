@@ -5,6 +5,8 @@
 #include "figure/avatar.h"
 #include "figure/figure.h"
 #include "figure/part_preview.h"
+#include "presets/preset_table.h"
+#include "presets/presets.h"
 #include "stage/shape.h"
 
 namespace marovelle {
@@ -23,6 +25,15 @@ std::vector<int> drawnNumbers(ArtLibrary& art, const PartInfo& info) {
     std::vector<int> numbers = art.catalogue(std::string(info.name)).numbers();
     std::erase(numbers, notWorn);
     return numbers;
+}
+
+// The first of the pants that is a skirt, and so leaves the legs bare.
+int plainSkirt(ArtLibrary& art) {
+    const auto numbers = drawnNumbers(art, infoOf(Part::pants));
+    const auto skirt = std::ranges::find_if(numbers, [&](int number) {
+        return !art.bounds({"pants/" + std::to_string(number), "skirt"}).empty();
+    });
+    return skirt == numbers.end() ? 1 : *skirt;
 }
 
 // Plainly dressed in quiet colours, so that whatever is tried on stands out.
@@ -106,12 +117,12 @@ Framing framingOf(Part part) {
 }
 
 // Dresses the model so that this part shows well.
-void suit(Character& look, Part part, int number) {
+void suit(Character& look, Part part, int number, ArtLibrary& art) {
     using enum Attribute;
     if (part == Part::rearhair || part == Part::eyebrows) {
         look[fronthair] = part == Part::eyebrows ? notWorn : number % 2;
     } else if (part == Part::shoes) {
-        look[pants] = 2;
+        look[pants] = plainSkirt(art);
     } else if (part == Part::eyes) {
         look[pupil] = number % 2;
     }
@@ -121,7 +132,7 @@ SheetFamily partFamily(Offscreen& offscreen, const PartInfo& info) {
     const Catalogue& catalogue = offscreen.art.catalogue(std::string(info.name));
     const Palettes& palettes = offscreen.stage.once<Palettes>();
     const Framing framing = framingOf(info.part);
-    const auto show = [&info, &palettes, framing](Clip& cell, int number, bool alone) {
+    const auto show = [&offscreen, &info, &palettes, framing](Clip& cell, int number, bool alone) {
         Character look = model(palettes);
         if (info.colour) {
             look[*info.colour] = palettes.mainpalette.colour(111);
@@ -134,7 +145,7 @@ SheetFamily partFamily(Offscreen& offscreen, const PartInfo& info) {
                 preview.moveTo(framing.box.centre() + Point{0, info.part == Part::shield ? 0.0 : 50.0});
             }
         } else {
-            suit(look, info.part, number);
+            suit(look, info.part, number, offscreen.art);
             look[info.attribute] = number;
             addFigure(cell, look);
         }
@@ -205,12 +216,13 @@ SheetFamily outfits(Offscreen& offscreen) {
             3};
 }
 
-Character poser(const Palettes& palettes, int number) {
+Character poser(Offscreen& offscreen, int number) {
+    const Palettes& palettes = offscreen.stage.once<Palettes>();
     using enum Attribute;
     Character look = model(palettes);
     look[stance] = number;
     look[sleeves] = look[backhair] = 1;
-    look[pants] = number % 3 == 0 ? 2 : 1;
+    look[pants] = number % 3 == 0 ? plainSkirt(offscreen.art) : 1;
     look[shirtcolor] = look[shoescolor] = palettes.mainpalette.colour(28);
     look[sleevescolor] = palettes.mainpalette.colour(93);
     return look;
@@ -220,7 +232,7 @@ SheetFamily stances(Offscreen& offscreen) {
     const PoseBook& book = offscreen.stage.once<PoseBook>();
     const auto show = [&offscreen](Clip& cell, int number, bool) {
         cell.add<Shape>("", ShapeLook{.box = {wholeFigure.x, 0, wholeFigure.width, 20}, .fill = 0xDAD2F0});
-        addFigure(cell, poser(offscreen.stage.once<Palettes>(), number));
+        addFigure(cell, poser(offscreen, number));
     };
     return {"stance", numbersUpTo(stillStanceCount), [&book](int number) { return book.nameOf(number); },
             show,     {-160, -335, 320, 355},        9,
@@ -234,8 +246,7 @@ SheetFamily poses(Offscreen& offscreen) {
     const auto show = [&offscreen, &book](Clip& cell, int number, bool) {
         const PoseBook::Run& run = book.runs()[static_cast<std::size_t>(number - 1)];
         for (int i = 0; i < samples; ++i) {
-            Figure& figure =
-                addFigure(cell, poser(offscreen.stage.once<Palettes>(), animatedStanceBase + number));
+            Figure& figure = addFigure(cell, poser(offscreen, animatedStanceBase + number));
             figure.stopAt(run.first + (run.last() - run.first) * i / samples);
             figure.parent()->setX(pitch * i);
         }
@@ -247,6 +258,17 @@ SheetFamily poses(Offscreen& offscreen) {
             {-150, -345, pitch * (samples - 1) + 300, 360},
             2,
             8};
+}
+
+SheetFamily presets(Offscreen& offscreen) {
+    Stage& stage = offscreen.stage;
+    return {"preset",
+            stage.once<PresetTable>().numbers(),
+            [&stage](int number) { return presetLook(stage, number)[Attribute::namex].text(); },
+            [&stage](Clip& cell, int number, bool) { addFigure(cell, presetLook(stage, number)); },
+            wholeFigure,
+            8,
+            3};
 }
 
 // The drawings that are not worn: chooser tiles of each part, and the avatars.
@@ -272,7 +294,8 @@ SheetFamily tiles(Offscreen& offscreen) {
 }  // namespace
 
 std::vector<SheetFamily> figureFamilies(Offscreen& offscreen) {
-    std::vector families{outfits(offscreen), stances(offscreen), poses(offscreen), tiles(offscreen)};
+    std::vector families{outfits(offscreen), stances(offscreen), poses(offscreen), presets(offscreen),
+                         tiles(offscreen)};
     for (const PartInfo& info : allParts()) {
         families.push_back(partFamily(offscreen, info));
     }

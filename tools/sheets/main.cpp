@@ -35,10 +35,7 @@ std::optional<SheetFamily> choose(const std::vector<SheetFamily>& families, std:
 }
 
 bool save(const QImage& image, const std::filesystem::path& file) {
-    constexpr int lightCompression = 80;
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    if (!image.save(QString::fromStdString(file.string()), "PNG", lightCompression)) {
+    if (!savePng(image, file)) {
         std::cerr << "marovelle-sheets: cannot write " << file << '\n';
         return false;
     }

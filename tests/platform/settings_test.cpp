@@ -1,0 +1,51 @@
+#include "platform/file_settings.h"
+#include "platform/links.h"
+#include "platform/scratch_folder.h"
+
+namespace marovelle {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct SettingsTest : ScratchFolder {
+    FileSettings settings{messages,
+                          write("example.ini",
+                                "[hosts]\nserver = localhost:1\n[files]\nauthority =\n"
+                                "[links]\n# A comment.\npage = https://example.org\n[texts]\nunit =")};
+};
+
+TEST_F(SettingsTest, AFileChangesOnlyWhatItNames) {
+    write("ca.pem", "");
+    settings.load(
+        write("own.ini", "\xEF\xBB\xBFpage = http://example.org/?a=b#c\r\n\r\n  authority=ca.pem\n"));
+    EXPECT_EQ(settings.text("page"), "http://example.org/?a=b#c");
+    EXPECT_EQ(settings.text("authority"), folder / "ca.pem");
+    EXPECT_EQ(settings.text("server"), "localhost:1");
+    EXPECT_THAT(messages.given, ElementsAre());
+}
+
+TEST_F(SettingsTest, EachWrongLineIsNamedAndItsDefaultUsed) {
+    settings.load(write(
+        "own.ini",
+        "nonsense\nsever = a\nserver = a/b\npage = file:///etc/passwd\nauthority = none.pem\nunit = 7"));
+    settings.load(folder / "missing.ini");
+    EXPECT_THAT(messages.given,
+                ElementsAre(HasSubstr("own.ini:1:"), HasSubstr("sever"), HasSubstr(":3: server"),
+                            HasSubstr(":4: page"), HasSubstr(":5: authority"), HasSubstr("missing.ini")));
+    EXPECT_EQ(settings.text("server"), "localhost:1");
+    EXPECT_EQ(settings.text("page"), "https://example.org");
+    EXPECT_EQ(settings.text("authority"), "");
+    EXPECT_EQ(settings.text("unit"), "7");
+}
+
+TEST(Links, OnlyWebAddressesAreOpened) {
+    EXPECT_TRUE(isWebAddress("HTTPS://example.org:8443/a?b=c"));
+    for (const char* address : {"", "example.org", "file:///bin/sh", "javascript:alert(1)", "http://",
+                                "--help", "https://example.org; rm x"}) {
+        EXPECT_FALSE(isWebAddress(address)) << address;
+    }
+}
+
+}  // namespace
+}  // namespace marovelle
