@@ -126,6 +126,7 @@ void loadSkit(GameRoot& root) {
 void forgetSavedGame(GameRoot& root) {
     root.firsttime = Flag::off;
     root.device.store.set(savedGameKey, toStored(root.firsttime));
+    root.device.store.flush();
 }
 
 }  // namespace marovelle

@@ -19,7 +19,7 @@ void loaddata(GameRoot& root);
 // On the way into the skit maker: reads the saved skit if there is one, else keeps the one in memory.
 void loadSkit(GameRoot& root);
 
-// Makes the next `loaddata` start a new game. The disk learns of it with the next save.
+// Makes the next `loaddata` start a new game, in this run or a later one.
 void forgetSavedGame(GameRoot& root);
 
 }  // namespace marovelle

@@ -33,3 +33,8 @@ QImage Offscreen::picture(int width, int height) {
 }
 
 }  // namespace marovelle
+
+// Asked for by the leak sanitizer. Fontconfig keeps its tables by offsets, so they only look lost.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT
+    return "leak:libfontconfig";
+}

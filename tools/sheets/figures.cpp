@@ -5,6 +5,8 @@
 #include "figure/avatar.h"
 #include "figure/figure.h"
 #include "figure/part_preview.h"
+#include "presets/preset_table.h"
+#include "presets/presets.h"
 #include "stage/shape.h"
 
 namespace marovelle {
@@ -258,6 +260,17 @@ SheetFamily poses(Offscreen& offscreen) {
             8};
 }
 
+SheetFamily presets(Offscreen& offscreen) {
+    Stage& stage = offscreen.stage;
+    return {"preset",
+            stage.once<PresetTable>().numbers(),
+            [&stage](int number) { return presetLook(stage, number)[Attribute::namex].text(); },
+            [&stage](Clip& cell, int number, bool) { addFigure(cell, presetLook(stage, number)); },
+            wholeFigure,
+            8,
+            3};
+}
+
 // The drawings that are not worn: chooser tiles of each part, and the avatars.
 SheetFamily tiles(Offscreen& offscreen) {
     const auto show = [&offscreen](Clip& cell, int number, bool) {
@@ -281,7 +294,8 @@ SheetFamily tiles(Offscreen& offscreen) {
 }  // namespace
 
 std::vector<SheetFamily> figureFamilies(Offscreen& offscreen) {
-    std::vector families{outfits(offscreen), stances(offscreen), poses(offscreen), tiles(offscreen)};
+    std::vector families{outfits(offscreen), stances(offscreen), poses(offscreen), presets(offscreen),
+                         tiles(offscreen)};
     for (const PartInfo& info : allParts()) {
         families.push_back(partFamily(offscreen, info));
     }

@@ -1,7 +1,7 @@
 #include "sheets/subjects.h"
 
+#include "prize/item_picture.h"
 #include "sheets/figures.h"
-#include "stage/picture.h"
 
 namespace marovelle {
 namespace {
@@ -21,12 +21,18 @@ SheetFamily catalogued(ArtLibrary& art, const std::string& name, Rect framing, i
 SheetFamily props(ArtLibrary& art) {
     SheetFamily family = catalogued(art, "prop", {-190, -350, 380, 380}, 8, 4);
     family.show = [framing = family.framing](Clip& cell, int number, bool alone) {
-        auto& picture = cell.add<NumberedPicture>("", "prop");
+        auto& picture = cell.add<ItemPicture>("", ItemPicture::Kind::prop);
         picture.stopAt(number);
         if (!alone) {
             picture.fitInto(framing.inset(14), 3);
         }
     };
+    return family;
+}
+
+SheetFamily prizes(ArtLibrary& art) {
+    SheetFamily family = catalogued(art, "prize", {-70, -130, 140, 140}, 8, 4);
+    family.show = [](Clip& cell, int number, bool) { cell.add<ItemPicture>("").stopAt(number); };
     return family;
 }
 
@@ -38,7 +44,7 @@ std::vector<SheetFamily> sheetFamilies(Offscreen& offscreen) {
         catalogued(art, "background", stageRect, 4, 4),
         catalogued(art, "location", stageRect, 4, 4),
         props(art),
-        catalogued(art, "prize", {-70, -130, 140, 140}, 8, 4),
+        prizes(art),
         catalogued(art, "emote", {-40, -40, 80, 80}, 6, 2),
     };
     std::ranges::move(figureFamilies(offscreen), std::back_inserter(families));
