@@ -1,5 +1,7 @@
 #include "widgets/pose_picker.h"
 
+#include <algorithm>
+
 #include "figure/pose_book.h"
 #include "stage/animation.h"
 #include "stage/stage.h"
@@ -27,8 +29,7 @@ PosePicker::PosePicker(Place place, PoseChoice choice)
       posebt("posebt", cellCount,
              [this](std::string name, int cell) -> Button& { return addCell(std::move(name), cell); }),
       selectedpose(add<SelectionMark>("selectedpose", grid_)),
-      pager_(add<Pager>("", Rect{titleBar().right() - 156, titleBar().y, 156, titleBar().height},
-                        [this](int step) { turnPage(step); })),
+      pager_(add<Pager>("", takeFromTitle(156), [this](int step) { turnPage(step); })),
       anipickbt(add<Button>("anipickbt", Grid{footer(), choice_.stance ? 1 : 2}.cell(1),
                             ButtonLook{.colour = theme::mint}, [this] { switchSet(); })) {
     if (!choice_.stance) {
