@@ -54,6 +54,8 @@ Swatches::Swatches(Place place, bool skin)
                                 .closeButton = skin ? "closebtb" : "closebta",
                                 .surround = Surround::blocked}),
       skin_(skin) {
+    // Shows that the tabs must wait.
+    add<Shape>("", theme::well({widePage.right() + 3, 4, 56, stageRect.height - 6}, theme::plum.faded(0.6)));
     auto& catcher = add<TapArea>(skin ? "mouseclickb" : "mouseclicka", body().inset(-swatchGap));
     catcher.onPress([this] { root.mousedown = Flag::on; });
     onStage(Event::release, [this] { root.mousedown = Flag::off; });

@@ -11,7 +11,20 @@ namespace {
 constexpr double arrowWidth = 48;
 constexpr double tallestArrow = 64;
 constexpr double colourWidth = 50;
+constexpr double iconRoom = 30;
 constexpr double gap = 6;
+
+// Side by side, or in a tall row one above the other.
+std::pair<Rect, Rect> pictureAndCaption(const Rect& room) {
+    constexpr double pictureWidth = 70;
+    constexpr double lineHeight = 28;
+    if (room.height > 3 * lineHeight) {
+        return {{room.x + 8, room.y + 3, room.width - 16, room.height - lineHeight - 3},
+                {room.x + iconRoom, room.bottom() - lineHeight, room.width - 2 * iconRoom, lineHeight}};
+    }
+    return {{room.x + 4, room.y, pictureWidth - 4, room.height},
+            {room.x + pictureWidth, room.y, room.width - pictureWidth - iconRoom, room.height}};
+}
 
 Clip& addDisplay(Clip& row, const Rect& box, const std::string& name) {
     row.add<Shape>("", theme::well(box));
@@ -53,11 +66,9 @@ void PartRow::addArrow(const std::string& side, const Rect& box, int step) {
 }
 
 void PartRow::addItemButton(const Rect& box, const Action& browse) {
-    constexpr double iconRoom = 30;
     auto& button = add<Button>(part_.control + "bt", box, ButtonLook{.colour = theme::white}, browse);
     Clip& face = button.face();
-    const Rect inside = button.faceBox().inset(4, 3);
-    const Rect picture{inside.x + 4, inside.y, std::clamp(inside.height, 66.0, 104.0), inside.height};
+    const auto [picture, caption] = pictureAndCaption(button.faceBox().inset(4, 3));
 
     Clip& preview = face.add(std::string(part_.info.name) + "show");
     preview.stopAt(part_.kind);
@@ -66,11 +77,8 @@ void PartRow::addItemButton(const Rect& box, const Action& browse) {
     fitted.width *= part_.info.part == Part::eyes ? 2 : 1;
     itemx = &preview.add<PartPreview>("itemx", fitted);
     noneSign_ = &face.add<Picture>("", "icon/none", picture.centre());
-    label_ = &face.add<TextField>(
-        part_.control + "txt",
-        Rect{picture.right(), inside.y, inside.right() - iconRoom - picture.right(), inside.height},
-        theme::label(17));
-    face.add<Picture>("", "icon/grid", Point{inside.right() - iconRoom / 2, 0}, 0.7);
+    label_ = &face.add<TextField>(part_.control + "txt", caption, theme::label(17));
+    face.add<Picture>("", "icon/grid", Point{caption.right() + iconRoom / 2, caption.centre().y}, 0.7);
 }
 
 void PartRow::refresh() {

@@ -21,7 +21,7 @@ ProfilePage::ProfilePage(Place place, const PageInfo& info)
     : Page(std::move(place), info),
       infoopen(add<Panel<InfoPanel>>("infoopen", [this] { updatex(); })),
       typename_(add<Panel<TextEntry>>(
-          "typename", EntryLook{nameEntryBox, "What is my name?", "charname", longestName},
+          "typename", EntryLook{nameEntryBox, "What is my name?", "charname", longestName, narrowPage},
           [this](const std::string& name) { rename(name.empty() ? "Name" : name); })) {
     const Rect room = body();
     SummaryPlaces places{};

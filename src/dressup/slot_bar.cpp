@@ -65,7 +65,7 @@ void SlotBar::addCell(int slot) {
     Clip& content = button.face().add("charslot" + number);
     const Rect face = button.faceBox();
     cells_.push_back(
-        {button, content.add<Avatar>("char", Point{face.x + 22, 0}, 0.72),
+        {button, content.add<Avatar>("char", Point{face.x + 22, 0.5}, 0.66),
          content.add<Plate>("namex", "namex", Rect{face.x + 43, face.y - 2, face.width - 46, face.height + 4},
                             theme::paragraph(14, Align::start))});
 }

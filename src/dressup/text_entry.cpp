@@ -12,6 +12,8 @@ TextEntry::TextEntry(Place place, const EntryLook& look, std::function<void(cons
                                 .icon = "pencil",
                                 .closeButton = "cancelbt",
                                 .surround = Surround::live}) {
+    add<Shape>("", theme::well(look.veiled, theme::plum.faded(0.6), 18)).setDepth(0);
+
     constexpr double saveWidth = 96;
     const Rect room = body();
     const Rect line{room.x, room.y, room.width - saveWidth - 8, room.height};

@@ -12,6 +12,7 @@ struct EntryLook {
     std::string title;
     std::string field;  // the name of the plate and of its text field
     std::size_t maxLength;
+    Rect veiled = {};  // what it dims and blocks
 };
 
 class TextEntry : public Dialog {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int cellCount = 12;
 constexpr double footerHeight = 40;
-constexpr double captionHeight = 17;
+constexpr double captionLine = 16;
 
 Grid gridIn(Rect body) {
     body.height -= footerHeight + 10;
@@ -47,11 +47,16 @@ Button& PosePicker::addCell(std::string name, int cell) {
     auto& button =
         add<Button>(std::move(name), box, ButtonLook{.colour = theme::mist}, [this, cell] { pick(cell); });
     const Rect face = button.faceBox().inset(2);
+    posex.push_back(&button.face().add<PoseThumbnail>(
+        "posex" + std::to_string(cell), Rect{face.x, face.y, face.width, face.height - captionLine}));
+
+    // A name that needs a second line grows upward, over the feet.
+    TextStyle style = theme::paragraph(theme::smallestText);
+    style.verticalAlign = Align::end;
+    style.outline = theme::mist;
+    style.outlineWidth = 1.5;
     captions_.push_back(&button.face().add<TextField>(
-        "", Rect{face.x, face.bottom() - captionHeight, face.width, captionHeight},
-        theme::label(theme::smallestText)));
-    posex.push_back(&add<PoseThumbnail>("posex" + std::to_string(cell),
-                                        Rect{box.x, box.y, box.width, box.height - captionHeight}.inset(2)));
+        "", Rect{face.x, face.bottom() - 2 * captionLine, face.width, 2 * captionLine}, style));
     return button;
 }
 
