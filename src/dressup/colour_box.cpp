@@ -160,6 +160,12 @@ void ColourBox::open(const ColourTarget& target) {
     stopAt(target.attribute == Attribute::skincolor ? skinFrame : mainFrame);
 }
 
+void ColourBox::arrange() {
+    if (auto* custombox = root.find<CustomPanel>("custombox")) {
+        custombox->setPageCovered(frame() != closedFrame);
+    }
+}
+
 bool isRemovable(const ColourTarget& target) {
     return target.attribute == Attribute::haircoloralt || target.attribute == Attribute::haircolorfade;
 }

@@ -12,6 +12,9 @@ public:
     explicit ColourBox(Place place);
 
     void open(const ColourTarget& target);
+
+protected:
+    void arrange() override;
 };
 
 // Whether the colour can be taken away, which hides its layer of the hair.

@@ -85,6 +85,14 @@ void CustomPanel::updatex() {
     }
 }
 
+void CustomPanel::setPageCovered(bool covered) {
+    for (const auto& child : children()) {
+        if (dynamic_cast<Page*>(child.get()) != nullptr) {
+            child->setAlpha(covered ? 0 : 1);
+        }
+    }
+}
+
 void CustomPanel::finish() {
     root.custompage = CustomPage::closed;
     root.openthing = Flag::off;

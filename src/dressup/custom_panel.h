@@ -17,6 +17,8 @@ public:
     // Each redraws its page, the body page's little face or the profile, if that is showing.
     void charupdate();
     void updatex();
+    // Spares the painting of a page that lies wholly beneath the colour box.
+    void setPageCovered(bool covered);
     // The way back for a character that the studio has sent here.
     void offerStudio() { studiobt.show(); }
 
