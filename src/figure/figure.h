@@ -78,6 +78,7 @@ private:
 
     void setHeight(int height);
     void shapeHead(int shape);
+    void tuckHair();
     void slingWeapon();
 
     void strike(const Skeleton& body);
