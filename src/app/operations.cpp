@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "figure/dressing.h"
+#include "minigames/score_bar.h"
 #include "presets/presets.h"
 #include "shell/top_bar.h"
 #include "stage/stage.h"
@@ -27,6 +28,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"savex", savex},
         {"savex2", savex2},
         {"updatechar", updatechar},
+        {"updateggamebar", updateggamebar},
         {"updatelevel", updatelevel},
         {"updatemusic", updatemusic},
         {"updatetop", updatetop},

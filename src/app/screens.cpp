@@ -4,6 +4,16 @@
 #include "app/options_screen.h"
 #include "app/title_screen.h"
 #include "dressup/home_screen.h"
+#include "minigames/games/arithmetic_quiz.h"
+#include "minigames/games/ball_keeper.h"
+#include "minigames/games/catch_game.h"
+#include "minigames/games/duck_dodge.h"
+#include "minigames/games/flyer_game.h"
+#include "minigames/games/lane_rhythm.h"
+#include "minigames/games/note_timing.h"
+#include "minigames/games/popup_whack.h"
+#include "minigames/games_screen.h"
+#include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
 #include "state/saving.h"
 
@@ -38,7 +48,18 @@ void placeScreens(GameRoot& root) {
     screen<TitleScreen>(root, 6, "main");
     screen<HomeScreen>(root, 10, "home");
     screen<OptionsScreen>(root, 14, "optionspage");
+    screen<GamesScreen>(root, 18, "games");
+    screen<IntroScreen>(root, 22, "gamespage");
     screen<PrizeMachine>(root, 26, "vexlosetup");
+    passage(root, 48, "retrymini", retryMinigame);
+    screen<ArithmeticQuiz>(root, 49, "minigame1");
+    screen<CatchGame>(root, 50, "minigame2");
+    screen<DuckDodge>(root, 51, "minigame3");
+    screen<NoteTiming>(root, 52, "minigame4");
+    screen<FlyerGame>(root, 53, "minigame5");
+    screen<BallKeeper>(root, 54, "minigame6");
+    screen<LaneRhythm>(root, 55, "minigame7");
+    screen<PopupWhack>(root, 56, "minigame8");
 }
 
 }  // namespace marovelle

@@ -112,7 +112,7 @@ public:
         if (plain && upright(placement.matrix)) {
             const Rect area = (stretch_ * placement.matrix).map(look.box).intersected(screen_);
             const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
-            steps_.emplace_back([=](Band& band) {
+            addStep(area, [=](Band& band) {
                 band.painter.fillRect(toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)),
                                       colour);
             });
@@ -126,7 +126,9 @@ public:
     }
 
     void pushMask(const RoundRect& mask, const Matrix& matrix) override {
-        steps_.emplace_back([mask, toImage = stretch_ * matrix](Band& band) {
+        const Matrix toImage = stretch_ * matrix;
+        windows_.push_back(toImage.map(mask.box).intersected(windows_.back()));
+        addStep(windows_.back(), [mask, toImage](Band& band) {
             QPainterPath path;
             path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
             band.painter.save();
@@ -135,7 +137,8 @@ public:
     }
 
     void popMask() override {
-        steps_.emplace_back([](Band& band) { band.painter.restore(); });
+        addStep(windows_.back(), [](Band& band) { band.painter.restore(); });
+        windows_.pop_back();
     }
 
     void finish() {
@@ -150,8 +153,10 @@ public:
                              target_.format()),
                       Matrix::placing({0, -static_cast<double>(top)})};
             band.painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != Quality::low);
-            for (const auto& step : steps_) {
-                step(band);
+            for (const Step& step : steps_) {
+                if (step.area.y < top + bandHeight && step.area.bottom() > top) {
+                    step.paint(band);
+                }
             }
         });
     }
@@ -163,9 +168,20 @@ private:
         Painting painting;
     };
 
+    struct Step {
+        Rect area;  // of the image; it is skipped in the bands outside
+        std::function<void(Band&)> paint;
+    };
+
+    void addStep(const Rect& area, std::function<void(Band&)> paint) {
+        if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
+            steps_.push_back({seen, std::move(paint)});
+        }
+    }
+
     void add(Subject subject, const Placement& placement) {
         const Matrix whole = stretch_ * placement.matrix;
-        if (!whole.map(subject.bounds).overlaps(screen_)) {
+        if (!whole.map(subject.bounds).overlaps(windows_.back())) {
             return;
         }
         Route route = routeFor(stretch_, placement, quality_);
@@ -177,12 +193,9 @@ private:
         }
         auto sprite = spriteFor(subject, route.toSprite, area);
         const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
-        steps_.emplace_back(
-            [sprite, toImage, seen = route.toImage.map(area).inset(-2), alpha = placement.alpha](Band& band) {
-                if (band.fromImage.map(seen).overlaps(fromQt(QRectF(band.rows.rect())))) {
-                    copy(sprite->image, band.fromImage * toImage, alpha, band);
-                }
-            });
+        addStep(route.toImage.map(area).inset(-2), [sprite, toImage, alpha = placement.alpha](Band& band) {
+            copy(sprite->image, band.fromImage * toImage, alpha, band);
+        });
     }
 
     static void copy(const QImage& sprite, const Matrix& toBand, double alpha, Band& band) {
@@ -230,7 +243,8 @@ private:
     Rect screen_;
     Matrix stretch_;
     Quality quality_;
-    std::vector<std::function<void(Band&)>> steps_;
+    std::vector<Rect> windows_{screen_};  // what can be seen through each mask that is on
+    std::vector<Step> steps_;
     std::vector<Missing> missing_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/tutorial.h"
 
+#include "shell/illustration.h"
 #include "shell/top_bar.h"
 #include "stage/animation.h"
 #include "stage/table.h"
@@ -21,10 +22,10 @@ public:
     static constexpr int settled = 34;
 
     explicit Greeting(Place place) : Animation(std::move(place), settled) {
-        moveTo(pictureBox.centre() + Point{95, -10});
+        moveTo(pictureBox.centre() + Point{0, -40});
         auto& logo = add<Picture>("", "logo/whole");
         animate([&](int frame) {
-            logo.setScale(0.3 + 0.45 * overshoot(progress(frame, 2, 14)));
+            logo.setScale(0.3 + 0.4 * overshoot(progress(frame, 2, 14)));
             logo.setRotation(5 * wave(2 * progress(frame, 10, settled)) * (1 - progress(frame, 10, settled)));
         });
         restOn(settled);
@@ -67,8 +68,6 @@ public:
         add<Button>("skipbt", Rect{668, 32, 100, 34}, ButtonLook{"skip", "Skip", theme::pink, Click::close},
                     [tutorial] { tutorial->finish(); });
         add<Shape>("", theme::card(pictureBox, noColour));
-        picture_.setCrop(RoundRect{{0, 0, pictureBox.width, pictureBox.height}, 14});
-        picture_.moveTo(pictureBox.topLeft());
         sb.playFrom(2);
     }
 
@@ -78,7 +77,7 @@ public:
         }
         pagenum = page;
         sb.setVisible(page == 1);
-        picture_.stopAt(page);
+        picture_.showPage(page);
         pager_.showPage(page, pages);
         gemsbt.face().setAlpha(page == pages ? 1 : 0.4);
         if (const Table::Row* row = words_.find(page)) {
@@ -90,7 +89,7 @@ public:
 private:
     int pagenum = 1;
     Table words_;
-    NumberedPicture& picture_ = add<NumberedPicture>("", "tutorial");
+    Illustration& picture_ = add<Illustration>("", pictureBox);
     Greeting& sb = add<Greeting>("sb");
     TextField& text_ = add<TextField>("", Rect{96, 344, 658, 68}, theme::paragraph(17));
     Pager& pager_;

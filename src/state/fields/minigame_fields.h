@@ -22,6 +22,8 @@ struct MinigameFields : virtual FieldRegistry {
     Field runtimer{this, "runtimer", 0};
     Field speed{this, "speed", 15};
     Field scaler{this, "scaler", 1};
+    Field clickPoint{this, "clickPoint"};  // the x that the figure is running to
+    Field v{this, "v"};                    // and its step
     Field still{this, "still", 1};
     Field charani{this, "charani", 1};
     Field minigethit{this, "minigethit", 1};
