@@ -35,9 +35,11 @@ Dialog::Dialog(Place place, const DialogLook& look)
     title_ =
         &add<TextField>(look.titleName, titleBox, theme::label(21, Align::start, theme::white), look.title);
     if (closable_) {
-        add<Button>(look.closeButton, Rect::around({bar.right() - 32, bar.centre().y - 1}, closeSize),
-                    ButtonLook{.icon = "close", .colour = theme::pink, .click = look.closeClick},
-                    [this] { dismiss(); });
+        add<Button>(
+            look.closeButton, Rect::around({bar.right() - 32, bar.centre().y - 1}, closeSize),
+            ButtonLook{
+                .icon = "close", .colour = theme::pink, .click = look.closeClick, .actsOn = look.closesOn},
+            [this] { dismiss(); });
     }
 }
 

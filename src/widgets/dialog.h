@@ -18,6 +18,7 @@ struct DialogLook {
     Click closeClick = Click::close;
     Surround surround = Surround::dimmed;
     std::string titleName = {};  // for a title that scripts read
+    Event closesOn = Event::press;
 };
 
 // A dialog's box in the middle of the stage.
