@@ -132,8 +132,8 @@ void TitleScreen::askTermsThen(AfterTerms choice) {
 void TitleScreen::goOn(AfterTerms choice) {
     if (choice == AfterTerms::startGame) {
         fadeout.playFrom(2);
-    } else if (Clip* restorer = find("restorer")) {
-        restorer->stopAt(openFrame);
+    } else {
+        restorer.open();
     }
 }
 

@@ -12,6 +12,8 @@
 #include "dressup/stepping.h"
 #include "shell/home_overlays.h"
 #include "shell/menu_bars.h"
+#include "transfer/export_panel.h"
+#include "transfer/import_dialog.h"
 #include "widgets/background_picker.h"
 #include "widgets/screen.h"
 
@@ -44,6 +46,8 @@ private:
     Panel<ProfileCard>& myprogo = add<Panel<ProfileCard>>("myprogo");
     ViewCatcher& letgo2 = add<ViewCatcher>("letgo2");
     Panel<LayerButton>& faceopen = add<Panel<LayerButton>>("faceopen");
+    Panel<ImportDialog>& importx = add<Panel<ImportDialog>>("importx", [this] { custombox.updatex(); });
+    ExportPanel& exportx = add<ExportPanel>("exportx");
     HomeOverlays& overlays_ = add<HomeOverlays>("");
 };
 
