@@ -4,6 +4,10 @@
 #include <map>
 
 #include "app/game.h"
+#include "dressup/home_layout.h"
+#include "dressup/item_chooser.h"
+#include "dressup/slot_bar.h"
+#include "dressup/stepping.h"
 #include "figure/dressing.h"
 #include "minigames/score_bar.h"
 #include "presets/presets.h"
@@ -21,7 +25,11 @@ bool callOperation(GameRoot& root, std::string_view name) {
     static const std::map<std::string_view, std::function<void(GameRoot&)>> operations{
         // clang-format off
         {"badwordadd", badwordadd},
+        {"customupdate", customupdate},
+        {"custupdate", custupdate},
         {"fixcolor", fixcolor},
+        {"leftbarupdate", leftbarupdate},
+        {"opencustomgo", opencustomgo},
         {"presetgo", presetgo},
         {"savechar", savechar},
         {"savescene", savescene},
