@@ -10,8 +10,10 @@ MovePanel::MovePanel(Place place, Studio& studio) : GameClip(std::move(place)) {
     constexpr double top = strip.y + 6;
     constexpr double height = 39;
     add<Shape>("", theme::card(strip, theme::plum.faded(0.92), 16));
-    add<Picture>("", "icon/move", Point{strip.x + 26, strip.centre().y});
-    add<TextField>("", Rect{strip.x + 48, top, 130, height}, theme::paragraph(14, Align::start, theme::white),
+    constexpr Point badge{strip.x + 26, strip.centre().y};
+    add<Shape>("", theme::well(Rect::around(badge, {36, 36}), theme::sun, 18));
+    add<Picture>("", "icon/move", badge, 0.9);
+    add<TextField>("", Rect{strip.x + 54, top, 124, height}, theme::paragraph(14, Align::start, theme::white),
                    "Tap where they should stand");
     add<Button>("flipbt", Rect{strip.x + 184, top, 92, height}, ButtonLook{"flip", "Flip"}, [this, &studio] {
         root.sceneflip[root.sceneselectchar].toggle();

@@ -126,17 +126,18 @@ void PropsPanel::addControls() {
                       });
     forSelected_ = &add("");
     const Rect row = controlRows.cell(3);
-    forSelected_->add<Button>("flipbt", Rect{row.x, row.y, 82, row.height}, ButtonLook{"flip", "Flip"},
-                              [this] {
+    forSelected_->add<Button>("flipbt", Rect{row.x, row.y, 82, row.height},
+                              ButtonLook{.icon = "flip", .caption = "Flip", .textSize = 14}, [this] {
                                   root.propflip[root.proppick].toggle();
                                   changed();
                               });
-    forSelected_->add<Button>("removebt", Rect{row.x + 88, row.y, row.width - 88, row.height},
-                              ButtonLook{"trash", "Remove", theme::pink}, [this] {
-                                  clearProp(root, root.proppick);
-                                  dropSelection();
-                                  changed();
-                              });
+    forSelected_->add<Button>(
+        "removebt", Rect{row.x + 88, row.y, row.width - 88, row.height},
+        ButtonLook{.icon = "trash", .caption = "Remove", .colour = theme::pink, .textSize = 14}, [this] {
+            clearProp(root, root.proppick);
+            dropSelection();
+            changed();
+        });
 }
 
 int PropsPanel::propOn(int tile) const {

@@ -11,7 +11,6 @@ namespace marovelle {
 // How large figures and props are at size x1.00: eight fit side by side, with room for their bubbles.
 constexpr double sceneScale = 0.75;
 
-// Gives the scene's bubble for a position, or the preview of it.
 BubbleStyle bubbleOf(const GameRoot& root, int pos);
 
 class SceneView : public GameClip {

@@ -66,10 +66,10 @@ void StudioScreen::fillTopBar() {
         topscene.add<Button>(std::move(name), grid.cell(++cell), look, std::move(act));
     };
     button("homebt", {"home", "Home", theme::pink}, [this] { exitstudio(StudioExit::home); });
-    button("bgbt", {"picture", "Backdrop"}, [this] { openOnly(bgscenego); });
+    button("bgbt", {"picture", "Background"}, [this] { openOnly(bgscenego); });
     button("propsbt", {"paw", "Props"}, [this] { openProps(); });
     button("chatbt", {"chat", "Bubbles"}, [this] { openOnly(chatscenego); });
-    button("savesbt", {"save", "Scenes"}, [this] { openOnly(savesgo); });
+    button("savesbt", {"save", "My scenes"}, [this] { openOnly(savesgo); });
     button("hidebt", {"camera", "Full view", theme::mint}, [this] { enterCleanView(); });
 }
 

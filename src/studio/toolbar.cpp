@@ -51,17 +51,18 @@ void Toolbar::addCharacter(int pos) {
 
 void Toolbar::addButtonsForAll() {
     forAll_ = &add("");
-    const Grid grid{toolRow, 3, 1, 7};
-    forAll_->add<TextField>("", grid.cell(1), theme::paragraph(14, Align::start, theme::mist),
+    constexpr Rect hint{toolRow.x, toolRow.y, 116, toolRow.height};
+    constexpr Grid grid{{hint.right(), toolRow.y, toolRow.width - hint.width, toolRow.height}, 2, 1, 7};
+    forAll_->add<TextField>("", hint, theme::paragraph(13, Align::start, theme::mist),
                             "Tap a face to add or move a friend");
-    forAll_->add<Button>("resetallbt", grid.cell(2), ButtonLook{"retry", "Reset all"}, [this] {
+    forAll_->add<Button>("resetallbt", grid.cell(1), ButtonLook{"retry", "Reset all"}, [this] {
         if (!hasSelection(root)) {
             resetPlaces(root);
             root.scenechat.reset();
             studio_.deselect();
         }
     });
-    forAll_->add<Button>("removeallbt", grid.cell(3), ButtonLook{"trash", "Remove all", theme::pink}, [this] {
+    forAll_->add<Button>("removeallbt", grid.cell(2), ButtonLook{"trash", "Remove all", theme::pink}, [this] {
         if (!hasSelection(root)) {
             root.scenechar.reset();
             studio_.deselect();
