@@ -22,8 +22,8 @@ TEST_F(InStudio, ASavedSceneKeepsEveryFieldApart) {
     // "xpos3x5" is the copy of "xpos3" in scene 5.
     std::map<std::string, int> marks;
     for (const SavedField& saved : root.savedFields(SaveGroup::scenes)) {
-        if (saved.name.ends_with("x5")) {
-            const std::string live = saved.name.substr(0, saved.name.size() - 2);
+        if (saved.key.ends_with("x5")) {
+            const std::string live = saved.key.substr(0, saved.key.size() - 2);
             const int mark = 1000 + static_cast<int>(marks.size());
             session.field(live) = marks[live] = mark;
         }
@@ -78,7 +78,7 @@ TEST_F(InStudio, TheFullViewGivesBackThePlayersOwnQuality) {
 TEST_F(InStudio, EveryPanelOpensOnADamagedScene) {
     for (const Value& junk : {Value("junk"), Value(1e300), Value(-7.5), Value()}) {
         for (const SavedField& saved : root.savedFields(SaveGroup::scenes)) {
-            session.field(saved.name) = junk;
+            session.field(saved.key) = junk;
         }
         copyFromSavedScene(root, 1);
         for (const char* steps :
