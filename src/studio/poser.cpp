@@ -7,7 +7,9 @@
 namespace marovelle {
 namespace {
 
-constexpr Rect tray{0, 100, 60, 290};
+// High up, clear of the faces of those who stand at the edge.
+constexpr Rect tray{0, 53, 114, 145};
+constexpr Grid trayColumns{tray.inset(6, 4), 2, 1, 6};
 constexpr double trayMargin = 4;
 constexpr double avatarRoom = 52;
 
@@ -17,9 +19,9 @@ Poser::Poser(Place place, const Rect& row, Studio& studio)
     : GameClip(std::move(place)),
       studio_(studio),
       avatar_(add<Avatar>("char", Point{row.x + avatarRoom / 2 - 2, row.centre().y}, 0.8)),
-      size_(addStepper(tray.y + 4, "Size", {"downbt", "scalex", "upbt"},
+      size_(addStepper(trayColumns.cell(1), "Size", {"downbt", "scalex", "upbt"},
                        [this](int step) { stepScale(root.sceneheight[root.sceneselectchar], step); })),
-      turn_(addStepper(tray.centre().y, "Turn",
+      turn_(addStepper(trayColumns.cell(2), "Turn",
                        {"rotdownbt", "rotatex", "rotupbt", "turn-left", "turn-right"}, [this](int step) {
                            Value& rotation = root.scenerotation[root.sceneselectchar];
                            rotation = wrapped(rotation.integer() + step, 1, rotationSteps);
@@ -30,11 +32,11 @@ Poser::Poser(Place place, const Rect& row, Studio& studio)
     Poser::arrange();
 }
 
-Stepper& Poser::addStepper(double top, const std::string& caption, const StepperLook& look,
+Stepper& Poser::addStepper(const Rect& column, const std::string& caption, const StepperLook& look,
                            const std::function<void(int)>& step) {
-    steppers_.add<TextField>("", Rect{tray.x, top, tray.width, 20},
+    steppers_.add<TextField>("", Rect{column.x, column.y, column.width, 19},
                              theme::label(14, Align::centre, theme::white), caption);
-    return steppers_.add<Stepper>("", Rect{tray.x + 6, top + 21, tray.width - 12, 116}, look,
+    return steppers_.add<Stepper>("", Rect{column.x, column.y + 20, column.width, 112}, look,
                                   [this, step](int direction) {
                                       step(direction);
                                       studio_.updatescene();

@@ -23,7 +23,7 @@ protected:
 
 private:
     void addTools(const Rect& row);
-    Stepper& addStepper(double top, const std::string& caption, const StepperLook& look,
+    Stepper& addStepper(const Rect& column, const std::string& caption, const StepperLook& look,
                         const std::function<void(int)>& step);
 
     Studio& studio_;
