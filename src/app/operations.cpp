@@ -16,6 +16,7 @@
 #include "state/levels.h"
 #include "state/repairs.h"
 #include "state/saving.h"
+#include "studio/studio_screen.h"
 #include "widgets/moderation.h"
 #include "widgets/sounds.h"
 
@@ -39,6 +40,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"updateggamebar", updateggamebar},
         {"updatelevel", updatelevel},
         {"updatemusic", updatemusic},
+        {"updatescene", updatescene},
         {"updatetop", updatetop},
         // clang-format on
     };

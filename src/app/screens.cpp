@@ -16,6 +16,7 @@
 #include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
 #include "state/saving.h"
+#include "studio/studio_screen.h"
 
 namespace marovelle {
 namespace {
@@ -51,6 +52,7 @@ void placeScreens(GameRoot& root) {
     screen<GamesScreen>(root, 18, "games");
     screen<IntroScreen>(root, 22, "gamespage");
     screen<PrizeMachine>(root, 26, "vexlosetup");
+    screen<StudioScreen>(root, 35, "studio");
     passage(root, 48, "retrymini", retryMinigame);
     screen<ArithmeticQuiz>(root, 49, "minigame1");
     screen<CatchGame>(root, 50, "minigame2");
