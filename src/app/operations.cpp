@@ -7,6 +7,8 @@
 #include "figure/dressing.h"
 #include "minigames/score_bar.h"
 #include "presets/presets.h"
+#include "razo/dialogue.h"
+#include "razo/town_screen.h"
 #include "shell/top_bar.h"
 #include "stage/stage.h"
 #include "state/levels.h"
@@ -21,6 +23,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
     static const std::map<std::string_view, std::function<void(GameRoot&)>> operations{
         // clang-format off
         {"badwordadd", badwordadd},
+        {"exitlife", exitlife},
         {"fixcolor", fixcolor},
         {"presetgo", presetgo},
         {"savechar", savechar},
@@ -31,6 +34,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"updateggamebar", updateggamebar},
         {"updatelevel", updatelevel},
         {"updatemusic", updatemusic},
+        {"updatequestions", updatequestions},
         {"updatetop", updatetop},
         // clang-format on
     };

@@ -15,6 +15,7 @@
 #include "minigames/games_screen.h"
 #include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
+#include "razo/town_screen.h"
 #include "state/saving.h"
 
 namespace marovelle {
@@ -51,6 +52,7 @@ void placeScreens(GameRoot& root) {
     screen<GamesScreen>(root, 18, "games");
     screen<IntroScreen>(root, 22, "gamespage");
     screen<PrizeMachine>(root, 26, "vexlosetup");
+    screen<TownScreen>(root, 30, "razo");
     passage(root, 48, "retrymini", retryMinigame);
     screen<ArithmeticQuiz>(root, 49, "minigame1");
     screen<CatchGame>(root, 50, "minigame2");

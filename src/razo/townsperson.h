@@ -1,0 +1,36 @@
+#pragma once
+// One of the two people standing at a location: a figure with a name over its head, and the box in which a
+// tap starts a chat.
+
+#include "figure/figure.h"
+#include "stage/shape.h"
+#include "stage/text_field.h"
+#include "state/game_root.h"
+
+namespace marovelle {
+
+constexpr double townFigureScale = 0.74;
+
+// The figure is drawn looking left, but the town counts a positive scale as facing right. So every figure
+// here stands in a mirror, which this adds to its holder.
+Figure& addFigureFacingRight(Clip& holder, double scale = 1);
+
+class Townsperson : public GameClip {
+public:
+    Townsperson(Place place, int npcPlace, Handler onTap);
+
+    // Draws whoever has this place at the current location, or hides if nobody has.
+    void update();
+
+private:
+    void showName(const std::string& name);
+
+    int place_;
+    Figure& figure_;
+    Clip& plate_;
+    Shape& pill_;
+    TextField& namex2;  // the shadow of the letters
+    TextField& namex;
+};
+
+}  // namespace marovelle
