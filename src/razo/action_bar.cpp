@@ -20,9 +20,9 @@ struct Offer {
 
 constexpr std::array<Offer, 4> offers{{
     {ChatAction::talk, "talk", "Talk", "chat", theme::mint, talkPrice, Sfx::asksfx, "glow1"},
-    {ChatAction::ask, "ask", "Ask", "question", theme::lilac, askPrice, Sfx::asksfx, "glow2"},
+    {ChatAction::ask, "ask", "Ask", "question", theme::sun, askPrice, Sfx::asksfx, "glow2"},
     {ChatAction::gift, "gift", "Gift", "gift", theme::pink, giftPrice, Sfx::giftsfx, nullptr},
-    {ChatAction::quiz, "quiz", "Quiz", "trophy", theme::sun, quizPrice, Sfx::quizsfx, nullptr},
+    {ChatAction::quiz, "quiz", "Quiz", "trophy", theme::lilac, quizPrice, Sfx::quizsfx, nullptr},
 }};
 
 constexpr Grid cells{{255, 118, 340, 200}, 2, 2, 14};
@@ -34,7 +34,7 @@ constexpr int glowFrames = 12;
 // Over a button, round the same origin.
 Clip& addLock(Clip& holder, const Rect& face, Price price) {
     auto& lockx = holder.add<Animation>("lockx", static_cast<int>(Lock::open));
-    auto& veil = lockx.add<Shape>("", theme::well(face, theme::plum.faded(0.62), cornerRadius));
+    auto& veil = lockx.add<Shape>("", theme::well(face, theme::plum.faded(0.5), cornerRadius));
     const Rect pill{-8, 8, 78, 26};
     auto& tag = lockx.add<Shape>("", theme::well(pill, theme::ink, pill.height / 2));
     auto& icon = lockx.add<Picture>("", "", Point{pill.x + 16, pill.centre().y}, 0.68);

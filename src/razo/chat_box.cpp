@@ -12,15 +12,16 @@ constexpr Rect namePill{24, 356, 210, 36};
 constexpr Rect levelPill{246, 358, 470, 32};
 constexpr Rect bar{400, 366, 306, 16};
 
-// Four lines, and room below them for the empty one that follows the last line feed.
-constexpr Rect lineRoom{30, 398, 790, 120};
-constexpr TextStyle lineStyle{
-    .size = 19, .colour = theme::ink, .align = Align::start, .verticalAlign = Align::start, .wrap = true};
+// Three lines of large type or four of small, and the empty one that follows the last line feed.
+constexpr Rect lineRoom{30, 399, 790, 120};
+constexpr double largeType = 23;
+constexpr double smallType = 18;
+constexpr std::size_t mostLargeLines = 3;
 
 constexpr int gainRests = 2;
 constexpr int gainStarts = 3;
 constexpr int gainEnds = 27;
-constexpr Point gainFrom{196, 326};
+constexpr Point gainFrom{142, 330};
 
 Clip& addBacking(Clip& box) {
     Clip& backing = box.add("");
@@ -41,10 +42,8 @@ ChatBox::ChatBox(Place place)
       friendlvlx(add<TextField>("friendlvlx", Rect{levelPill.x + 38, levelPill.y, 112, levelPill.height},
                                 theme::label(17, Align::start, theme::white))),
       namex(add<TextField>("namex", namePill.inset(12, 0), theme::banner(21))),
-      chatx(add<TextField>("chatx", lineRoom, lineStyle)),
+      chatx(add<TextField>("chatx", lineRoom, TextStyle{})),
       affx(add<Animation>("affx", gainEnds)) {
-    chatx.setFont(fontOfOption(root.o13.integer()));
-
     Clip& bubble = affx.add("affx");
     bubble.add<Picture>("", "icon/heart", Point{-30, 0}, 1.3);
     gainText_ =
@@ -62,6 +61,19 @@ ChatBox::ChatBox(Place place)
 void ChatBox::showFriendship(const Value& npc) {
     friendlvlx.setText(friendLevelText(root, npc));
     bar_.setLevel(friendProgress(root, npc));
+}
+
+void ChatBox::sizeTypeFor(const std::string& line) {
+    TextStyle style{.size = largeType,
+                    .colour = theme::ink,
+                    .align = Align::start,
+                    .verticalAlign = Align::start,
+                    .wrap = true,
+                    .font = fontOfOption(root.o13.integer())};
+    if (root.device.typesetter.lines(line, style, lineRoom.width).size() > mostLargeLines) {
+        style.size = smallType;
+    }
+    chatx.setStyle(style);
 }
 
 void ChatBox::showGain(int affgain) {

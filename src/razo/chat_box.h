@@ -18,6 +18,9 @@ public:
     void showFriendship(const Value& npc);
     void showGain(int affgain);
 
+    // Large type, unless the line is too long for it.
+    void sizeTypeFor(const std::string& line);
+
 private:
     Clip& backing_;
     Meter& bar_;

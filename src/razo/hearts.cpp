@@ -10,7 +10,7 @@ namespace {
 constexpr int frames = 56;
 constexpr int heartCount = 12;
 constexpr int framesToRise = 28;
-constexpr Rect banner{-104, -34, 208, 68};
+constexpr Rect banner{-98, -34, 196, 68};
 
 void moveHeart(Clip& heart, int number, int frame) {
     const int start = 1 + 2 * number;

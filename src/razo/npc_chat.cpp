@@ -17,9 +17,9 @@ constexpr int talkingMouth = 180;
 constexpr double textspd = 10;  // milliseconds a character
 constexpr int lowStamina = 10;
 
-constexpr double figureScale = 0.96;
-constexpr Point friendFeet{128, 372};
-constexpr Point playerFeet{722, 372};
+constexpr double figureScale = 0.93;
+constexpr Point friendFeet{116, 358};
+constexpr Point playerFeet{734, 358};
 constexpr Rect starPill{726, 358, 102, 32};
 
 // Blocks the whole town, and dims all of it but the top bar.
@@ -75,7 +75,7 @@ NpcChat::NpcChat(Place place, Action closed)
                           ButtonLook{.icon = "close", .colour = theme::pink, .click = Click::close},
                           [this] { close(); })),
       vexlobt(add<Button>("vexlobt", TopBar::freeRoom,
-                          ButtonLook{"bolt", "Tired? Win stamina at Vexlo!", theme::sun},
+                          ButtonLook{"bolt", "Tired? Win stamina at Vexlo!", theme::mint},
                           [this] { leaveForPrizeMachine(); })),
       giftsgo(add<Panel<GiftPicker>>(
           "giftsgo", GiftPicker::Give([this](int page, int tile) { receiveGift(page, tile); }),
@@ -166,6 +166,7 @@ void NpcChat::gain(int affgain) {
 void NpcChat::say(const Value& line) {
     cchat = line.text();
     friend_.mouth().stopAt(talkingMouth);
+    chatbox.sizeTypeFor(cchat);
 
     auto& typewriter = stage().once<Typewriter>();
     typewriter.start();

@@ -11,6 +11,7 @@ constexpr double answerWidth = answerCells.cell(1).width;
 constexpr std::array<double, AnswerButton::mostLines> answerHeights{72, 82, 94, 106};
 constexpr Rect labelRoom = Rect::around({}, {answerWidth - 14, answerHeights.back() - 8});
 constexpr TextStyle labelStyle{.size = 17, .colour = theme::ink, .wrap = true};
+constexpr double shortAnswerSize = 24;
 
 constexpr Rect board{222, 62, 406, 42};
 
@@ -64,6 +65,11 @@ void AnswerButton::arrange() {
         answerbt->setColour(mark == Mark::right   ? theme::mint
                             : mark == Mark::wrong ? theme::pink
                                                   : theme::cream);
+        TextStyle style = answerx->style();
+        style.wrap = frame() > 1;
+        style.size = style.wrap ? labelStyle.size : shortAnswerSize;
+        style.smallestSize = theme::smallestText;
+        answerx->setStyle(style);
         bgx->moveTo(answerbt->faceBox().right() - 10, answerbt->faceBox().y + 4);
     }
 }

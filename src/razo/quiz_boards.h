@@ -20,7 +20,7 @@ public:
 
     AnswerButton(Place place, int position, const Action& choose);
 
-    // A field as wide as the button's own and in the same type.
+    // A field in the width and the type that an answer's lines are counted by.
     static TextField& addLabel(GameClip& holder, std::string name);
 
     void setMark(Mark mark);

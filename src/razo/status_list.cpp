@@ -93,10 +93,11 @@ public:
                         [list] { list->visit(); }) {
         const Rect picture{body().x + 20, body().y, 120, 110};
         add<ResidentPortrait>("", picture).showResident(list->npcpick);
-        const Rect words{picture.right() + 10, picture.y + 16, body().right() - picture.right() - 20, 28};
-        add<TextField>("", words, theme::label(18), "Would you like to go and see");
-        add<TextField>("namex", Rect{words.x, words.bottom(), words.width, 46},
-                       theme::banner(30, Align::centre, theme::pink), root.namenpc[list->npcpick].text());
+        const Rect words{picture.right() + 10, picture.y + 16, body().right() - picture.right() - 20, 46};
+        add<TextField>("namex", words, theme::banner(30, Align::centre, theme::pink),
+                       root.namenpc[list->npcpick].text());
+        add<TextField>("", Rect{words.x, words.bottom(), words.width, 28}, theme::label(18),
+                       "Travel to this friend's home?");
     }
 };
 

@@ -9,10 +9,7 @@ namespace {
 
 constexpr double groundY = 442;
 constexpr Rect hitArea{-45, -250, 90, 256};
-
-// In the figure's units, round the middle of the name plate.
-constexpr Rect nameRoom{-150, -19, 300, 38};
-constexpr double nameSize = 25;
+constexpr double nameTagScale = 1.45;
 
 }  // namespace
 
@@ -26,14 +23,11 @@ Townsperson::Townsperson(Place place, int npcPlace, Handler onTap)
     : GameClip(std::move(place)),
       place_(npcPlace),
       figure_(addFigureFacingRight(*this, townFigureScale)),
-      plate_(figure_.chatx().add("namex")),
-      pill_(plate_.add<Shape>("", ShapeLook{})),
-      namex2(plate_.add<TextField>("namex2", nameRoom.moved(0, 2), theme::label(nameSize))),
-      namex(plate_.add<TextField>("namex", nameRoom, theme::label(nameSize, Align::centre, theme::white))) {
+      speech_(Speech::of(figure_)) {
     setY(groundY);
-    plate_.setY(-34);
-    plate_.setScale(-1, 1);               // undoes the mirror
-    figure_.chatx().add("chatx").hide();  // nobody has a speech bubble in the street
+    speech_.setY(-12);
+    speech_.setScale(-nameTagScale, nameTagScale);  // turned back from the mirror
+    speech_.chatx.hide();
     figure_.letPointerThrough();
     add<TapArea>("hitbox", hitArea).onPress(std::move(onTap));
     hide();
@@ -55,14 +49,7 @@ void Townsperson::update() {
     const double side = root.npcflip[place_] == Facing::right ? 1 : -1;
     figure_.setScale(side * figure_.scaleY(), figure_.scaleY());
     figure_.chatx().setScale(side, 1);
-    showName(look[Attribute::namex].text());
-}
-
-void Townsperson::showName(const std::string& name) {
-    namex.setText(name);
-    namex2.setText(name);
-    const Rect box = Rect::around({}, {namex.textSize().width + 34, nameRoom.height});
-    pill_.setLook({.box = box, .radius = box.height / 2, .fill = theme::plum, .outline = theme::white});
+    speech_.namex.writeName(look[Attribute::namex].text());
 }
 
 }  // namespace marovelle

@@ -2,10 +2,7 @@
 // One of the two people standing at a location: a figure with a name over its head, and the box in which a
 // tap starts a chat.
 
-#include "figure/figure.h"
-#include "stage/shape.h"
-#include "stage/text_field.h"
-#include "state/game_root.h"
+#include "widgets/speech.h"
 
 namespace marovelle {
 
@@ -23,14 +20,9 @@ public:
     void update();
 
 private:
-    void showName(const std::string& name);
-
     int place_;
     Figure& figure_;
-    Clip& plate_;
-    Shape& pill_;
-    TextField& namex2;  // the shadow of the letters
-    TextField& namex;
+    Speech& speech_;
 };
 
 }  // namespace marovelle
