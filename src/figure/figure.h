@@ -82,6 +82,7 @@ private:
 
     void setHeight(int height);
     void shapeHead(int shape);
+    void tuckHair();
     void slingWeapon();
 
     void strike(const Skeleton& body);
