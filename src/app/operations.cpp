@@ -11,6 +11,8 @@
 #include "figure/dressing.h"
 #include "minigames/score_bar.h"
 #include "presets/presets.h"
+#include "razo/dialogue.h"
+#include "razo/town_screen.h"
 #include "shell/top_bar.h"
 #include "stage/stage.h"
 #include "state/levels.h"
@@ -28,6 +30,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"badwordadd", badwordadd},
         {"customupdate", customupdate},
         {"custupdate", custupdate},
+        {"exitlife", exitlife},
         {"fixcolor", fixcolor},
         {"leftbarupdate", leftbarupdate},
         {"opencustomgo", opencustomgo},
@@ -41,6 +44,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"updatelevel", updatelevel},
         {"updatemusic", updatemusic},
         {"updatescene", updatescene},
+        {"updatequestions", updatequestions},
         {"updatetop", updatetop},
         // clang-format on
     };

@@ -15,6 +15,7 @@
 #include "minigames/games_screen.h"
 #include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
+#include "razo/town_screen.h"
 #include "state/saving.h"
 #include "studio/studio_screen.h"
 
@@ -62,6 +63,7 @@ void placeScreens(GameRoot& root) {
     screen<BallKeeper>(root, 54, "minigame6");
     screen<LaneRhythm>(root, 55, "minigame7");
     screen<PopupWhack>(root, 56, "minigame8");
+    screen<TownScreen>(root, 57, "razo");
 }
 
 }  // namespace marovelle
