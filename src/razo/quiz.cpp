@@ -78,13 +78,8 @@ void Quiz::updatequiz() {
     for (int wrong = 0; const int position : drawPositions(root.random)) {
         const std::string text =
             wrong == 0 ? correctanswer : root.npcbxx(wrong, quizquestion, root.npctap).text();
-        AnswerButton& button = answers_[position];
         answerx[position].setText(text);
-        if (const auto lines = std::ssize(answerx[position].lines()); lines <= AnswerButton::mostLines) {
-            button.stopAt(static_cast<int>(lines));
-        }
-        button.setMark(AnswerButton::Mark::plain);
-        button.answerx->setText(text);
+        answers_[position].showAnswer(text, answerx[position].lines().size());
         ++wrong;
     }
     answersx.show();
@@ -97,7 +92,7 @@ void Quiz::answer(int selectedx) {
     }
     playClick(root);
     AnswerButton& button = answers_[selectedx];
-    if (button.answerx->text() == correctanswer) {
+    if (button.answer().text() == correctanswer) {
         button.setMark(AnswerButton::Mark::right);
         answeredRight();
     } else {

@@ -54,6 +54,21 @@ TextField& AnswerButton::addLabel(GameClip& holder, std::string name) {
     return label;
 }
 
+void AnswerButton::showAnswer(const std::string& answer, std::size_t lines) {
+    if (lines <= mostLines) {
+        stopAt(static_cast<int>(lines));
+    }
+    setMark(Mark::plain);
+    TextStyle style = answerx->style();
+    style.size = shortAnswerSize;
+    style.smallestSize = theme::smallestText;
+    if (root.device.typesetter.lines(answer, style, labelRoom.width).size() > 1) {
+        style.size = labelStyle.size;
+    }
+    answerx->setStyle(style);
+    answerx->setText(answer);
+}
+
 void AnswerButton::setMark(Mark mark) {
     bgx->stopAt(static_cast<int>(mark));
     arrange();
@@ -65,11 +80,6 @@ void AnswerButton::arrange() {
         answerbt->setColour(mark == Mark::right   ? theme::mint
                             : mark == Mark::wrong ? theme::pink
                                                   : theme::cream);
-        TextStyle style = answerx->style();
-        style.wrap = frame() > 1;
-        style.size = style.wrap ? labelStyle.size : shortAnswerSize;
-        style.smallestSize = theme::smallestText;
-        answerx->setStyle(style);
         bgx->moveTo(answerbt->faceBox().right() - 10, answerbt->faceBox().y + 4);
     }
 }

@@ -13,7 +13,7 @@ constexpr const char* darkStar = "razo/6";
 // Its frame, 1 to 4, is the number of lines that it is tall enough for.
 class AnswerButton : public GameClip {
 public:
-    static constexpr int mostLines = 4;
+    static constexpr std::size_t mostLines = 4;
 
     // In the order of the frames of `bgx`.
     enum class Mark { plain = 1, right, wrong };
@@ -23,6 +23,9 @@ public:
     // A field in the width and the type that an answer's lines are counted by.
     static TextField& addLabel(GameClip& holder, std::string name);
 
+    // More lines than there is a frame for leave the frame as it is. A short answer is set in larger type.
+    void showAnswer(const std::string& answer, std::size_t lines);
+    const TextField& answer() const { return *answerx; }
     void setMark(Mark mark);
 
 protected:
@@ -30,10 +33,8 @@ protected:
     void setHeld(bool held) override;
 
 private:
-    NumberedPicture* bgx;
-
-public:
     TextField* answerx;
+    NumberedPicture* bgx;
 };
 
 class QuizProgress : public Clip {

@@ -83,10 +83,9 @@ protected:
         TextField& ruler = *textIn(clip("answerx1"));
         ruler.setText(answer);
         ASSERT_LE(ruler.lines().size(), AnswerButton::mostLines) << answer;
-        button_->stopAt(static_cast<int>(ruler.lines().size()));
-        button_->answerx->setText(answer);
-        expectLegible(*button_->answerx, 1, longest, answer);
-        EXPECT_LT(button_->answerx->textSize().height, clip("answer1.answerbt").localBounds().height)
+        button_->showAnswer(answer, ruler.lines().size());
+        expectLegible(button_->answer(), 1, longest, answer);
+        EXPECT_LT(button_->answer().textSize().height, clip("answer1.answerbt").localBounds().height)
             << answer;
     }
 
