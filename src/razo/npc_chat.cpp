@@ -36,7 +36,7 @@ Clip& addBacking(Clip& chat) {
 Figure& addFigure(Clip& chat, std::string holderName, Point feet) {
     Clip& holder = chat.add(std::move(holderName));
     holder.moveTo(feet);
-    holder.setScale(feet.x < stageRect.centre().x ? -figureScale : figureScale, figureScale);
+    holder.setScale(feet.x < stageRect.centre().x ? figureScale : -figureScale, figureScale);
     holder.letPointerThrough();
     auto& figure = holder.add<Figure>("char");
     figure.chatx().hide();

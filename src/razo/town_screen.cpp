@@ -57,7 +57,7 @@ TownScreen::TownScreen(Place place)
       trans(add<Curtain>("trans", changeFrame, changeFrame, [this] { changemap(); })),
       fademe2(add<Curtain>("fademe2", 2, arrivalFrame, [this] { entermap(); })) {
     walkbox.onPress([this] { movement(); });
-    addFigureFacingRight(player_);
+    player_.add<Figure>("char");
     player_.moveTo(spawn[midPortal].position());
     player_.setScale(townFigureScale);
     player_.letPointerThrough();

@@ -13,20 +13,15 @@ constexpr double nameTagScale = 1.45;
 
 }  // namespace
 
-Figure& addFigureFacingRight(Clip& holder, double scale) {
-    Clip& mirror = holder.add("");
-    mirror.setScale(-scale, scale);
-    return mirror.add<Figure>("char");
-}
-
 Townsperson::Townsperson(Place place, int npcPlace, Handler onTap)
     : GameClip(std::move(place)),
       place_(npcPlace),
-      figure_(addFigureFacingRight(*this, townFigureScale)),
+      figure_(add("").add<Figure>("char")),
       speech_(Speech::of(figure_)) {
     setY(groundY);
+    figure_.parent()->setScale(townFigureScale);
     speech_.setY(-12);
-    speech_.setScale(-nameTagScale, nameTagScale);  // turned back from the mirror
+    speech_.setScale(nameTagScale);
     speech_.chatx.hide();
     figure_.letPointerThrough();
     add<TapArea>("hitbox", hitArea).onPress(std::move(onTap));

@@ -8,10 +8,6 @@ namespace marovelle {
 
 constexpr double townFigureScale = 0.74;
 
-// The figure is drawn looking left, but the town counts a positive scale as facing right. So every figure
-// here stands in a mirror, which this adds to its holder.
-Figure& addFigureFacingRight(Clip& holder, double scale = 1);
-
 class Townsperson : public GameClip {
 public:
     Townsperson(Place place, int npcPlace, Handler onTap);

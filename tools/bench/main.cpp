@@ -70,8 +70,6 @@ public:
                 play(session_, step, step);
                 paint();
             });
-            if (getenv("V") && time > 50)
-                std::cerr << step << " " << time << "\n";
             if (time > worst) {
                 worst = time;
                 worstStep = step;

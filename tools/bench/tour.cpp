@@ -71,16 +71,23 @@ void menus(Tour& tour) {
 }
 
 void studio(Tour& tour) {
+    tour.tap("bottombar.studiobt bt1 poser.posebt posesgo.closebt topscene.chatbt chatx1.emotebt emotebt12");
     tour.tap(
-        "bottombar.studiobt bt1 topscene.chatbt chatscenego.closebt savesbt saveloadgo.closebt "
+        "chatx1.chatbt textcolorbt colorbt11 savebt chatscenego.closebt savesbt savesgo.closebt "
         "topscene.propsbt");
-    tour.tap("topscene.homebt");
+    for (const auto& [tab, pages] :
+         {std::pair{"petsbt", 10}, {"propsgo.propsbt", 13}, {"specialbt", 11}, {"extrabt", 9}}) {
+        tour.tap(tab);
+        tour.tap("propsgo.rightbt", pages - 1);
+    }
+    tour.tap("propsgo.closebt topscene.homebt");
 }
 
 void town(Tour& tour) {
     tour.tap("lifebt");
     tour.run("tick 12");
-    tour.tap("npc1.hitbox npcchatgo.closebt statusbt");
+    tour.tap("npc1.hitbox npcchatgo.closebt travelbt travelopen.closebt statusbt");
+    tour.tap("statusgo.rightbt", 18);
 }
 
 }  // namespace
