@@ -21,6 +21,7 @@ Clip& addCounter(Clip& holder, std::string name, int count, Point first, const s
     constexpr double step = 28;
     auto& counter = holder.add<Animation>(std::move(name), count + 1);
     std::vector<Picture*> pips;
+    pips.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
         pips.push_back(&counter.add<Picture>("", open, first + Point{step * index, 0}, 0.85));
     }
