@@ -11,11 +11,14 @@
 #include "figure/dressing.h"
 #include "minigames/score_bar.h"
 #include "presets/presets.h"
+#include "razo/dialogue.h"
+#include "razo/town_screen.h"
 #include "shell/top_bar.h"
 #include "stage/stage.h"
 #include "state/levels.h"
 #include "state/repairs.h"
 #include "state/saving.h"
+#include "studio/studio_screen.h"
 #include "widgets/moderation.h"
 #include "widgets/sounds.h"
 
@@ -27,6 +30,7 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"badwordadd", badwordadd},
         {"customupdate", customupdate},
         {"custupdate", custupdate},
+        {"exitlife", exitlife},
         {"fixcolor", fixcolor},
         {"leftbarupdate", leftbarupdate},
         {"opencustomgo", opencustomgo},
@@ -39,6 +43,8 @@ bool callOperation(GameRoot& root, std::string_view name) {
         {"updateggamebar", updateggamebar},
         {"updatelevel", updatelevel},
         {"updatemusic", updatemusic},
+        {"updatescene", updatescene},
+        {"updatequestions", updatequestions},
         {"updatetop", updatetop},
         // clang-format on
     };

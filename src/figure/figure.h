@@ -85,7 +85,7 @@ private:
     void tuckHair();
     void slingWeapon();
 
-    void strike(const Skeleton& body);
+    void strike(const Skeleton& posed);
     void shapeHands();
     void restack(const Pose& pose);
 

@@ -48,7 +48,8 @@ void Figure::arrange() {
     }
 }
 
-void Figure::strike(const Skeleton& body) {
+void Figure::strike(const Skeleton& posed) {
+    const Skeleton body = facingRight(posed);
     const Pose& pose = body.pose;
     for (Clip* clip : onTorso_) {
         body.torso.carry(*clip);
@@ -67,7 +68,7 @@ void Figure::strike(const Skeleton& body) {
     body.head.carry(*head_);
     body.head.carry(*backhair_);
     for (Clip* feature : features_) {
-        feature->moveTo(-pose.lookAside, -pose.lookUp);
+        feature->moveTo(pose.lookAside, -pose.lookUp);
     }
     body.hair.carry(*worn_[Part::backhair].front());
     for (Clip* share : worn_[Part::ponytail]) {

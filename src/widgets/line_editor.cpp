@@ -14,8 +14,8 @@ namespace {
 constexpr Rect editorBox{75, 16, 700, 264};
 constexpr Rect typingBox{283, 80, 412, 92};
 constexpr Rect clearBox{711, 76, 52, 100};
-constexpr Rect styleRow{275, 188, 376, 78};
-constexpr Rect saveBox{663, 188, 100, 78};
+constexpr Rect styleRow{275, 188, 360, 78};
+constexpr Rect saveBox{647, 188, 116, 78};
 constexpr Point sampleOnButton{0, -11};
 constexpr std::size_t longestLine = 100;
 
@@ -55,9 +55,7 @@ LineEditor::LineEditor(Place place, const std::function<LineFields()>& line, Act
             .add<Picture>("", "icon/face", sampleOnButton, 1.3);
         emote = &add<Emote>("emote", previewBox().centre() + Point{-60, 32}, 0.8);
     }
-    add<Button>("savebt", saveBox,
-                ButtonLook{.icon = "check", .caption = "Done", .colour = theme::mint, .stacked = true},
-                [this] { save(); });
+    add<Button>("savebt", saveBox, ButtonLook{"check", "Done", theme::mint}, [this] { save(); });
 
     const Action update = [this] { colorupdate(); };
     coloropen = &add<Panel<ColourList>>(

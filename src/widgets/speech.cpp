@@ -31,6 +31,11 @@ NameTag::NameTag(Place place)
 void NameTag::showName(const std::string& name) {
     show();
     showText(name);
+    writeName(name);
+}
+
+void NameTag::writeName(const std::string& name) {
+    field.setText(name);
     namex2.setFont(field.style().font);
     namex2.setText(name);
     const Size size{std::min(field.textSize().width, nameBox.width) + 22, nameBox.height};

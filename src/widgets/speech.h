@@ -21,6 +21,9 @@ public:
 
     void showName(const std::string& name);
 
+    // In the font that the tag already has.
+    void writeName(const std::string& name);
+
 private:
     TextField& namex2;  // the shadow of the letters
     Shape& pill_;
