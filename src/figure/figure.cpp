@@ -17,7 +17,7 @@ Figure::Figure(Place place) : Clip(std::move(place)), book_(stage().once<PoseBoo
     wear(*this, Part::weapon);
     wear(*this, Part::shield);
     chatx_ = &add("chatx");
-    emote_ = &add<NumberedPicture>("emote", "emote");
+    emote_ = &add<Emote>("emote");
     emote_->hide();
 
     label("break", headCloseUpFrame);
