@@ -15,6 +15,8 @@
 #include "minigames/games_screen.h"
 #include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
+#include "skit/maker_screen.h"
+#include "skit/player_screen.h"
 #include "state/saving.h"
 
 namespace marovelle {
@@ -51,6 +53,9 @@ void placeScreens(GameRoot& root) {
     screen<GamesScreen>(root, 18, "games");
     screen<IntroScreen>(root, 22, "gamespage");
     screen<PrizeMachine>(root, 26, "vexlosetup");
+    passage(root, 37, "gotomaker", gotomaker);
+    screen<MakerScreen>(root, 38, "maker");
+    screen<PlayerScreen>(root, 42, "playmaker");
     passage(root, 48, "retrymini", retryMinigame);
     screen<ArithmeticQuiz>(root, 49, "minigame1");
     screen<CatchGame>(root, 50, "minigame2");
