@@ -104,7 +104,7 @@ void Figure::shapeHead(int shape) {
 
 // Across the back, and pushed out far enough for even a small thing to show past the shoulder.
 void Figure::slingWeapon() {
-    constexpr double slant = 58;
+    constexpr double slant = -58;
     NumberedPicture& weapon = *worn_[Part::backweapon].front();
     const Rect drawn = stage().device.artwork.bounds(weapon.art());
     const double reach = std::clamp(0.62 * drawn.height, 62.0, 105.0);

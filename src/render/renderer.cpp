@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -162,8 +163,11 @@ public:
     }
 
 private:
+    // Some rows of a sprite that has still to be painted.
     struct Missing {
         std::shared_ptr<Sprite> sprite;
+        int top;
+        QImage rows;
         Matrix toSprite;
         Painting painting;
     };
@@ -223,17 +227,32 @@ private:
         renderer_.sprites_.put(
             key, sprite,
             4 * static_cast<std::size_t>(sprite->area.width() * sprite->area.height()) + overhead);
-        missing_.push_back({sprite, m, subject.prepare()});
+        orderPainting(sprite, subject, m);
         return sprite;
     }
 
-    void rasterise(const Missing& missing) const {
-        Sprite& sprite = *missing.sprite;
-        sprite.image = QImage(sprite.area.size(), QImage::Format_ARGB32_Premultiplied);
-        sprite.image.fill(Qt::transparent);
-        QPainter painter(&sprite.image);
+    // A big sprite is cut into strips, or one core would be left to finish it while the others wait.
+    void orderPainting(const std::shared_ptr<Sprite>& sprite, Subject& subject, const Matrix& toSprite) {
+        constexpr int pixelsPerStrip = 100'000;
+        constexpr int mostStrips = 4;
+        QImage& image = sprite->image;
+        image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
+        const int strips = std::clamp(image.width() * image.height() / pixelsPerStrip, 1, mostStrips);
+        for (int strip = 0; strip < strips && !image.isNull(); ++strip) {
+            const int top = image.height() * strip / strips;
+            const int height = image.height() * (strip + 1) / strips - top;
+            missing_.push_back(
+                {sprite, top,
+                 QImage(image.scanLine(top), image.width(), height, image.bytesPerLine(), image.format()),
+                 toSprite, subject.prepare()});
+        }
+    }
+
+    void rasterise(Missing& missing) const {
+        missing.rows.fill(Qt::transparent);
+        QPainter painter(&missing.rows);
         painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::low);
-        painter.translate(-sprite.area.topLeft());
+        painter.translate(-missing.sprite->area.topLeft() - QPoint(0, missing.top));
         painter.setTransform(toQt(missing.toSprite), true);
         missing.painting(painter);
     }
