@@ -3,13 +3,24 @@
 #include <algorithm>
 
 #include "render/conversions.h"
+#include "render/parallel.h"
 #include "render/svg_reader.h"
 #include "stage/text.h"
 
 namespace marovelle {
 namespace {
 
-constexpr std::size_t marksKept = 60'000;
+constexpr std::size_t marksKept = 48'000;
+
+std::string fileOf(const std::string& piece) {
+    return "art/" + piece + ".svg";
+}
+
+// A number that no catalogue has is a drawing that is simply not there.
+bool mayBeAPiece(const std::string& path) {
+    const std::size_t slash = path.find('/');
+    return slash != std::string::npos && !parseInt(std::string_view(path).substr(slash + 1));
+}
 
 Drawing laidOut(const Drawing& source, const CatalogueLayer& layer) {
     Drawing marks = source;
@@ -80,20 +91,57 @@ std::shared_ptr<const Drawing> ArtLibrary::drawing(const std::string& path) {
     return made;
 }
 
-Drawing ArtLibrary::make(const std::string& path) {
+std::optional<CatalogueEntry> ArtLibrary::entryAt(const std::string& path) {
     const std::size_t slash = path.find('/');
-    if (slash == std::string::npos) {
-        return {};
-    }
-    const std::string key = path.substr(slash + 1);
-    if (const auto entry = catalogue(path.substr(0, slash)).entry(key)) {
+    return slash == std::string::npos ? std::nullopt
+                                      : catalogue(path.substr(0, slash)).entry(path.substr(slash + 1));
+}
+
+Drawing ArtLibrary::make(const std::string& path) {
+    if (const auto entry = entryAt(path)) {
         return compose(*entry);
     }
-    return parseInt(key) ? Drawing() : readPiece(path);
+    return mayBeAPiece(path) ? readPiece(path) : Drawing();
+}
+
+void ArtLibrary::findUnreadPieces(const std::string& path, std::vector<std::string>& pieces) {
+    if (!foreseen_.insert(path).second || drawings_.find(path) != nullptr) {
+        return;
+    }
+    if (const auto entry = entryAt(path)) {
+        for (const CatalogueLayer& layer : entry->layers) {
+            findUnreadPieces(layer.source, pieces);
+        }
+    } else if (mayBeAPiece(path)) {
+        pieces.push_back(path);
+    }
+}
+
+void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
+    std::vector<std::string> pieces;
+    for (const std::string& path : paths) {
+        findUnreadPieces(path, pieces);
+    }
+    std::vector<std::string> texts;
+    texts.reserve(pieces.size());
+    for (const std::string& piece : pieces) {
+        texts.push_back(assets_.read(fileOf(piece)).value_or(""));
+    }
+    std::vector<std::optional<Drawing>> read(pieces.size());
+    inParallel(static_cast<int>(pieces.size()), [&](int i) {
+        read[static_cast<std::size_t>(i)] = readSvg(texts[static_cast<std::size_t>(i)]);
+    });
+    // One that failed is left for `readPiece`, which says so.
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (read[i]) {
+            const std::size_t cost = read[i]->size() + 1;
+            drawings_.put(pieces[i], std::make_shared<const Drawing>(std::move(*read[i])), cost);
+        }
+    }
 }
 
 Drawing ArtLibrary::readPiece(const std::string& path) {
-    const std::string file = "art/" + path + ".svg";
+    const std::string file = fileOf(path);
     const auto text = assets_.read(file);
     auto piece = text ? readSvg(*text) : Drawing();
     if (!piece) {

@@ -8,33 +8,15 @@
 #include <atomic>
 #include <cmath>
 
+#include "render/art_library.h"
 #include "render/conversions.h"
+#include "render/parallel.h"
 #include "render/subject.h"
 #include "render/turned_copy.h"
 #include "stage/stage.h"
 
 namespace marovelle {
 namespace {
-
-// Calls `work` with 0 to count - 1, on as many cores as are free.
-void inParallel(int count, const std::function<void(int)>& work) {
-    std::atomic<int> next = 0;
-    const auto takeTurns = [&] {
-        for (int i = next++; i < count; i = next++) {
-            work(i);
-        }
-    };
-    QSemaphore finished;
-    int workers = 0;
-    while (workers + 1 < count && QThreadPool::globalInstance()->tryStart([&] {
-        takeTurns();
-        finished.release();
-    })) {
-        ++workers;
-    }
-    takeTurns();
-    finished.acquire(workers);
-}
 
 double roundedTo(double value, double step) {
     return std::round(value / step) * step;
@@ -85,6 +67,37 @@ struct Band {
     QImage rows;
     Matrix fromImage;
     QPainter painter{&rows};
+};
+
+// Notes what the stage draws, so that all its new artwork can be read at once before any of it is needed.
+class Rehearsal : public Canvas {
+public:
+    std::vector<std::string> artPaths;
+
+    void draw(const ArtLook& look, const Placement& placement) override {
+        artPaths.push_back(look.art.path);
+        note(look, placement);
+    }
+    void draw(const ShapeLook& look, const Placement& placement) override { note(look, placement); }
+    void draw(const TextLook& look, const Placement& placement) override { note(look, placement); }
+    void pushMask(const RoundRect& mask, const Matrix& matrix) override {
+        calls_.emplace_back([=](Canvas& canvas) { canvas.pushMask(mask, matrix); });
+    }
+    void popMask() override { calls_.emplace_back(&Canvas::popMask); }
+
+    void playOn(Canvas& canvas) const {
+        for (const auto& call : calls_) {
+            call(canvas);
+        }
+    }
+
+private:
+    template <class Look>
+    void note(const Look& look, const Placement& placement) {
+        calls_.emplace_back([=](Canvas& canvas) { canvas.draw(look, placement); });
+    }
+
+    std::vector<std::function<void(Canvas&)>> calls_;
 };
 
 }  // namespace
@@ -271,8 +284,11 @@ Renderer::Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes)
     : art_(art), fonts_(fonts), sprites_(cacheBytes) {}
 
 void Renderer::paint(Stage& stage, QImage& target) {
+    Rehearsal rehearsal;
+    stage.paint(rehearsal);
+    art_.readAhead(rehearsal.artPaths);
     Frame frame(*this, target, stage.quality());
-    stage.paint(frame);
+    rehearsal.playOn(frame);
     frame.finish();
 }
 

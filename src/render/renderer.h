@@ -16,7 +16,7 @@ class Stage;
 
 class Renderer {
 public:
-    static constexpr std::size_t defaultCacheBytes = 72 << 20;
+    static constexpr std::size_t defaultCacheBytes = 60 << 20;
 
     // With a cache of 0 bytes every path is painted on every frame.
     Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes = defaultCacheBytes);
