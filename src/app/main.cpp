@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QRandomGenerator>
 #include <iostream>
 
@@ -71,6 +72,7 @@ int playGame(const Options& options) {
     Fonts fonts;
     Renderer renderer(art, fonts);
     GameWindow window(renderer, fonts, messages);
+    window.setIcon(QIcon(QString::fromStdString(assetFolder() / "art/logo/app-icon.svg")));
 
     const DataLock lock(options.data);
     if (lock.heldByAnother()) {

@@ -3,6 +3,7 @@
 #include "shell/credits.h"
 #include "shell/tutorial.h"
 #include "state/saving.h"
+#include "transfer/upload_panel.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/layout.h"
 #include "widgets/sounds.h"
@@ -63,13 +64,14 @@ void OptionsScreen::addActions() {
                            ButtonLook{.icon = icon, .caption = caption, .colour = colour, .textSize = 19});
     };
     auto& tutorialbt = action(1, "tutorialbt", "book", "How to play", theme::mint);
-    action(2, "databt", "upload", "Transfer data", theme::lilac);
+    auto& databt = action(2, "databt", "upload", "Transfer data", theme::lilac);
     auto& creditsbt = action(3, "creditsbt", "heart", "Credits", theme::lilac);
     auto& titlebt = action(4, "titlebt", "door", "Title screen", theme::lilac);
     auto& resetbt = action(5, "resetbt", "trash", "Start over", theme::pink);
 
     add<MenuBars>("", Tab::options);
     auto& tutorialgo = add<Tutorial>("tutorialgo");
+    auto& transferr = add<UploadPanel>("transferr");
     auto& creditsx = add<Credits>("creditsx");
     auto& resetdata = add<Panel<ConfirmDialog>>(
         "resetdata",
@@ -81,6 +83,7 @@ void OptionsScreen::addActions() {
         [this] { resetGame(); });
 
     tutorialbt.onPress([&tutorialgo] { tutorialgo.showPage(1); });
+    databt.onPress([&transferr] { transferr.stopAt(openFrame); });
     creditsbt.onPress([&creditsx] { creditsx.stopAt(openFrame); });
     resetbt.onPress([&resetdata] { resetdata.open(); });
     titlebt.onPress([this] {

@@ -15,7 +15,11 @@
 #include "minigames/games_screen.h"
 #include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
+#include "razo/town_screen.h"
+#include "skit/maker_screen.h"
+#include "skit/player_screen.h"
 #include "state/saving.h"
+#include "studio/studio_screen.h"
 
 namespace marovelle {
 namespace {
@@ -51,6 +55,10 @@ void placeScreens(GameRoot& root) {
     screen<GamesScreen>(root, 18, "games");
     screen<IntroScreen>(root, 22, "gamespage");
     screen<PrizeMachine>(root, 26, "vexlosetup");
+    screen<StudioScreen>(root, 35, "studio");
+    passage(root, 39, "gotomaker", gotomaker);
+    screen<MakerScreen>(root, 40, "maker");
+    screen<PlayerScreen>(root, 44, "playmaker");
     passage(root, 48, "retrymini", retryMinigame);
     screen<ArithmeticQuiz>(root, 49, "minigame1");
     screen<CatchGame>(root, 50, "minigame2");
@@ -60,6 +68,7 @@ void placeScreens(GameRoot& root) {
     screen<BallKeeper>(root, 54, "minigame6");
     screen<LaneRhythm>(root, 55, "minigame7");
     screen<PopupWhack>(root, 56, "minigame8");
+    screen<TownScreen>(root, 57, "razo");
 }
 
 }  // namespace marovelle

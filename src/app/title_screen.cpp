@@ -30,11 +30,13 @@ TitleScreen::TitleScreen(Place place)
           ButtonLook{
               .icon = "play", .caption = "Tap to start", .colour = theme::mint, .textSize = 28, .radius = 24},
           [this] { askTermsThen(AfterTerms::startGame); })),
-      restoredatabt(add<Button>("restoredatabt", Rect{668, 446, 170, 42},
-                                ButtonLook{"download", "Restore data"},
+      restoredatabt(add<Button>("restoredatabt", Rect{748, 424, 90, 64},
+                                ButtonLook{.icon = "download", .caption = "Restore", .stacked = true},
                                 [this] { askTermsThen(AfterTerms::restoreAccount); })),
       termsopen(add<Panel<TermsPanel>>("termsopen", [this] { goOn(root.openchoice.as<AfterTerms>()); })),
       fadeout(add<Fade>("fadeout", Fade::Way::falls, fadeFrames)) {
+    // Beside the terms it stays live, for a player who tapped start but came to restore an account.
+    restoredatabt.setDepth(termsopen.depth());
     scene_.setCrop(RoundRect{stageRect});
     holder_.moveTo(figureFoot);
     holder_.setScale(1.2);
@@ -132,8 +134,8 @@ void TitleScreen::askTermsThen(AfterTerms choice) {
 void TitleScreen::goOn(AfterTerms choice) {
     if (choice == AfterTerms::startGame) {
         fadeout.playFrom(2);
-    } else if (Clip* restorer = find("restorer")) {
-        restorer->stopAt(openFrame);
+    } else {
+        restorer.open();
     }
 }
 

@@ -3,6 +3,7 @@
 // On a first run it fills the twenty character slots from the presets, one a tick, before it offers to start.
 
 #include "app/terms_panel.h"
+#include "transfer/restore_dialog.h"
 #include "widgets/fade.h"
 #include "widgets/screen.h"
 
@@ -29,6 +30,7 @@ private:
     Button& touchx;
     Button& restoredatabt;
     Panel<TermsPanel>& termsopen;
+    Panel<RestoreDialog>& restorer = add<Panel<RestoreDialog>>("restorer");
     Fade& fadeout;
 };
 

@@ -1,44 +1,58 @@
 #include "dressup/home_screen.h"
 
+#include "dressup/home_layout.h"
 #include "figure/dressing.h"
 #include "state/repairs.h"
 #include "state/saving.h"
-#include "widgets/moderation.h"
 
 namespace marovelle {
 
 HomeScreen::HomeScreen(Place place) : ScreenClip(std::move(place)) {
-    holder_.moveTo(425, 410);
     holder_.add<Figure>("char");
-    otherbts.add<Button>("skitmakerbtt", Rect{140, 58, 52, 50},
-                         ButtonLook{.icon = "comic", .caption = "Skit", .stacked = true}, [this] {
-                             if (!refusedByBan(root)) {
-                                 root.stopAt("gotomaker");
-                             }
-                         });
-    otherbts.add<Button>("giftsbt", Rect{140, 116, 52, 50},
-                         ButtonLook{.icon = "gift", .caption = "Gift", .stacked = true},
-                         [this] { overlays_.giftsgo.open(); });
-    auto& giftshow = otherbts.add<NumberedPicture>("giftshow", "badge");
-    giftshow.moveTo(190, 119);
-    giftshow.letPointerThrough();
-    otherbts.add<Button>(
-        "freegembt", Rect{140, 174, 52, 50},
-        ButtonLook{
-            .icon = "gem", .caption = "Free", .colour = theme::mint, .click = Click::none, .stacked = true},
-        [this] { FreeGems::of(root).watchVideo(); });
+}
+
+BackgroundChoice HomeScreen::slotBackground() {
+    return {.background = [this]() -> Value& { return root.bg[root.slot]; },
+            .changed = [this] { updatechar(root); }};
 }
 
 void HomeScreen::enter() {
     root.mapx = Screen::home;
     fixcolor(root);
     overlays_.arriveHome();
-    root.oldpose[1] = 0;
+    resetView();
     updatechar(root);
+    customupdate(root);
+    leftbar.refresh();
     root.datatext = 1;
     savex(root);
     savechar(root);
     followReturnRoute();
+}
+
+void HomeScreen::resetView() {
+    for (Field* field : {&root.custompage,     &root.numopen,          &root.zoomin,       &root.startscalex,
+                         &root.startscaley,    &root.hideall,          &root.openthing,    &root.dontbedumb,
+                         &root.openinfo,       &root.leftamount,       &root.selecton,     &root.firstpick,
+                         &root.secondpick,     &root.holddown,         &root.holdtimer,    &root.maxholdtimer,
+                         &root.opencustompage, &root.opencustompageon, &root.openmaxpages, &root.hairdownpage,
+                         &root.hairuppage,     &root.pickitem,         &root.openaddnum,   &root.maxamount,
+                         &root.endamount,      &root.mousedown}) {
+        field->reset();
+    }
+    root.clearSwatchMarkers();
+    root.oldpose[1] = 0;
+}
+
+void HomeScreen::editStudioCharacter() {
+    root.slot = root.dressslot;
+    playScreenFade(root);
+    root.gotodressup = DressupTrip::none;
+    root.zoomin = zoomSteps;
+    root.custompage = CustomPage::face;
+    updatechar(root);
+    customupdate(root);
+    custombox.offerStudio();
 }
 
 void HomeScreen::followReturnRoute() {
@@ -52,6 +66,10 @@ void HomeScreen::followReturnRoute() {
         root.musicplay = MusicRequest::keep;
         root.backx = Route::stayHome;
         root.stopAt("games");
+    } else if (root.backx == Route::editStudioCharacter) {
+        root.musicplay = MusicRequest::keep;
+        root.backx = Route::stayHome;
+        editStudioCharacter();
     } else if (root.backx == Route::bonusGame) {
         root.minigame = root.bonusgame;
         root.musicplay = MusicRequest::keep;

@@ -79,10 +79,9 @@ void stageAtHome(GameRoot& root, Figure& figure) {
 }
 
 void updateLabels(GameRoot& root) {
-    const Table& labels = root.stage().once<ProfileLabels>().table;
     const auto translate = [&](Attribute attribute, Field& label) {
-        if (const Table::Row* row = labels.find(root.character(root.slot)[attribute].text())) {
-            label = row->text(attributeInfo(attribute).name);
+        if (const auto word = profileLabel(root.stage(), attribute, root.character(root.slot)[attribute])) {
+            label = *word;
         }
     };
     translate(Attribute::job, root.currentjob);
@@ -110,6 +109,11 @@ void updatechar(GameRoot& root) {
     figure->chatx().hide();
     figure->emote().hide();
     dressRemembering(*figure, hero, homeProfile);
+}
+
+std::optional<std::string> profileLabel(Stage& stage, Attribute attribute, const Value& number) {
+    const Table::Row* row = stage.once<ProfileLabels>().table.find(number.text());
+    return row != nullptr ? std::optional(row->text(attributeInfo(attribute).name)) : std::nullopt;
 }
 
 void dressInTown(Figure& figure, const Character& look) {

@@ -13,6 +13,9 @@ class GameRoot;
 // it also shows the slot's background and the close-ups, which must be drawn only once each.
 void updatechar(GameRoot& root);
 
+// The word for a job, a trait or a relationship. Nothing for a number that has none.
+std::optional<std::string> profileLabel(Stage& stage, Attribute attribute, const Value& number);
+
 void dressInTown(Figure& figure, const Character& look);
 
 // For the player and the townsperson alike.

@@ -32,7 +32,7 @@ void Eye::setStyle(int style, Picture& highlight) {
     const double side = scaleX();
     const Rect disc = stage().device.artwork.bounds(iris.art());
     const double size = std::min({disc.width / usualIris.width, disc.height / usualIris.height, 1.15});
-    iris.setX(frame() == 1 ? 0 : -glance * side);
+    iris.setX(frame() == 1 ? 0 : glance * side);
     pupil.moveTo(disc.centre() + iris.position());
     pupil.setScale(size * side, size);
     highlight.setX(side * pupil.x() - disc.centre().x);

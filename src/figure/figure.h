@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "figure/emote.h"
 #include "figure/eyes.h"
 #include "figure/pose_book.h"
 
@@ -44,11 +45,14 @@ public:
     Clip& mouth() const { return *worn_[Part::mouth].front(); }
     Clip& shadow() const { return *shadow_; }
 
-    // Empty, 150 units above the neck, for a name tag and a speech bubble.
+    // Empty, above the head, for a name tag and a speech bubble.
     Clip& chatx() const { return *chatx_; }
 
     // Hidden at first.
-    NumberedPicture& emote() const { return *emote_; }
+    Emote& emote() const { return *emote_; }
+
+    // Where `chatx` and `emote` lie from the neck. They keep these distances as the head moves.
+    void anchorToHead(Point chatx, Point emote);
 
 protected:
     void arrange() override;
@@ -78,9 +82,10 @@ private:
 
     void setHeight(int height);
     void shapeHead(int shape);
+    void tuckHair();
     void slingWeapon();
 
-    void strike(const Skeleton& body);
+    void strike(const Skeleton& posed);
     void shapeHands();
     void restack(const Pose& pose);
 
@@ -103,7 +108,9 @@ private:
     Clip* sling_ = nullptr;
     Clip* shadow_ = nullptr;
     Clip* chatx_ = nullptr;
-    NumberedPicture* emote_ = nullptr;
+    Emote* emote_ = nullptr;
+    Point chatxFromNeck_{0, -150};
+    Point emoteFromNeck_;
 };
 
 }  // namespace marovelle

@@ -45,6 +45,7 @@ void Figure::dress(const Character& look, Outlines& outlines, const DressProfile
                                            profile.isWeaponPose(look[Attribute::stance].integer())));
         }
     }
+    tuckHair();
     slingWeapon();
     shapeHands();
     if (profile.shadow != DressProfile::Shadow::untouched) {
@@ -56,6 +57,20 @@ void Figure::dress(const Character& look, Outlines& outlines, const DressProfile
 void Figure::dress(const Character& look) {
     Outlines outlines;
     dress(look, outlines, {});
+}
+
+// A hat that covers the crown presses down the buns, spikes and curls that would stick out through it.
+void Figure::tuckHair() {
+    constexpr std::array<Point, 5> crown{{{0, -260}, {-34, -283}, {34, -283}, {-58, -256}, {58, -256}}};
+    const Art hat{worn_[Part::hat].front()->art().path};
+    const bool covered = worn_[Part::hat].front()->visible() && std::ranges::all_of(crown, [&](Point point) {
+                             return stage().device.artwork.covers(hat, point);
+                         });
+    for (const Part part : {Part::fronthair, Part::rearhair}) {
+        for (Picture* share : worn_[part]) {
+            share->setStencil(covered ? std::optional(Stencil{{"body/under-hat"}}) : std::nullopt);
+        }
+    }
 }
 
 void Figure::showPart(Part part, bool shown) {
@@ -89,7 +104,7 @@ void Figure::shapeHead(int shape) {
 
 // Across the back, and pushed out far enough for even a small thing to show past the shoulder.
 void Figure::slingWeapon() {
-    constexpr double slant = 58;
+    constexpr double slant = -58;
     NumberedPicture& weapon = *worn_[Part::backweapon].front();
     const Rect drawn = stage().device.artwork.bounds(weapon.art());
     const double reach = std::clamp(0.62 * drawn.height, 62.0, 105.0);

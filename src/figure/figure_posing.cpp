@@ -8,9 +8,6 @@
 namespace marovelle {
 namespace {
 
-constexpr double nameTagHeight = 150;
-constexpr Point emoteFromNeck{74, -128};
-
 // An arm lifted further than this passes in front of the head and the collar.
 constexpr double raisedSwing = 80;
 
@@ -51,7 +48,8 @@ void Figure::arrange() {
     }
 }
 
-void Figure::strike(const Skeleton& body) {
+void Figure::strike(const Skeleton& posed) {
+    const Skeleton body = facingRight(posed);
     const Pose& pose = body.pose;
     for (Clip* clip : onTorso_) {
         body.torso.carry(*clip);
@@ -70,7 +68,7 @@ void Figure::strike(const Skeleton& body) {
     body.head.carry(*head_);
     body.head.carry(*backhair_);
     for (Clip* feature : features_) {
-        feature->moveTo(-pose.lookAside, -pose.lookUp);
+        feature->moveTo(pose.lookAside, -pose.lookUp);
     }
     body.hair.carry(*worn_[Part::backhair].front());
     for (Clip* share : worn_[Part::ponytail]) {
@@ -84,9 +82,15 @@ void Figure::strike(const Skeleton& body) {
     body.weapon.carry(*worn_[Part::weapon].front());
     body.shield.carry(*worn_[Part::shield].front());
     body.shadow.carry(*shadow_);
-    chatx_->moveTo(body.head.at - Point{0, nameTagHeight});
-    emote_->moveTo(body.head.map(rig::headCentre - rig::neck) + rig::neck - rig::headCentre + emoteFromNeck);
+    anchorToHead(chatxFromNeck_, emoteFromNeck_);
     restack(pose);
+}
+
+void Figure::anchorToHead(Point chatx, Point emote) {
+    chatxFromNeck_ = chatx;
+    emoteFromNeck_ = emote;
+    chatx_->moveTo(head_->position() + chatx);
+    emote_->moveTo(head_->position() + emote);
 }
 
 // A hand that holds something is closed round it, whatever the pose.

@@ -63,7 +63,8 @@ void PartPreview::build(Part part) {
             continue;
         }
         for (int copy = 0; copy < (share.paired ? 2 : 1); ++copy) {
-            shares_.push_back(&content_.add<NumberedPicture>("share", std::string(infoOf(part).name),
+            shares_.push_back(&content_.add<NumberedPicture>("itemx" + std::to_string(shares_.size() + 2),
+                                                             std::string(infoOf(part).name),
                                                              std::string(share.section)));
             shares_.back()->setScale(copy == 0 ? 1 : -1, 1);
         }
@@ -88,9 +89,15 @@ void PartPreview::showPart(Part part, int number, const Character& colours) {
     }
     if (auto* eyes = content_.find<Eyes>("eyes")) {
         Character model(colours);
-        model[Attribute::eyes] = model[Attribute::eyecam] = 1;
         model[Attribute::eyewink] = 0;
-        model[Attribute::eyehigh] = part == Part::eyes ? 1 : 2;
+        model[Attribute::eye2color] = model[Attribute::eye1color];
+        model[Attribute::pupil2color] = model[Attribute::pupil1color];
+        outlines.eye[1] = outlines.eye[0];
+        outlines.pupil[1] = outlines.pupil[0];
+        if (part == Part::pupil) {
+            model[Attribute::eyes] = model[Attribute::eyecam] = 1;
+            model[Attribute::eyehigh] = 2;
+        }
         model[infoOf(part).attribute] = number;
         eyes->dress(model, outlines);
         eyes->eye2.setVisible(part == Part::eyes);
@@ -104,6 +111,14 @@ void PartPreview::showPart(Part part, int number, const Character& colours) {
         const double scale = std::min({box_.width / drawn.width, box_.height / drawn.height, largestScale});
         content_.setScale(scale);
         content_.moveTo(box_.centre() - drawn.centre() * scale);
+    }
+}
+
+void PartPreview::keepBareLeftEye() {
+    if (auto* eyes = content_.find<Eyes>("eyes")) {
+        eyes->eye1.pupil.hide();
+        eyes->eye2.hide();
+        eyes->highlight2.hide();
     }
 }
 

@@ -18,6 +18,8 @@ public:
     void showPart(Part part, const Character& look) {
         showPart(part, look[infoOf(part).attribute].integer(), look);
     }
+    // Until the next `showPart`, shows a pair of eyes by its left one, without the pupil.
+    void keepBareLeftEye();
 
 private:
     void build(Part part);

@@ -185,4 +185,25 @@ Skeleton solve(const Pose& pose, const Pose& earlier, double phase) {
     return body;
 }
 
+Skeleton facingRight(Skeleton body) {
+    const auto turn = [](Bone& bone, bool mirrorArtwork) {
+        bone.at.x = -bone.at.x;
+        bone.angle = -bone.angle;
+        (mirrorArtwork ? bone.scaleX : bone.pivot.x) *= -1;
+    };
+    for (Bone* bone : {&body.torso, &body.head, &body.shield, &body.cape, &body.shadow, &body.skirt,
+                       &body.hair, &body.ponytail}) {
+        turn(*bone, false);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (Bone* bone :
+             {&body.arms[i].upper, &body.arms[i].lower, &body.legs[i].upper, &body.legs[i].lower}) {
+            turn(*bone, true);
+        }
+    }
+    turn(body.weapon, true);
+    turn(body.tail, true);
+    return body;
+}
+
 }  // namespace marovelle

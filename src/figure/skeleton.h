@@ -50,4 +50,8 @@ struct Skeleton {
 // Loose things trail toward where the body was `earlier`. `phase` counts the loops of an animation.
 Skeleton solve(const Pose& pose, const Pose& earlier, double phase);
 
+// Poses are worked out facing left, the side on which limbs are drawn, and the figure stands facing right.
+// Only what has a side is mirrored: heads and clothes keep their partings and their light.
+Skeleton facingRight(Skeleton body);
+
 }  // namespace marovelle

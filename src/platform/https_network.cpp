@@ -5,17 +5,10 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include "stage/form.h"
+
 namespace marovelle {
 namespace {
-
-QByteArray urlEncoded(const Form& form) {
-    QByteArrayList variables;
-    for (const auto& [name, value] : form) {
-        variables.append(QByteArray::fromStdString(name).toPercentEncoding() + '=' +
-                         QByteArray::fromStdString(value).toPercentEncoding());
-    }
-    return variables.join('&');
-}
 
 bool oversized(const QNetworkReply& reply) {
     return static_cast<std::size_t>(reply.bytesAvailable()) > largestReplyBytes;
@@ -34,8 +27,9 @@ Network::Reply bodyOf(QNetworkReply& reply) {
 QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
     QSslConfiguration security = QSslConfiguration::defaultConfiguration();
     security.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (const std::string path = settings_.text("trustedauthority"); !path.empty()) {
-        QFile file(QString::fromStdString(path));
+    // The default names a file that is there only once a local server has been run.
+    const std::string path = settings_.text("trustedauthority");
+    if (QFile file(QString::fromStdString(path)); file.exists()) {
         const auto authorities =
             file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file) : QList<QSslCertificate>();
         if (authorities.isEmpty()) {
@@ -62,7 +56,7 @@ void HttpsNetwork::post(const std::string& address, const Form& form, std::funct
     if (!manager_) {
         manager_ = std::make_unique<QNetworkAccessManager>();
     }
-    QNetworkReply* reply = manager_->post(requestTo(url), urlEncoded(form));
+    QNetworkReply* reply = manager_->post(requestTo(url), QByteArray::fromStdString(encodeForm(form)));
     QTimer::singleShot(patience_, Qt::PreciseTimer, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
         if (oversized(*reply)) {

@@ -12,8 +12,9 @@ ItemGrid::Tile::Tile(Place place, const Rect& box, Handler onPress)
     prizex.frameAt({0, -1}, std::min(box.width, box.height) - 10);
 }
 
-ItemGrid::ItemGrid(Place place, const Grid& grid, const std::function<void(int)>& pick)
+ItemGrid::ItemGrid(Place place, const Grid& grid, const std::function<void(int)>& pick, Locked locked)
     : GameClip(std::move(place)),
+      locked_(locked),
       giftx("giftx", tiles,
             [&](const std::string& name, int tile) -> Tile& {
                 return add<Tile>(name, grid.cell(tile), [pick, tile] { pick(tile); });
@@ -33,7 +34,7 @@ void ItemGrid::showPage(int page) {
         const Value& held = root.c[itemOn(tile)];
         giftx[tile].prizex.stopAt(itemOn(tile));
         giftx[tile].amountx.setText("x" + (held > 0 ? held.text() : "0"));
-        lockx[tile].setVisible(held == neverObtained);
+        lockx[tile].setVisible(locked_ == Locked::neverWon ? held == neverObtained : !(held > 0));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The prizes as seven pages of twenty tiles, each with its count, and a lock on those never won. The
+// The prizes as seven pages of twenty tiles, each with its count, and a lock on those out of reach. The
 // collection and the town's gift picker both show it. Add it without a name.
 
 #include "prize/item_picture.h"
@@ -14,8 +14,11 @@ public:
     static constexpr int tiles = 20;
     static constexpr int pages = prizeCount / tiles;
 
+    enum class Locked { neverWon, noneHeld };
+
     // `pick` is told the tile, 1..20. The tiles make no click of their own.
-    ItemGrid(Place place, const Grid& grid, const std::function<void(int tile)>& pick);
+    ItemGrid(Place place, const Grid& grid, const std::function<void(int tile)>& pick,
+             Locked locked = Locked::neverWon);
 
     void showPage(int page);
     int page() const { return cpage; }
@@ -30,6 +33,7 @@ private:
         TextField& amountx;
     };
 
+    Locked locked_;
     int cpage = 1;
     Family<Tile> giftx;
     Family<Clip> lockx;

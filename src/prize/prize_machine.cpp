@@ -35,33 +35,47 @@ RatesPanel::RatesPanel(Place place)
 }
 
 PrizeMachine::PrizeMachine(Place place) : ScreenClip(std::move(place)) {
-    vexloscreen.add<Picture>("", "vexlo/hall").setCrop(RoundRect{stageRect});
-    vexloscreen.add<Shape>("", theme::card({478, 72, 344, 346}, theme::cream, 20));
-    vexloscreen.add<TextField>("", Rect{490, 80, 320, 52}, theme::banner(36, Align::centre, theme::pink),
-                               "Vexlo machine");
-    vexloscreen.add<TextField>("", Rect{490, 128, 320, 26}, theme::label(16, Align::centre, theme::dusk),
-                               "140 prizes to win, keep and give");
-    addDrawButton("vexlobt", {496, 166, 308, 78}, DrawKind::single);
-    addDrawButton("tenvexlobt", {496, 256, 308, 78}, DrawKind::ten);
-    vexloscreen.add<Button>("ratesbt", Rect{496, 350, 136, 50}, ButtonLook{"dice", "Chances"},
-                            [this] { showrates.open(); });
-    vexloscreen.add<Button>("collectionbt", Rect{644, 350, 160, 50}, ButtonLook{"grid", "Collection"},
-                            [this] { collectiongo.open(); });
+    hall_.add<Picture>("", "vexlo/hall").setCrop(RoundRect{stageRect});
+    hall_.add<Shape>("", theme::card({478, 72, 344, 346}, theme::cream, 20));
+    hall_.add<TextField>("", Rect{490, 80, 320, 52}, theme::banner(36, Align::centre, theme::pink),
+                         "Vexlo machine");
+    hall_.add<TextField>("", Rect{490, 128, 320, 26}, theme::label(16, Align::centre, theme::dusk),
+                         "140 prizes to win, keep and give");
+    sideButtons_.add<Button>("ratesbt", Rect{496, 350, 136, 50}, ButtonLook{"dice", "Chances"},
+                             [this] { showrates.open(); });
+    sideButtons_.add<Button>("collectionbt", Rect{644, 350, 160, 50}, ButtonLook{"grid", "Collection"},
+                             [this] { collectiongo.open(); });
+    for (const int frame : {closedFrame, Reveal::singleFrame, Reveal::tenFrame}) {
+        vexlogo.script(frame, [this] { placeButtons(); });
+    }
+    placeButtons();
 }
 
-void PrizeMachine::addDrawButton(std::string name, const Rect& box, DrawKind kind) {
+void PrizeMachine::placeButtons() {
+    const bool revealing = vexlogo.frame() != closedFrame;
+    vexloscreen.setDepth(revealing ? notenough.depth() - 1 : hall_.depth() + 1);
+    sideButtons_.setVisible(!revealing);
+    vexlobt.moveTo(revealing ? Point{87, 473} : Point{650, 205});
+    tenvexlobt.moveTo(revealing ? Point{249, 473} : Point{650, 295});
+    for (Button* button : {&vexlobt, &tenvexlobt}) {
+        button->setScale(revealing ? 0.5 : 1);
+    }
+}
+
+Button& PrizeMachine::addDrawButton(std::string name, DrawKind kind) {
     const bool single = kind == DrawKind::single;
-    Clip& face = vexloscreen
-                     .add<Button>(std::move(name), box,
-                                  ButtonLook{.colour = single ? theme::mint : theme::sun, .radius = 18},
-                                  [this, kind] { startvexlo(kind); })
-                     .face();
+    auto& button =
+        vexloscreen.add<Button>(std::move(name), Rect::around({}, {308, 78}),
+                                ButtonLook{.colour = single ? theme::mint : theme::sun, .radius = 18},
+                                [this, kind] { startvexlo(kind); });
+    Clip& face = button.face();
     face.add<Picture>("", single ? "vexlo/one-box" : "vexlo/many-boxes", Point{-110, 0});
     face.add<TextField>("", Rect{-70, -24, 116, 48}, theme::label(26), single ? "Draw 1" : "Draw 10");
     face.add<Shape>("", theme::well({54, -20, 88, 40}, theme::ink, 20));
     face.add<Picture>("", "icon/gem", Point{77, 0});
     face.add<TextField>("", Rect{92, -20, 42, 40}, theme::label(24, Align::centre, theme::white),
                         std::to_string(priceOf(kind)));
+    return button;
 }
 
 void PrizeMachine::enter() {

@@ -24,10 +24,17 @@ protected:
     void enter() override;
 
 private:
-    void addDrawButton(std::string name, const Rect& box, DrawKind kind);
+    Button& addDrawButton(std::string name, DrawKind kind);
+
+    // During a reveal the two draw buttons wait, smaller, in front of it at the foot of the stage.
+    void placeButtons();
     void startvexlo(DrawKind kind);
 
+    Clip& hall_ = add("");
     Clip& vexloscreen = add("vexloscreen");
+    Button& vexlobt = addDrawButton("vexlobt", DrawKind::single);
+    Button& tenvexlobt = addDrawButton("tenvexlobt", DrawKind::ten);
+    Clip& sideButtons_ = vexloscreen.add("");
     Panel<RatesPanel>& showrates = add<Panel<RatesPanel>>("showrates");
     MenuBars& bars_ = add<MenuBars>("", Tab::prizeMachine);
     Panel<Collection>& collectiongo = add<Panel<Collection>>("collectiongo");

@@ -8,8 +8,6 @@
 namespace marovelle {
 namespace {
 
-constexpr int singleFrame = 2;
-constexpr int tenFrame = 3;
 constexpr int tenCardsLength = 68;
 
 // Where a skip takes the button and the backdrop, and the frame from which the reveal can be closed.
@@ -67,7 +65,7 @@ private:
     }
 
     Clip& addCard(const Prize& prize) {
-        auto& card = add<PrizeCard>("prizex", Point{425, 370}, 1.6);
+        auto& card = add<PrizeCard>("prizex", Point{425, 340}, 1.6);
         card.hold(prize, true);
         return card;
     }
@@ -79,7 +77,7 @@ private:
         ten.restOn(tenCardsLength);
         for (const Prize& prize : prizes) {
             const int number = static_cast<int>(cards_.size()) + 1;
-            const Rect cell = Grid{{15, 14, 820, 452}, 5, 2, 0}.cell(number);
+            const Rect cell = Grid{{15, 6, 820, 446}, 5, 2, 0}.cell(number);
             auto& card = ten.add<PrizeCard>("gift" + std::to_string(number),
                                             Point{cell.centre().x, cell.bottom() - 36}, 0.86);
             card.hold(prize, false);

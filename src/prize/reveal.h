@@ -11,6 +11,9 @@ namespace marovelle {
 
 class Reveal : public Clip {
 public:
+    static constexpr int singleFrame = 2;
+    static constexpr int tenFrame = 3;
+
     explicit Reveal(Place place);
 
     // One prize or ten, in place of any reveal still on show.

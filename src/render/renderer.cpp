@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -112,7 +113,7 @@ public:
         if (plain && upright(placement.matrix)) {
             const Rect area = (stretch_ * placement.matrix).map(look.box).intersected(screen_);
             const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
-            steps_.emplace_back([=](Band& band) {
+            addStep(area, [=](Band& band) {
                 band.painter.fillRect(toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)),
                                       colour);
             });
@@ -126,7 +127,9 @@ public:
     }
 
     void pushMask(const RoundRect& mask, const Matrix& matrix) override {
-        steps_.emplace_back([mask, toImage = stretch_ * matrix](Band& band) {
+        const Matrix toImage = stretch_ * matrix;
+        windows_.push_back(toImage.map(mask.box).intersected(windows_.back()));
+        addStep(windows_.back(), [mask, toImage](Band& band) {
             QPainterPath path;
             path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
             band.painter.save();
@@ -135,7 +138,8 @@ public:
     }
 
     void popMask() override {
-        steps_.emplace_back([](Band& band) { band.painter.restore(); });
+        addStep(windows_.back(), [](Band& band) { band.painter.restore(); });
+        windows_.pop_back();
     }
 
     void finish() {
@@ -150,22 +154,38 @@ public:
                              target_.format()),
                       Matrix::placing({0, -static_cast<double>(top)})};
             band.painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != Quality::low);
-            for (const auto& step : steps_) {
-                step(band);
+            for (const Step& step : steps_) {
+                if (step.area.y < top + bandHeight && step.area.bottom() > top) {
+                    step.paint(band);
+                }
             }
         });
     }
 
 private:
+    // Some rows of a sprite that has still to be painted.
     struct Missing {
         std::shared_ptr<Sprite> sprite;
+        int top;
+        QImage rows;
         Matrix toSprite;
         Painting painting;
     };
 
+    struct Step {
+        Rect area;  // of the image; it is skipped in the bands outside
+        std::function<void(Band&)> paint;
+    };
+
+    void addStep(const Rect& area, std::function<void(Band&)> paint) {
+        if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
+            steps_.push_back({seen, std::move(paint)});
+        }
+    }
+
     void add(Subject subject, const Placement& placement) {
         const Matrix whole = stretch_ * placement.matrix;
-        if (!whole.map(subject.bounds).overlaps(screen_)) {
+        if (!whole.map(subject.bounds).overlaps(windows_.back())) {
             return;
         }
         Route route = routeFor(stretch_, placement, quality_);
@@ -177,12 +197,9 @@ private:
         }
         auto sprite = spriteFor(subject, route.toSprite, area);
         const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
-        steps_.emplace_back(
-            [sprite, toImage, seen = route.toImage.map(area).inset(-2), alpha = placement.alpha](Band& band) {
-                if (band.fromImage.map(seen).overlaps(fromQt(QRectF(band.rows.rect())))) {
-                    copy(sprite->image, band.fromImage * toImage, alpha, band);
-                }
-            });
+        addStep(route.toImage.map(area).inset(-2), [sprite, toImage, alpha = placement.alpha](Band& band) {
+            copy(sprite->image, band.fromImage * toImage, alpha, band);
+        });
     }
 
     static void copy(const QImage& sprite, const Matrix& toBand, double alpha, Band& band) {
@@ -210,17 +227,32 @@ private:
         renderer_.sprites_.put(
             key, sprite,
             4 * static_cast<std::size_t>(sprite->area.width() * sprite->area.height()) + overhead);
-        missing_.push_back({sprite, m, subject.prepare()});
+        orderPainting(sprite, subject, m);
         return sprite;
     }
 
-    void rasterise(const Missing& missing) const {
-        Sprite& sprite = *missing.sprite;
-        sprite.image = QImage(sprite.area.size(), QImage::Format_ARGB32_Premultiplied);
-        sprite.image.fill(Qt::transparent);
-        QPainter painter(&sprite.image);
+    // A big sprite is cut into strips, or one core would be left to finish it while the others wait.
+    void orderPainting(const std::shared_ptr<Sprite>& sprite, Subject& subject, const Matrix& toSprite) {
+        constexpr int pixelsPerStrip = 100'000;
+        constexpr int mostStrips = 4;
+        QImage& image = sprite->image;
+        image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
+        const int strips = std::clamp(image.width() * image.height() / pixelsPerStrip, 1, mostStrips);
+        for (int strip = 0; strip < strips && !image.isNull(); ++strip) {
+            const int top = image.height() * strip / strips;
+            const int height = image.height() * (strip + 1) / strips - top;
+            missing_.push_back(
+                {sprite, top,
+                 QImage(image.scanLine(top), image.width(), height, image.bytesPerLine(), image.format()),
+                 toSprite, subject.prepare()});
+        }
+    }
+
+    void rasterise(Missing& missing) const {
+        missing.rows.fill(Qt::transparent);
+        QPainter painter(&missing.rows);
         painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::low);
-        painter.translate(-sprite.area.topLeft());
+        painter.translate(-missing.sprite->area.topLeft() - QPoint(0, missing.top));
         painter.setTransform(toQt(missing.toSprite), true);
         missing.painting(painter);
     }
@@ -230,7 +262,8 @@ private:
     Rect screen_;
     Matrix stretch_;
     Quality quality_;
-    std::vector<std::function<void(Band&)>> steps_;
+    std::vector<Rect> windows_{screen_};  // what can be seen through each mask that is on
+    std::vector<Step> steps_;
     std::vector<Missing> missing_;
 };
 

@@ -1,5 +1,7 @@
 #include "widgets/background_picker.h"
 
+#include <algorithm>
+
 namespace marovelle {
 namespace {
 
@@ -15,7 +17,7 @@ BackgroundPicker::BackgroundPicker(Place place, BackgroundChoice choice)
       choice_(std::move(choice)),
       grid_{body(), 5, 5, 8},
       mark_(add<SelectionMark>("", grid_, tileRadius)),
-      pager_(add<Pager>("", Rect{titleBar().right() - 170, titleBar().y, 170, titleBar().height},
+      pager_(add<Pager>("", takeFromTitle(170),
                         [this](int step) { showPage(wrapped(allbgs.frame() + step, 1, pageCount)); })) {
     for (int tile = 1; tile <= tileCount; ++tile) {
         const Rect box = grid_.cell(tile);

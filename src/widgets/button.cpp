@@ -33,10 +33,10 @@ Button::Button(Place place, const Rect& box, const ButtonLook& look, std::option
     layOutFace();
     paintFace();
     if (look.click != Click::none) {
-        this->onPress([this] { playClick(root, look_.click); });
+        on(look.actsOn, [this] { playClick(root, look_.click); });
     }
     if (onPress) {
-        this->onPress(std::move(*onPress));
+        on(look.actsOn, std::move(*onPress));
     }
 }
 

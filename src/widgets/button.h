@@ -25,6 +25,7 @@ struct ButtonLook {
     bool stacked = false;  // the caption under the icon instead of beside it
     double textSize = 16;
     double radius = 11;
+    Event actsOn = Event::press;  // `Event::click` waits for the finger to let go
 };
 
 class Button : public GameClip {

@@ -13,7 +13,8 @@ Blocker::Blocker(Place place, bool dimmed)
     : Shape(std::move(place), {.box = stageRect.inset(-2 * stageRect.width),
                                .fill = dimmed ? Colour(0x261A3C, 0.6) : noColour}) {}
 
-Dialog::Dialog(Place place, const DialogLook& look) : GameClip(std::move(place)), box_(look.box) {
+Dialog::Dialog(Place place, const DialogLook& look)
+    : GameClip(std::move(place)), box_(look.box), closable_(!look.closeButton.empty()) {
     if (look.surround != Surround::live) {
         add<Blocker>("", look.surround == Surround::dimmed);
     }
@@ -31,11 +32,14 @@ Dialog::Dialog(Place place, const DialogLook& look) : GameClip(std::move(place))
         add<Picture>("", "icon/" + look.icon, Point{titleBox.x + 16, titleBox.centre().y});
         titleBox = titleBox.inset(19, 0).moved(19, 0);
     }
-    title_ = &add<TextField>("", titleBox, theme::label(21, Align::start, theme::white), look.title);
-    if (!look.closeButton.empty()) {
-        add<Button>(look.closeButton, Rect::around({bar.right() - 32, bar.centre().y - 1}, closeSize),
-                    ButtonLook{.icon = "close", .colour = theme::pink, .click = look.closeClick},
-                    [this] { dismiss(); });
+    title_ =
+        &add<TextField>(look.titleName, titleBox, theme::label(21, Align::start, theme::white), look.title);
+    if (closable_) {
+        add<Button>(
+            look.closeButton, Rect::around({bar.right() - 32, bar.centre().y - 1}, closeSize),
+            ButtonLook{
+                .icon = "close", .colour = theme::pink, .click = look.closeClick, .actsOn = look.closesOn},
+            [this] { dismiss(); });
     }
 }
 
@@ -44,7 +48,16 @@ Rect Dialog::body() const {
 }
 
 Rect Dialog::titleBar() const {
-    return {box_.x + margin, box_.y + 5, box_.width - 2 * margin - closeSize.width - 8, closeSize.height};
+    const double closeRoom = closable_ ? closeSize.width + 8 : 0;
+    return {box_.x + margin, box_.y + 5, box_.width - 2 * margin - closeRoom, closeSize.height};
+}
+
+Rect Dialog::takeFromTitle(double width) {
+    const Rect taken{titleBar().right() - width, titleBar().y, width, titleBar().height};
+    Rect rest = title_->box();
+    rest.width = taken.x - 6 - rest.x;
+    title_->setBox(rest);
+    return taken;
 }
 
 void Dialog::close() {

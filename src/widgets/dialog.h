@@ -17,6 +17,8 @@ struct DialogLook {
     std::string closeButton = "closebt";  // its instance name; empty for none
     Click closeClick = Click::close;
     Surround surround = Surround::dimmed;
+    std::string titleName = {};  // for a title that scripts read
+    Event closesOn = Event::press;
 };
 
 // A dialog's box in the middle of the stage.
@@ -41,6 +43,8 @@ public:
 
     // The free stretch of the title bar, for a pager or tabs at its right end.
     Rect titleBar() const;
+    // That much of its right end, which the title then keeps clear of.
+    Rect takeFromTitle(double width);
     void setTitle(const std::string& title) { title_->setText(title); }
 
     // Sends the panel that holds the dialog to its closed frame.
@@ -52,6 +56,7 @@ protected:
 
 private:
     Rect box_;
+    bool closable_;
     TextField* title_;
 };
 

@@ -12,12 +12,13 @@ TextField& addLabel(Clip& pager, const Rect& box, const std::string& name) {
 
 }  // namespace
 
-Pager::Pager(Place place, const Rect& box, const std::function<void(int)>& step, const PagerNames& names)
+Pager::Pager(Place place, const Rect& box, const std::function<void(int)>& step, const PagerNames& names,
+             Click click)
     : Clip(std::move(place)),
       label(addLabel(*this, box, names.label)),
-      previous(add<Button>(names.previous, Rect{box.x, box.y, arrowWidth, box.height}, ButtonLook{"left"},
-                           [step] { step(-1); })),
+      previous(add<Button>(names.previous, Rect{box.x, box.y, arrowWidth, box.height},
+                           ButtonLook{.icon = "left", .click = click}, [step] { step(-1); })),
       next(add<Button>(names.next, Rect{box.right() - arrowWidth, box.y, arrowWidth, box.height},
-                       ButtonLook{"right"}, [step] { step(1); })) {}
+                       ButtonLook{.icon = "right", .click = click}, [step] { step(1); })) {}
 
 }  // namespace marovelle

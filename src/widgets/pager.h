@@ -15,7 +15,8 @@ struct PagerNames {
 class Pager : public Clip {
 public:
     // `step` is told -1 or +1; see `wrapped` for going round.
-    Pager(Place place, const Rect& box, const std::function<void(int)>& step, const PagerNames& names = {});
+    Pager(Place place, const Rect& box, const std::function<void(int)>& step, const PagerNames& names = {},
+          Click click = Click::normal);
 
     TextField& label;
     Button& previous;

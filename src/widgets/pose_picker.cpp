@@ -1,5 +1,7 @@
 #include "widgets/pose_picker.h"
 
+#include <algorithm>
+
 #include "figure/pose_book.h"
 #include "stage/animation.h"
 #include "stage/stage.h"
@@ -9,7 +11,7 @@ namespace {
 
 constexpr int cellCount = 12;
 constexpr double footerHeight = 40;
-constexpr double captionHeight = 17;
+constexpr double captionLine = 16;
 
 Grid gridIn(Rect body) {
     body.height -= footerHeight + 10;
@@ -27,8 +29,7 @@ PosePicker::PosePicker(Place place, PoseChoice choice)
       posebt("posebt", cellCount,
              [this](std::string name, int cell) -> Button& { return addCell(std::move(name), cell); }),
       selectedpose(add<SelectionMark>("selectedpose", grid_)),
-      pager_(add<Pager>("", Rect{titleBar().right() - 156, titleBar().y, 156, titleBar().height},
-                        [this](int step) { turnPage(step); })),
+      pager_(add<Pager>("", takeFromTitle(156), [this](int step) { turnPage(step); })),
       anipickbt(add<Button>("anipickbt", Grid{footer(), choice_.stance ? 1 : 2}.cell(1),
                             ButtonLook{.colour = theme::mint}, [this] { switchSet(); })) {
     if (!choice_.stance) {
@@ -46,11 +47,16 @@ Button& PosePicker::addCell(std::string name, int cell) {
     auto& button =
         add<Button>(std::move(name), box, ButtonLook{.colour = theme::mist}, [this, cell] { pick(cell); });
     const Rect face = button.faceBox().inset(2);
+    posex.push_back(&button.face().add<PoseThumbnail>(
+        "posex" + std::to_string(cell), Rect{face.x, face.y, face.width, face.height - captionLine}));
+
+    // A name that needs a second line grows upward, over the feet.
+    TextStyle style = theme::paragraph(theme::smallestText);
+    style.verticalAlign = Align::end;
+    style.outline = theme::mist;
+    style.outlineWidth = 1.5;
     captions_.push_back(&button.face().add<TextField>(
-        "", Rect{face.x, face.bottom() - captionHeight, face.width, captionHeight},
-        theme::label(theme::smallestText)));
-    posex.push_back(&add<PoseThumbnail>("posex" + std::to_string(cell),
-                                        Rect{box.x, box.y, box.width, box.height - captionHeight}.inset(2)));
+        "", Rect{face.x, face.bottom() - 2 * captionLine, face.width, 2 * captionLine}, style));
     return button;
 }
 

@@ -18,6 +18,11 @@ public:
 
     // A number that is no cell's marks none.
     void mark(int cell) { stopAt(cell >= 1 && cell <= cells() ? cell : cells() + 1); }
+    void clear() { mark(0); }
+    void setGrid(const Grid& grid) {
+        grid_ = grid;
+        arrange();
+    }
 
 protected:
     void arrange() override {

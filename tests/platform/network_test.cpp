@@ -1,9 +1,6 @@
-#include <QSslKey>
-#include <QSslServer>
-
 #include "platform/event_wait.h"
 #include "platform/https_network.h"
-#include "platform/scratch_folder.h"
+#include "platform/tls_peer.h"
 #include "replay/simulated_network.h"
 
 namespace marovelle {
@@ -12,37 +9,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 
-std::string response(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// A peer on loopback that gives `answer` to whatever it is sent and hangs up, or stays silent without one.
-struct NetworkTest : ScratchFolder {
-    NetworkTest() {
-        shell(
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=test "
-            "-addext subjectAltName=IP:127.0.0.1 -keyout key.pem -out cert.pem 2>/dev/null");
-        settings.values["trustedauthority"] = folder / "cert.pem";
-
-        QSslConfiguration identity;
-        identity.setPeerVerifyMode(QSslSocket::VerifyNone);
-        identity.setLocalCertificate(QSslCertificate(contentOf(folder / "cert.pem").c_str()));
-        identity.setPrivateKey(QSslKey(contentOf(folder / "key.pem").c_str(), QSsl::Ec));
-        server.setSslConfiguration(identity);
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [this] {
-            QTcpSocket* socket = server.nextPendingConnection();
-            QObject::connect(socket, &QIODevice::readyRead, [this, socket] { hear(*socket); });
-        });
-    }
-
-    void hear(QTcpSocket& socket) {
-        heard += socket.readAll().toStdString();
-        if (heard.ends_with("end=") && answer) {
-            socket.write(QByteArray::fromStdString(*answer));
-            socket.disconnectFromHost();
-        }
-    }
+struct NetworkTest : TlsPeer {
+    NetworkTest() { settings.values["trustedauthority"] = certificate; }
 
     std::string address(const std::string& start = "https://127.0.0.1") const {
         return start + ":" + std::to_string(server.serverPort()) + "/page";
@@ -71,9 +39,6 @@ struct NetworkTest : ScratchFolder {
 
     const Form form{{"name", "a&b=c+d 兔"}, {"end", ""}};
     MemorySettings settings;
-    std::optional<std::string> answer = response("200 OK", "systemResult=2");
-    std::string heard;
-    QSslServer server;
 };
 
 TEST_F(NetworkTest, PostsAnEncodedFormAndHandsBackTheBody) {

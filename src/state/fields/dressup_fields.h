@@ -49,7 +49,7 @@ struct DressupFields : virtual FieldRegistry {
     Field hairuppage{this, "hairuppage", 1};
     Field pickitem{this, "pickitem", 0};
     Field openaddnum{this, "openaddnum", 0};
-    Field maxamount{this, "maxamount", 0};
+    Field maxamount{this, "maxamount", 100};
     Field endamount{this, "endamount", 0};
 
     // The colour box.

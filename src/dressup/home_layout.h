@@ -1,0 +1,14 @@
+#pragma once
+// Turns the home screen's view state into what shows: the bars, the editor's page, and the figure's place and
+// size. A control that changes the view sets the root's fields and calls `customupdate`.
+
+namespace marovelle {
+
+class GameRoot;
+
+constexpr int zoomSteps = 5;
+
+// Does nothing on other screens.
+void customupdate(GameRoot& root);
+
+}  // namespace marovelle

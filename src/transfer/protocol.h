@@ -1,0 +1,44 @@
+#pragma once
+// How the game talks to the transfer server: two writes, which only succeed or fail, and two lookups, which
+// answer with a result code and values. Nothing is kept between requests.
+
+#include <functional>
+
+#include "state/game_root.h"
+
+namespace marovelle {
+
+// Account numbers and character codes alike.
+constexpr int codeDigits = 9;
+constexpr int lowestCode = 100'000'000;
+constexpr int highestCode = 999'999'999;
+
+// What the server answers as `systemResult`, and `datatext` keeps.
+enum class LookupCode { found = 2, failed = 3 };
+
+struct LookupReply {
+    enum class Outcome {
+        found,
+        refused,  // the server knows no such number, or the password is wrong
+        broken,   // no answer, or none that makes sense
+    };
+
+    Outcome outcome = Outcome::broken;
+    Form values = {};
+
+    LookupCode code() const { return outcome == Outcome::found ? LookupCode::found : LookupCode::failed; }
+};
+
+// Each answers once, later, and not at all if `owner` has left the stage by then.
+void postRecord(Clip& owner, const std::string& endpoint, const Form& record,
+                std::function<void(bool stored)> done);
+void lookUp(Clip& owner, const std::string& endpoint, Form key, std::function<void(LookupReply)> done);
+
+// A value as it is posted: a colour travels without its "0x".
+std::string toWire(const Value& value, AttributeKind kind);
+
+// The value that was posted as `name`, out of a lookup's reply. A missing text is empty, a number is cut to
+// a 32-bit integer and is 0 if unreadable, and a colour that is not six hexadecimal digits is unset.
+Value fromWire(const Form& reply, const std::string& name, AttributeKind kind);
+
+}  // namespace marovelle

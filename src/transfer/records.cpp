@@ -1,0 +1,111 @@
+#include "transfer/records.h"
+
+#include <span>
+
+#include "figure/pose_book.h"
+#include "transfer/protocol.h"
+
+namespace marovelle {
+namespace {
+
+using enum AttributeKind;
+
+constexpr int accountSlot = 1;
+const std::string accountSuffix = std::to_string(accountSlot);
+const Value paletteBlack = "0x020202";
+
+struct Variable {
+    std::string name;
+    AttributeKind kind = integer;
+};
+
+// The root's fields that an upload posts and a restore brings back, besides the password and the character.
+std::vector<Variable> progressVariables() {
+    std::vector<Variable> variables{{"accountx"},       {"myprofile", text}, {"friendid", text},
+                                    {"secretid", text}, {"giftsclaimed"},    {"myname", text},
+                                    {"myemote"},        {"staminax"},        {"totalpulls"}};
+    for (const auto& [family, count] : {std::pair{"highscore", highscoreCount},
+                                        {"o", counterCount},
+                                        {"c", prizeCount},
+                                        {"xp", npcCount},
+                                        {"qc", npcCount}}) {
+        for (int number = 1; number <= count; ++number) {
+            variables.push_back({family + std::to_string(number)});
+        }
+    }
+    return variables;
+}
+
+bool namesPose(int stance) {
+    return Index(stance).within(stillStanceCount) ||
+           Index(stance - animatedStanceBase).within(animatedPoseCount);
+}
+
+void writeCharacter(Form& record, const Character& character, std::span<const AttributeInfo> attributes,
+                    const std::string& suffix) {
+    for (const AttributeInfo& info : attributes) {
+        record.emplace_back(std::string(info.name) + suffix, toWire(character[info.attribute], info.kind));
+    }
+}
+
+// Where the reply has no usable colour, the character keeps its own.
+void readCharacter(const Form& reply, Character& character, std::span<const AttributeInfo> attributes,
+                   const std::string& suffix) {
+    for (const AttributeInfo& info : attributes) {
+        if (Value value = fromWire(reply, std::string(info.name) + suffix, info.kind); value.isSet()) {
+            character[info.attribute] = std::move(value);
+        }
+    }
+    if (Value& stance = character[Attribute::stance]; !namesPose(stance.integer())) {
+        stance = 1;
+    }
+}
+
+}  // namespace
+
+Form transferupload(GameRoot& root, const std::string& password) {
+    Form record{{"passx", password},
+                {"firsttime2", root.firsttime2.text()},
+                {"fsmall", root.fsmall.text()},
+                {"hax", root.hax.text()}};
+    for (const auto& [name, kind] : progressVariables()) {
+        record.emplace_back(name, toWire(root.field(name), kind));
+    }
+    writeCharacter(record, root.character(accountSlot), lookAttributes(), accountSuffix);
+    return record;
+}
+
+bool transferrestore(GameRoot& root, const Form& reply) {
+    if (const Value account = fromWire(reply, "accountx", integer);
+        account < lowestCode || account > highestCode) {
+        return false;
+    }
+    root.passx = fromWire(reply, "passx", text);
+    for (const auto& [name, kind] : progressVariables()) {
+        root.field(name) = fromWire(reply, name, kind);
+    }
+    readCharacter(reply, root.character(accountSlot), lookAttributes(), accountSuffix);
+    root.firsttime = Flag::on;
+    root.firsttime2 = Flag::off;
+    root.channel = 1;
+    root.tutorial = Flag::on;
+    root.slot = accountSlot;
+    return true;
+}
+
+Form characterexport(const GameRoot& root, int code) {
+    Form record{{"accountx", std::to_string(code)},
+                {"secretid", root.secretid.text()},
+                {"friendid", root.friendid.text()}};
+    writeCharacter(record, root.character(root.slot), allAttributes(), "");
+    return record;
+}
+
+Character characterimport(const Form& reply) {
+    Character character;
+    character.fill(paletteBlack);  // only the colours that the reply lacks stay so
+    readCharacter(reply, character, allAttributes(), "");
+    return character;
+}
+
+}  // namespace marovelle

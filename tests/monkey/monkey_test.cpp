@@ -1,0 +1,82 @@
+// Random play, on sound saves and on ruined ones. It asserts little: its work is to give the sanitizers
+// something to find. For a long run:
+//
+//     MONKEY_ACTS=50000 build-sanitize/bin/monkey-tests --gtest_shuffle --gtest_repeat=10
+
+#include "replay/monkey.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "replay/script.h"
+#include "replay/session.h"
+#include "stage/text.h"
+#include "state/saving.h"
+
+namespace marovelle {
+namespace {
+
+// Each mode gets its share, however unlikely the monkey is to stay in it.
+const std::string modes[] = {"home", "optionspage", "games", "vexlosetup", "studio", "gotomaker", "razo"};
+
+int actsInEachMode() {
+    const char* asked = std::getenv("MONKEY_ACTS");
+    return parseInt(asked != nullptr ? asked : "").value_or(2100) / static_cast<int>(std::size(modes));
+}
+
+// The same on every ordinary run, and new for each repeat of a shuffled one.
+std::uint64_t seed() {
+    return GTEST_FLAG_GET(shuffle)
+               ? static_cast<std::uint64_t>(testing::UnitTest::GetInstance()->random_seed())
+               : 1;
+}
+
+void enter(Session& session, const std::string& label) {
+    play(session, "restart \n home");
+    session.stage().run([&] { session.root().stopAt(label); });
+}
+
+void ruinSavedGame(GameRoot& root, Random& random) {
+    const Value junk[] = {Value(), "",   "junk", "3",   "0xZZ", std::string(3000, 'x'), "\xFF好\n", 0, -1,
+                          2.5,     -1e9, 1e300,  4.3e9, 999,    std::nan(""),           -HUGE_VAL};
+    for (const SaveGroup group :
+         {SaveGroup::progress, SaveGroup::scenes, SaveGroup::characters, SaveGroup::skit}) {
+        for (const SavedField& field : root.savedFields(group)) {
+            if (random.unit() < 0.2) {
+                *field.value = junk[random.between(0, std::size(junk) - 1)];
+            }
+        }
+    }
+    root.firsttime = root.firsttime2 = Flag::on;
+    for (const auto save : {savex, savescene, savechar, savex2}) {
+        save(root);
+    }
+}
+
+TEST(Monkey, PlaysEveryMode) {
+    Session session({.seed = seed()});
+    play(session, "home \n set o1 5000 \n set xp1 5000 \n set c1 50 \n call savex");
+    std::set<int> screens;
+    for (const std::string& mode : modes) {
+        enter(session, mode);
+        screens.merge(monkey(session, actsInEachMode()));
+    }
+    std::cout << "screens reached: " << testing::PrintToString(screens) << '\n';
+    EXPECT_FALSE(session.messages.any());
+}
+
+TEST(Monkey, PlaysEveryModeOnARuinedSave) {
+    Session session({.seed = seed()});
+    Random random(seed());
+    for (const std::string& mode : modes) {
+        ruinSavedGame(session.root(), random);
+        enter(session, mode);
+        session.picture(340, 200);
+        monkey(session, actsInEachMode());
+    }
+}
+
+}  // namespace
+}  // namespace marovelle

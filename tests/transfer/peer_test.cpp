@@ -1,0 +1,266 @@
+// The game against a peer that answers whatever the test likes.
+
+#include <map>
+
+#include "platform/https_network.h"
+#include "platform/tls_peer.h"
+#include "stage/form.h"
+#include "transfer/steps.h"
+
+namespace marovelle {
+namespace {
+
+using testing::Contains;
+using testing::Pair;
+using testing::StartsWith;
+
+const std::string someAccount = "systemResult=2&xaccountx=123456789";
+
+struct Peer : TlsPeer {
+    void reply(const std::string& body) { answer = response("200 OK", body); }
+    Form heardForm() const { return decodeForm(heardBody()).value(); }
+
+    SessionOptions trusting(const std::filesystem::path& authority) const {
+        return {.settings = write("settings.ini", serverSettings(port, authority))};
+    }
+
+    const std::string port = std::to_string(server.serverPort());
+    Session game{trusting(certificate)};
+};
+
+// Everything that is saved, as the game holds it, but for what time and attempts change by themselves.
+std::map<std::string, Value> progressOf(Session& game) {
+    std::map<std::string, Value> values;
+    for (const SaveGroup group : {SaveGroup::progress, SaveGroup::secrets, SaveGroup::characters}) {
+        for (const SavedField& field : game.root().savedFields(group)) {
+            values[field.key] = *field.value;
+        }
+    }
+    for (const char* name : {"o7", "o21", "staminax"}) {
+        values.erase(name);
+    }
+    return values;
+}
+
+struct Request {
+    std::string prepare;
+    std::string send;
+    std::string failed;
+};
+
+const std::vector<Request> lookups{
+    {openRestore + keyIn("123456789"), "tap restorebt",
+     "expect-text datax \"Data Transfer Fail\" \n expect-frame resultx 2 \n expect datatext 3 \n expect "
+     "fails 5"},
+    {openImport + keyIn("42"), "tap restorebt",
+     "expect-frame inprogress 3 \n expect datatext 3 \n expect-hidden importx.importbt"}};
+
+const std::vector<Request> writes{
+    {openUpload + "type pass \"new\"", "tap transferbt",
+     "expect-frame transfer 3 \n expect-frame tpro 1 \n expect-hidden numx \n expect o21 1 \n audit"},
+    {openExport, "tap exportx.exportbt",
+     "expect-frame exportx 2 \n expect-frame tpro 1 \n expect exporttimer <= 0"}};
+
+void expectFailures(const SessionOptions& options, const std::vector<Request>& requests, int ticks = 3) {
+    for (const Request& request : requests) {
+        Session game(options);
+        play(game, request.prepare);
+        const auto before = progressOf(game);
+        EXPECT_NO_THROW(play(game, request.send + "\n tick " + std::to_string(ticks) + "\n" + request.failed))
+            << request.failed;
+        EXPECT_TRUE(progressOf(game) == before) << request.prepare;
+    }
+}
+
+TEST_F(Peer, EveryRequestFailsCleanlyOnABadPeer) {
+    for (const auto& requests : {lookups, writes}) {
+        reply(someAccount);
+        expectFailures(trusting({}), requests);
+        answer = response("500 Oops", someAccount);
+        expectFailures(trusting(certificate), requests);
+        answer.reset();
+        expectFailures(trusting(certificate), requests, 360);
+    }
+    server.close();
+    expectFailures(trusting(certificate), lookups);
+    expectFailures(trusting(certificate), writes);
+}
+
+TEST_F(Peer, LookupsFailCleanlyOnASenselessReply) {
+    for (const std::string& body :
+         {std::string(), std::string("<html>\xFF"), std::string("systemResult=7"),
+          someAccount + "&xmyname=%E5%8", someAccount + "&x=" + std::string(largestReplyBytes, 'x')}) {
+        SCOPED_TRACE(body.substr(0, 50));
+        reply(body);
+        expectFailures(trusting(certificate), lookups);
+    }
+    for (const char* nobody : {"systemResult=2", "systemResult=2&xaccountx=12345678&xo1=5"}) {
+        reply(nobody);
+        expectFailures(trusting(certificate), {lookups.front()});
+    }
+}
+
+TEST_F(Peer, RequestsHaveTheirAgreedForms) {
+    play(game, openUpload +
+                   "set haircolor1 \"0x020202\" \n call savechar \n set o21 49 \n tap transferbt \n tick 3");
+    EXPECT_THAT(heard, StartsWith("POST /tolvenrik/dravelregister.php "));
+    EXPECT_EQ(heardForm().size(), 601U);
+    EXPECT_THAT(heardForm(), testing::IsSupersetOf(
+                                 Form{{"passx", ""}, {"haircolor1", "020202"}, {"o21", "50"}, {"c9", "-1"}}));
+
+    play(game, "restart \n" + openExport + "tap exportx.exportbt \n tick 3");
+    EXPECT_THAT(heard, StartsWith("POST /tolvenrik/exportdravel.php "));
+    EXPECT_EQ(heardForm().size(), 97U);
+    EXPECT_THAT(heardForm(), Contains(Pair("haircolor", "020202")));
+
+    play(game, "restart \n" + openImport + keyIn("0042") + "tap restorebt \n tick 3");
+    EXPECT_THAT(heard, StartsWith("POST /tolvenrik/importdravel.php "));
+    EXPECT_EQ(heardBody(), "systemCall=checkLogin&accountx=42");
+
+    play(game,
+         "restart \n" + openRestore + keyIn("012345678") + "type pass \"a b\" \n tap restorebt \n tick 3");
+    EXPECT_THAT(heard, StartsWith("POST /tolvenrik/dravellogin.php "));
+    EXPECT_EQ(heardBody(), "systemCall=checkLogin&accountx=12345678&passx=a%20b");
+}
+
+TEST_F(Peer, ARestoreConvertsWhatItIsGivenAndKeepsItsOwnColoursOtherwise) {
+    reply(someAccount +
+          "&xo1=12.7&xo2=-3.9&xo3=12ab&xo4=0x1F&xo5=4294967297&xo6=%201e3%20&xstance1=300"
+          "&xhaircolor1=abcdef&xskincolor1=12345G&xbg1=9");
+    play(game, openRestore + keyIn("123456789") + R"(
+        set skincolor1 "0x111111"
+        set bg1 4
+        set firsttime2 2
+        tap restorebt
+        tick 3
+        tap resultx
+        expect mapx 5)");
+    for (const auto& [name, value] : std::map<std::string, Value>{{"o1", 12},
+                                                                  {"o2", -3},
+                                                                  {"o3", 0},
+                                                                  {"o4", 31},
+                                                                  {"o5", 1},
+                                                                  {"o6", 1000},
+                                                                  {"c1", 0},
+                                                                  {"myname", ""},
+                                                                  {"stance1", 1},
+                                                                  {"haircolor1", "0xabcdef"},
+                                                                  {"skincolor1", "0x111111"},
+                                                                  {"bg1", 4},
+                                                                  {"firsttime2", 1}}) {
+        EXPECT_EQ(game.field(name), value) << name;
+    }
+}
+
+TEST_F(Peer, AbsurdNumbersAreTakenAndHarmNothing) {
+    play(game, openUpload + "tap transferbt \n tick 3");
+    const Form account = heardForm();
+    for (const std::string absurd : {"2147483647", "-2147483648"}) {
+        Form values = decodeForm(someAccount).value();
+        for (const auto& [name, value] : account) {
+            values.emplace_back("x" + name, absurd);
+        }
+        for (const AttributeInfo& info : allAttributes()) {
+            values.emplace_back("x" + std::string(info.name), absurd);
+        }
+        reply(encodeForm(values));
+        play(game, "restart \n" + openRestore + keyIn("123456789") + R"(
+            tap restorebt
+            tick 3
+            tap resultx
+            tick 30
+            set slot 2
+            tap profilebt
+            tap custombox.importbt
+            tap numbt1
+            tap restorebt
+            tick 3)");
+        game.picture(170, 100);
+        play(game, "tap importx.importbt \n expect hat1 " + absurd + "\n expect hat2 " + absurd + R"(
+            expect haircolor2 "0x020202"
+            expect stance2 1
+            monkey 150)");
+    }
+}
+
+TEST_F(Peer, TheSixthWrongLoginEndsTheGame) {
+    reply("systemResult=3");
+    play(game, openRestore + keyIn("123456789"));
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        EXPECT_FALSE(game.system.quitAsked);
+        play(game,
+             "tap restorebt \n tap resultx \n expect-frame resultx 3 \n tick 1 \n expect-frame resultx 2");
+    }
+    EXPECT_TRUE(game.system.quitAsked);
+}
+
+TEST_F(Peer, ALookupIsForgottenOnceItsDialogHasBeenClosed) {
+    reply(someAccount);
+    play(game, openRestore + keyIn("123456789") + R"(
+        tap restorebt
+        press restorer.closebt
+        release
+        tap restoredatabt
+        tick 3
+        expect-frame resultx 1
+        expect accountx != 123456789
+        restart
+        )" + openImport +
+                   R"(
+        tap numbt1
+        tap restorebt
+        press importx.closebt
+        release
+        tap custombox.importbt
+        tick 3
+        expect-frame inprogress 1
+        expect-hidden importx.importbt
+        expect datatext 1)");
+}
+
+TEST_F(Peer, ALateUploadStoresItsPasswordButOnlyForItsOwnAccount) {
+    const std::string sendAndClose = R"(type pass "late"
+        press transferbt
+        release
+        press transferr.closebt
+        release
+        )";
+    play(game, openUpload + sendAndClose + R"(
+        tap homebt
+        tick 3
+        restart
+        )" + openUpload +
+                   R"(
+        expect-frame transferr 3
+        expect-text pass "late"
+        )" + sendAndClose +
+                   R"(
+        press resetbt
+        release
+        tap resetdata.yesbt
+        tick 3
+        expect passx "")");
+}
+
+TEST_F(Peer, ALateExportShowsTheCodeThatWasSentAndStartsTheCooldown) {
+    play(game, openExport + R"(
+        tap exportx.exportbt
+        press exportx.cancelbt
+        release
+        tap custombox.exportbt
+        expect-frame exportx 2
+        tick 1)");
+    std::string code = *findVariable(heardForm(), "accountx");
+    play(game, "expect-text showid \"" + code.insert(6, ",").insert(3, ",") + R"("
+        tap exportx.closebt
+        tap custombox.exportbt
+        tap exportx.exportbt
+        expect-frame pleasewait 3
+        expect-frame tpro 1
+        wait exporttimer 1
+        tap exportx.exportbt
+        expect-frame tpro 2)");
+}
+
+}  // namespace
+}  // namespace marovelle

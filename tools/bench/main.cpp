@@ -1,0 +1,175 @@
+// marovelle-bench: drives the real game at 1920 x 1080 and prints how long things take, as `name value`
+// lines.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <numeric>
+
+#include "bench/tour.h"
+#include "figure/parts.h"
+#include "replay/moves.h"
+#include "replay/script.h"
+#include "replay/session.h"
+#include "state/saving.h"
+
+namespace marovelle {
+namespace {
+
+template <class Work>
+double millisecondsOf(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double mean(const std::vector<double>& times) {
+    return std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+}
+
+double percentile(std::vector<double> times, std::size_t percent) {
+    std::ranges::sort(times);
+    return times[(times.size() - 1) * percent / 100];
+}
+
+void print(const char* name, double value) {
+    std::cout << name << ' ' << value << std::endl;
+}
+
+class Bench {
+public:
+    // As the window does it: only if something has changed.
+    bool paint(Renderer& renderer) {
+        const bool dirty = session_.stage().dirty();
+        if (dirty) {
+            renderer.paint(session_.stage(), screen_);
+        }
+        return dirty;
+    }
+    bool paint() { return paint(session_.renderer); }
+
+    void measureIdle() {
+        play(session_, "home \n set staminax 9999 \n call updatetop \n tick 30");
+        paint();
+        int repaints = 0;
+        for (int tick = 0; tick < 240; ++tick) {
+            session_.tick();
+            repaints += paint() ? 1 : 0;
+        }
+        print("idle_repaints", repaints);
+    }
+
+    void measureTour() {
+        double worst = 0;
+        std::string worstStep;
+        for (const std::string& step : tourSteps()) {
+            const double time = millisecondsOf([&] {
+                play(session_, step, step);
+                paint();
+            });
+            if (time > worst) {
+                worst = time;
+                worstStep = step;
+            }
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        print("worst_open_ms", worst);
+        print("peak_mb", static_cast<double>(usage.ru_maxrss) / 1024);
+        std::cerr << "(the slowest opening was: " << worstStep << ")\n";
+    }
+
+    void measureColourDrag() {
+        play(session_,
+             "restart \n home \n tap hairbt \n tap haircolorbt \n tick 12 \n press colorbox.colorbt1");
+        paint();
+        std::vector<double> times;
+        for (int swatch = 1; swatch <= 120; ++swatch) {
+            session_.stage().move(
+                clipNamed(session_, "colorbox.colorbt" + std::to_string(swatch)).stageBounds().centre());
+            times.push_back(frame(session_.renderer));
+        }
+        print("colour_drag_ms", mean(times));
+    }
+
+    void measureSave() {
+        play(session_, "restart \n home");
+        std::vector<double> times;
+        for (int item = 1; item <= prizeCount; ++item) {
+            GameRoot& root = session_.root();
+            root.o1 -= 1;
+            root.totalpulls += 1;
+            root.c[item] += 1;
+            times.push_back(millisecondsOf([&] { savex(root); }));
+        }
+        print("save_ms", mean(times));
+    }
+
+    void measureStudio() {
+        stageFullScene(session_.root());
+        play(session_, "tap bottombar.studiobt \n tick 12");
+        const auto cached = frames(session_.renderer, 480);
+        print("studio8_ms", mean(cached));
+        print("studio8_p99_ms", percentile(cached, 99));
+        Renderer uncached(session_.art, session_.fonts, 0);
+        print("studio8_uncached_ms", mean(frames(uncached, 48)));
+    }
+
+private:
+    static void stageFullScene(GameRoot& root) {
+        for (int slot = 1; slot <= positionCount; ++slot) {
+            for (const PartInfo& info : allParts()) {
+                Value& worn = root.character(slot)[info.attribute];
+                worn = worn == notWorn ? Value(slot) : worn;
+            }
+            root.stance[slot] = 290 + 13 * slot;
+            root.scenechar[slot] = Flag::on;
+            root.scenechat[slot] = "Everybody dance!";
+        }
+        for (int prop = 1; prop <= propCount; ++prop) {
+            root.propon[prop] = prop;
+            root.proppick[prop] = 37 * prop;
+        }
+    }
+
+    double frame(Renderer& renderer) {
+        return millisecondsOf([&] {
+            session_.tick();
+            paint(renderer);
+        });
+    }
+
+    // After a first frame, which makes the sprites and is an opening rather than a frame of play.
+    std::vector<double> frames(Renderer& renderer, std::size_t count) {
+        frame(renderer);
+        std::vector<double> times(count);
+        std::ranges::generate(times, [&] { return frame(renderer); });
+        return times;
+    }
+
+    Session session_;
+    QImage screen_{1920, 1080, QImage::Format_RGB32};
+};
+
+}  // namespace
+}  // namespace marovelle
+
+int main() {
+    using namespace marovelle;
+    try {
+        std::cout << std::setprecision(4);
+        std::optional<Bench> bench;
+        print("launch_ms", millisecondsOf([&] { bench.emplace().paint(); }));
+        bench->measureIdle();
+        bench->measureTour();
+        bench->measureColourDrag();
+        bench->measureSave();
+        bench->measureStudio();
+    } catch (const std::exception& failure) {
+        std::cerr << "marovelle-bench: " << failure.what() << '\n';
+        return 1;
+    }
+}
