@@ -28,7 +28,7 @@ std::optional<Attribute> sourceOf(const std::string& column, const EditorTables&
 }  // namespace
 
 std::string codeOf(const Character& look, Attribute attribute, const Palettes& palettes) {
-    const std::string text = look[attribute].text();
+    std::string text = look[attribute].text();
     if (attributeInfo(attribute).kind != AttributeKind::colour) {
         return text;
     }

@@ -35,8 +35,7 @@ Figure::Figure(Place place) : Clip(std::move(place)), book_(stage().once<PoseBoo
 
 NumberedPicture& Figure::wear(Clip& holder, Part part, std::string name, std::string section) {
     const std::string family(infoOf(part).name);
-    auto& picture =
-        holder.add<NumberedPicture>(name.empty() ? family : std::move(name), family, std::move(section));
+    auto& picture = holder.add<NumberedPicture>(name.empty() ? family : name, family, std::move(section));
     worn_[part].push_back(&picture);
     return picture;
 }

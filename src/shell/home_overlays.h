@@ -18,10 +18,10 @@ public:
     void arriveHome();
 
     Panel<GiftPanel>& giftsgo = add<Panel<GiftPanel>>("giftsgo");
+    Panel<RewardPopup>& lottoopen = add<Panel<RewardPopup>>("lottoopen");
 
 private:
     DeveloperPanel& cheatsx = add<DeveloperPanel>("cheatsx");
-    Panel<RewardPopup>& lottoopen = add<Panel<RewardPopup>>("lottoopen");
     RatingPrompt& rategame = add<RatingPrompt>("rategame");
     Tutorial& tutorialgo = add<Tutorial>("tutorialgo");
 };

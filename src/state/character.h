@@ -18,7 +18,7 @@ public:
     Character();
 
     // Explicit, so that an edit meant for a slot is never made to a copy by accident.
-    explicit Character(const Character& other);
+    explicit Character(const Character& other);  // NOLINT(google-explicit-constructor)
     Character(Character&& other) noexcept;
     Character& operator=(const Character& other);
     Character& operator=(Character&& other) noexcept;

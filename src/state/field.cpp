@@ -62,7 +62,7 @@ void FieldFamily::fill(const Value& value) {
 }
 
 void FieldFamily::reset() {
-    const auto rowLength = static_cast<std::size_t>(range_.second * range_.third);
+    const auto rowLength = static_cast<std::size_t>(range_.second) * static_cast<std::size_t>(range_.third);
     for (std::size_t at = 0; at < cells_.size(); ++at) {
         cells_[at] = defaults_.at(at / rowLength);
     }

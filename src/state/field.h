@@ -55,9 +55,10 @@ private:
 class Defaults {
 public:
     Defaults() : Defaults({Value()}) {}
+    // NOLINTBEGIN(google-explicit-constructor)
     template <class T>
-    requires std::is_convertible_v<const T&, Value> Defaults(const T& value)
-        : Defaults({Value(value)}) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<const T&, Value> Defaults(const T& value) : Defaults({Value(value)}) {}
+    // NOLINTEND(google-explicit-constructor)
     Defaults(std::initializer_list<Value> values);
 
     const Value& at(std::size_t offset) const { return values_[offset % values_.size()]; }

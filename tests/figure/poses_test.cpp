@@ -63,7 +63,7 @@ TEST_F(Poses, LoopAndPlayALeadInOnlyOnce) {
     figure.takeStance(264);
     tick(3);
     EXPECT_EQ(figure.frame(), 264);
-    EXPECT_EQ(figure.chatx().position(), figure.head().position() - Point(0, 150));
+    EXPECT_EQ(figure.chatx().position(), figure.head().position() - (Point{0, 150}));
 }
 
 TEST_F(Poses, NoTwoStancesAreAlike) {

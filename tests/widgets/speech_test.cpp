@@ -61,11 +61,11 @@ TEST_F(Bubbles, ReadForwardsOverAMirroredFigureOfAnyHeight) {
     EXPECT_GT(text.stageMatrix().a, 0);
     EXPECT_GT(figure.emote().stageMatrix().a, 0);
     EXPECT_EQ(root.chatscaleextra[2], 1.27);
-    EXPECT_EQ(figure.chatx().position(), figure.head().position() + Point(0, -175));
+    EXPECT_EQ(figure.chatx().position(), figure.head().position() + (Point{0, -175}));
 
     placeSpeech(figure, {.height = 4, .emote = 11, .lowered = true});
-    EXPECT_EQ(figure.chatx().position(), figure.head().position() + Point(0, -128));
-    EXPECT_EQ(figure.emote().position(), figure.head().position() + Point(72, -68));
+    EXPECT_EQ(figure.chatx().position(), figure.head().position() + (Point{0, -128}));
+    EXPECT_EQ(figure.emote().position(), figure.head().position() + (Point{72, -68}));
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void FlyerGame::tick() {
 
 void FlyerGame::drift() {
     slide(castles_, 1);
-    slide(clouds_, root.speed.integer() / 3);
+    slide(clouds_, root.speed.integer() / 3.0);
     flyer.pose(root.flyertouching == Flag::on, root.flyerspeed.number(), root.minigethit != Touch::ready);
 }
 
