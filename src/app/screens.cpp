@@ -16,6 +16,8 @@
 #include "minigames/intro_screen.h"
 #include "prize/prize_machine.h"
 #include "razo/town_screen.h"
+#include "skit/maker_screen.h"
+#include "skit/player_screen.h"
 #include "state/saving.h"
 #include "studio/studio_screen.h"
 
@@ -54,6 +56,9 @@ void placeScreens(GameRoot& root) {
     screen<IntroScreen>(root, 22, "gamespage");
     screen<PrizeMachine>(root, 26, "vexlosetup");
     screen<StudioScreen>(root, 35, "studio");
+    passage(root, 39, "gotomaker", gotomaker);
+    screen<MakerScreen>(root, 40, "maker");
+    screen<PlayerScreen>(root, 44, "playmaker");
     passage(root, 48, "retrymini", retryMinigame);
     screen<ArithmeticQuiz>(root, 49, "minigame1");
     screen<CatchGame>(root, 50, "minigame2");

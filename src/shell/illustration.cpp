@@ -8,9 +8,8 @@
 
 namespace marovelle {
 
-Illustration::Illustration(Place place, const Rect& box)
-    : Clip(std::move(place)),
-      things_(Table::load("shell/tutorial-pictures.tsv", stage().device.assets, stage().device.messages)) {
+Illustration::Illustration(Place place, const Rect& box, const std::string& table)
+    : Clip(std::move(place)), things_(Table::load(table, stage().device.assets, stage().device.messages)) {
     moveTo(box.topLeft());
     setMask(RoundRect{{0, 0, box.width, box.height}, 14});
     letPointerThrough();

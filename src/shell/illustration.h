@@ -1,6 +1,6 @@
 #pragma once
 // A picture for one page of the tutorial, put together from the game's own artwork, characters and buttons as
-// assets/shell/tutorial-pictures.tsv says. Nothing in it can be pressed.
+// a table such as assets/shell/tutorial-pictures.tsv says. Nothing in it can be pressed.
 
 #include "stage/clip.h"
 #include "stage/table.h"
@@ -9,7 +9,7 @@ namespace marovelle {
 
 class Illustration : public Clip {
 public:
-    Illustration(Place place, const Rect& box);
+    Illustration(Place place, const Rect& box, const std::string& table = "shell/tutorial-pictures.tsv");
 
     void showPage(int page);
 

@@ -78,6 +78,7 @@ struct TextStyle {
     Font font = Font::quicksand;
     Colour outline = noColour;
     double outlineWidth = 0;  // how far the outline stands out from the letters
+    bool ellipsis = false;    // text that still does not fit is shown as far as it does, and ends in dots
 
     bool operator==(const TextStyle&) const = default;
 };

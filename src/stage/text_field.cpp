@@ -22,6 +22,25 @@ bool fitsItsBox(const TextLook& look) {
     return size.width <= look.box.width + slack && size.height <= look.box.height + slack;
 }
 
+void shortenToFit(TextLook& look, Typesetter& typesetter) {
+    const auto room = static_cast<std::size_t>(look.box.height / (look.style.size * lineSpacing));
+    look.lines.resize(std::clamp<std::size_t>(room, 1, look.lines.size()));
+    TextStyle oneLine = look.style;
+    oneLine.wrap = false;
+
+    // No letter is narrower than this, which spares a very long line most of the tries.
+    const auto mostLetters = static_cast<std::size_t>(look.box.width / (look.style.size / 5));
+    std::string kept = left16(look.lines.back().text, mostLetters);
+    while (true) {
+        look.lines.back() =
+            typesetter.lines(std::string(trimmed(kept)) + "…", oneLine, look.box.width).front();
+        if (kept.empty() || look.lines.back().width <= look.box.width) {
+            return;
+        }
+        kept = left16(kept, length16(kept) - 1);
+    }
+}
+
 std::string dots(std::size_t count) {
     return toUtf8(std::u16string(count, u'\u2022'));
 }
@@ -62,6 +81,9 @@ const TextLook& TextField::look() const {
                 break;
             }
             size = std::max(style_.smallestSize, size - 1);
+        }
+        if (style_.ellipsis && !text_.empty() && !fitsItsBox(*look_)) {
+            shortenToFit(*look_, stage().device.typesetter);
         }
     }
     return *look_;

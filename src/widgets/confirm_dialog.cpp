@@ -19,9 +19,10 @@ ConfirmDialog::ConfirmDialog(Place place, const Question& question, Action onYes
     Rect yesBox = Rect::around(buttons.area.centre(), buttons.cell(1).size());
     if (!question.no.empty()) {
         yesBox = buttons.cell(2);
-        add<Button>("nobt", buttons.cell(1), ButtonLook{"close", question.no}, [this] { close(); });
+        add<Button>(question.noButton, buttons.cell(1),
+                    ButtonLook{"close", question.no, theme::lilac, question.noClick}, [this] { close(); });
     }
-    add<Button>("yesbt", yesBox, ButtonLook{"check", question.yes, theme::mint},
+    add<Button>(question.yesButton, yesBox, ButtonLook{"check", question.yes, theme::mint},
                 [this, act = std::move(onYes)] {
                     close();
                     if (act) {

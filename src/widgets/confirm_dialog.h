@@ -11,7 +11,10 @@ struct Question {
     std::string icon;
     std::string text;
     std::string yes = "Yes";
-    std::string no = "No";  // empty for a notice, which has only `yesbt`
+    std::string no = "No";            // empty for a notice, which has only `yesbt`
+    std::string yesButton = "yesbt";  // the instance names
+    std::string noButton = "nobt";
+    Click noClick = Click::normal;
 };
 
 class ConfirmDialog : public Dialog {

@@ -14,6 +14,7 @@ constexpr Colour lilac = 0x8D74E0;  // controls
 constexpr Colour pink = 0xFF7FAE;   // current, close
 constexpr Colour mint = 0x4FD0B4;   // go
 constexpr Colour sun = 0xFFCF5A;    // selected
+constexpr Colour sky = 0x6DB8F5;    // the other of a pair, beside pink
 constexpr Colour white = 0xFFFFFF;
 constexpr Colour dusk = 0x76679C;  // text of second rank
 constexpr Colour alarm = 0xD93A5C;
@@ -31,6 +32,12 @@ constexpr TextStyle label(double size = 16, Align align = Align::centre, Colour 
 constexpr TextStyle paragraph(double size = 16, Align align = Align::centre, Colour colour = ink) {
     TextStyle style = label(size, align, colour);
     style.wrap = true;
+    return style;
+}
+
+// For a glimpse of the player's own text, which may be of any length.
+constexpr TextStyle shortened(TextStyle style) {
+    style.ellipsis = true;
     return style;
 }
 

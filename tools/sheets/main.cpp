@@ -6,6 +6,7 @@
 
 #include "sheets/sheet.h"
 #include "stage/text.h"
+#include "state/game_root.h"
 
 namespace marovelle {
 namespace {
@@ -70,7 +71,7 @@ int run(std::vector<std::string_view> arguments) {
         return 2;
     }
     Offscreen offscreen;
-    offscreen.stage.makeRoot();
+    offscreen.stage.makeRoot<GameRoot>();
     const std::vector<SheetFamily> families = sheetFamilies(offscreen);
 
     std::vector<SheetFamily> chosen;

@@ -2,6 +2,7 @@
 
 #include "prize/item_picture.h"
 #include "sheets/figures.h"
+#include "sheets/layouts.h"
 
 namespace marovelle {
 namespace {
@@ -45,6 +46,7 @@ std::vector<SheetFamily> sheetFamilies(Offscreen& offscreen) {
         catalogued(art, "location", stageRect, 4, 4),
         props(art),
         prizes(art),
+        layoutFamily(offscreen),
         catalogued(art, "emote", {-40, -40, 80, 80}, 6, 2),
     };
     std::ranges::move(figureFamilies(offscreen), std::back_inserter(families));
