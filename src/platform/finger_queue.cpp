@@ -4,7 +4,7 @@
 
 namespace marovelle {
 
-void FingerQueue::add(Touch touch, Point at, int finger) {
+void FingerQueue::add(FingerEvent touch, Point at, int finger) {
     waiting_.push_back({touch, at, finger});
     deliver();
 }
@@ -24,17 +24,17 @@ void FingerQueue::cancel() {
 void FingerQueue::deliver() {
     while (!waiting_.empty()) {
         const auto [touch, at, finger] = waiting_.front();
-        if (touch == Touch::release && unseen_.contains(finger)) {
+        if (touch == FingerEvent::release && unseen_.contains(finger)) {
             return;
         }
         waiting_.pop_front();
-        if (touch == Touch::press) {
+        if (touch == FingerEvent::press) {
             down_.insert(finger);
             unseen_.insert(finger);
             stage_.press(at, finger);
-        } else if (touch == Touch::move && down_.contains(finger)) {
+        } else if (touch == FingerEvent::move && down_.contains(finger)) {
             stage_.move(at, finger);
-        } else if (touch == Touch::release && down_.erase(finger) != 0) {
+        } else if (touch == FingerEvent::release && down_.erase(finger) != 0) {
             stage_.release(at, finger);
         }
     }

@@ -11,13 +11,13 @@ namespace marovelle {
 
 class Stage;
 
-enum class Touch { press, move, release };
+enum class FingerEvent { press, move, release };
 
 class FingerQueue {
 public:
     explicit FingerQueue(Stage& stage) : stage_(stage) {}
 
-    void add(Touch touch, Point at, int finger);
+    void add(FingerEvent touch, Point at, int finger);
 
     // Call after every tick.
     void ticked();
@@ -27,7 +27,7 @@ public:
 
 private:
     struct Entry {
-        Touch touch;
+        FingerEvent touch;
         Point at;
         int finger;
     };

@@ -176,26 +176,26 @@ void GameWindow::takeMouse(const QMouseEvent& event) {
         return;
     }
     if (event.type() == QEvent::MouseMove) {
-        takeFinger(Touch::move, event.position(), mouseFinger);
+        takeFinger(FingerEvent::move, event.position(), mouseFinger);
     } else if (event.button() == Qt::LeftButton) {
         const bool pressed = event.type() == QEvent::MouseButtonPress;
-        takeFinger(pressed ? Touch::press : Touch::release, event.position(), mouseFinger);
+        takeFinger(pressed ? FingerEvent::press : FingerEvent::release, event.position(), mouseFinger);
     }
 }
 
 void GameWindow::takeTouches(const QTouchEvent& event) {
     for (const QEventPoint& point : event.points()) {
-        const Touch touch = point.state() == QEventPoint::Pressed    ? Touch::press
-                            : point.state() == QEventPoint::Released ? Touch::release
-                                                                     : Touch::move;
+        const FingerEvent touch = point.state() == QEventPoint::Pressed    ? FingerEvent::press
+                            : point.state() == QEventPoint::Released ? FingerEvent::release
+                                                                     : FingerEvent::move;
         takeFinger(touch, point.position(), mouseFinger + 1 + point.id());
     }
 }
 
-void GameWindow::takeFinger(Touch touch, QPointF inWindow, int finger) {
+void GameWindow::takeFinger(FingerEvent touch, QPointF inWindow, int finger) {
     const QPointF onStage = stageToWindow().inverted().map(inWindow);
     const Point at{onStage.x(), onStage.y()};
-    if (touch != Touch::press) {
+    if (touch != FingerEvent::press) {
         fingers_->add(touch, at, finger);
         return;
     }

@@ -48,7 +48,7 @@ private:
     bool takeInput(QEvent& event);
     void takeMouse(const QMouseEvent& event);
     void takeTouches(const QTouchEvent& event);
-    void takeFinger(Touch touch, QPointF inWindow, int finger);
+    void takeFinger(FingerEvent touch, QPointF inWindow, int finger);
     void takeKey(const QKeyEvent& key);
     void answer(QInputMethodQueryEvent& question) const;
     void showCaret();

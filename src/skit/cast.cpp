@@ -32,7 +32,7 @@ void Cast::build(int layout) {
         at(side).container = &add("char" + std::to_string(side));
         at(side).figure = &at(side).container->add<Figure>("char");
     }
-    stage().once<Layouts>()[layout].place(*at(leftSide).container, *at(rightSide).container);
+    stage().once<SkitLayouts>()[layout].place(*at(leftSide).container, *at(rightSide).container);
     for (const int side : {leftSide, rightSide}) {
         root.skitscaler[side] = at(side).container->scaleX();
         root.oldpose[side] = unposed;

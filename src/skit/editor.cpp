@@ -17,10 +17,10 @@ namespace {
 
 constexpr Rect topBar{0, 0, stageRect.width, 52};
 constexpr Rect bottomBar{0, 448, stageRect.width, 52};
-constexpr double firstRowTop = topBar.bottom() + PartRow::headingHeight + 2;
-constexpr double rowPitch = PartRow::height + 3;
+constexpr double firstRowTop = topBar.bottom() + SkitRow::headingHeight + 2;
+constexpr double rowPitch = SkitRow::height + 3;
 
-constexpr Rect on(const Rect& bar, double x, double width) {
+constexpr Rect slotOn(const Rect& bar, double x, double width) {
     return {x, bar.y + 5, width, 40};
 }
 
@@ -35,11 +35,11 @@ void leaveSkitMaker(GameRoot& root) {
 SkitEditor::SkitEditor(Place place)
     : GameClip(std::move(place)),
       lineColours_{plainBubbleText, plainBubbleText},
-      skit("skit", partsPerPage, [this](std::string name, int row) -> PartRow& {
-          return add<PartRow>(std::move(name), firstRowTop + (row - 1) * rowPitch,
+      skit("skit", partsPerPage, [this](std::string name, int row) -> SkitRow& {
+          return add<SkitRow>(std::move(name), firstRowTop + (row - 1) * rowPitch,
                               [this](RowButton button, Speaker speaker) { actOn(button, speaker); });
       }) {
-    PartRow::addHeadings(*this, topBar.bottom() + 1);
+    SkitRow::addHeadings(*this, topBar.bottom() + 1);
     addTopBar();
     addBottomBar();
     addPartPanels();
@@ -66,22 +66,23 @@ TextField& SkitEditor::addSetting(std::string button, std::string label, const R
 
 void SkitEditor::addTopBar() {
     add<Shape>("", theme::well(topBar, theme::plum, 0));
-    add<Button>("exitbt", on(topBar, 8, 96), ButtonLook{"home", "Exit", theme::pink},
+    add<Button>("exitbt", slotOn(topBar, 8, 96), ButtonLook{"home", "Exit", theme::pink},
                 [this] { leaveSkitMaker(root); });
 
-    const Rect titleBox = on(topBar, 112, 294);
+    const Rect titleBox = slotOn(topBar, 112, 294);
     Clip& title = add<Tile>("", "titlebt", titleBox, opening(titlego), theme::cream).content;
     title.add<Picture>("", "icon/pencil", Point{titleBox.x + 21, titleBox.centre().y}, 0.92);
     skittitle = &title.add<Plate>("skittitle", "skittitle", titleBox.inset(25, 3).moved(17, 0),
                                   theme::shortened(theme::label(20, Align::start)));
 
-    musicx = &addSetting("musicbt", "musicx", on(topBar, 414, 100), {"music", "Music"}, opening(musicgo));
-    namesx = &addSetting("namesbt", "namesx", on(topBar, 522, 100), {"tag", "Names"}, [this] {
+    musicx = &addSetting("musicbt", "musicx", slotOn(topBar, 414, 100), {"music", "Music"}, opening(musicgo));
+    namesx = &addSetting("namesbt", "namesx", slotOn(topBar, 522, 100), {"tag", "Names"}, [this] {
         root.skitnameshowm.toggle();
         updateskit();
     });
-    linesx = &addSetting("maxbt", "linesx", on(topBar, 630, 100), {"flag", "Length"}, opening(maxlinesgo));
-    add<Button>("savebt", on(topBar, 738, 104), ButtonLook{"save", "Save"}, [this] {
+    linesx =
+        &addSetting("maxbt", "linesx", slotOn(topBar, 630, 100), {"flag", "Length"}, opening(maxlinesgo));
+    add<Button>("savebt", slotOn(topBar, 738, 104), ButtonLook{"save", "Save"}, [this] {
         if (savex2(root)) {
             saveskit->playFrom(2);
         }
@@ -90,16 +91,16 @@ void SkitEditor::addTopBar() {
 
 void SkitEditor::addBottomBar() {
     add<Shape>("", theme::well(bottomBar, theme::plum, 0));
-    add<Button>("newskitbt", on(bottomBar, 8, 128), ButtonLook{"comic", "New skit"}, opening(newskitgo));
-    add<Button>("copyfirstbt", on(bottomBar, 144, 162), ButtonLook{"copy", "Copy #1 to all"},
+    add<Button>("newskitbt", slotOn(bottomBar, 8, 128), ButtonLook{"comic", "New skit"}, opening(newskitgo));
+    add<Button>("copyfirstbt", slotOn(bottomBar, 144, 162), ButtonLook{"copy", "Copy #1 to all"},
                 opening(copy1st));
-    pager_ = &add<Pager>("", on(bottomBar, 335, 180), [this](int step) {
+    pager_ = &add<Pager>("", slotOn(bottomBar, 335, 180), [this](int step) {
         root.skitpagem = wrapped(root.skitpagem.integer() + step, 1, skitPageCount);
         updateskit();
     });
-    add<Button>("testbt", on(bottomBar, 544, 162), ButtonLook{"eye", "Try this page"},
+    add<Button>("testbt", slotOn(bottomBar, 544, 162), ButtonLook{"eye", "Try this page"},
                 [this] { playFromPart(addnum_ + 1, Flag::off); });
-    add<Button>("startbt", on(bottomBar, 714, 128),
+    add<Button>("startbt", slotOn(bottomBar, 714, 128),
                 ButtonLook{.icon = "play", .caption = "Play", .colour = theme::mint, .textSize = 20},
                 [this] { playFromPart(1, Flag::on); });
 }

@@ -3,7 +3,7 @@
 // made anew each time the skit maker is shown; the skit and the page number are the root's.
 
 #include "skit/editor_panel.h"
-#include "skit/part_row.h"
+#include "skit/skit_row.h"
 #include "stage/family.h"
 #include "widgets/pager.h"
 #include "widgets/plate.h"
@@ -36,7 +36,7 @@ private:
     int addnum_ = 0;
     LineColours lineColours_;
 
-    Family<PartRow> skit;
+    Family<SkitRow> skit;
     Plate* skittitle = nullptr;
     TextField* musicx = nullptr;
     TextField* namesx = nullptr;

@@ -26,7 +26,7 @@ LayoutThumbnail::LayoutThumbnail(Place place, const Rect& box, double radius)
 
 void LayoutThumbnail::showLayout(int layout, const SkitFields& skit, int part) {
     stopAt(shownLayout(layout));
-    stage().once<Layouts>()[layout].place(char1, char2);
+    stage().once<SkitLayouts>()[layout].place(char1, char2);
     char1.stopAt(skit.skitflipm(leftSide, part).integer());
     char2.stopAt(skit.skitflipm(rightSide, part).integer());
 }

@@ -30,7 +30,7 @@ void Layout::place(Clip& left, Clip& right) const {
     (spots[0].scale > spots[1].scale ? left : right).raise();
 }
 
-Layouts::Layouts(const Device& device) : layouts_(layoutCount, Layout{"", plainSpots}) {
+SkitLayouts::SkitLayouts(const Device& device) : layouts_(layoutCount, Layout{"", plainSpots}) {
     const Table table = Table::load("skit/layouts.tsv", device.assets, device.messages);
     int number = 0;
     for (Layout& layout : layouts_) {

@@ -1,5 +1,5 @@
 #pragma once
-// The camera shots that a part can be played in, from assets/skit/layouts.tsv: `stage.once<Layouts>()`. The
+// The camera shots that a part can be played in, from assets/skit/layouts.tsv: `stage.once<SkitLayouts>()`. The
 // player and the thumbnails both place their speakers from here.
 
 #include <array>
@@ -35,9 +35,9 @@ constexpr int shownLayout(int number) {
     return number >= 1 && number <= layoutCount ? number : 1;
 }
 
-class Layouts {
+class SkitLayouts {
 public:
-    explicit Layouts(const Device& device);
+    explicit SkitLayouts(const Device& device);
 
     const Layout& operator[](int number) const {
         return layouts_[static_cast<std::size_t>(shownLayout(number) - 1)];

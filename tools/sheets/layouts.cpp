@@ -33,7 +33,7 @@ void showLayout(Clip& cell, int number, bool /*alone*/) {
 SheetFamily layoutFamily(Offscreen& offscreen) {
     std::vector<int> numbers(layoutCount);
     std::iota(numbers.begin(), numbers.end(), 1);
-    const auto title = [&offscreen](int number) { return offscreen.stage.once<Layouts>()[number].name; };
+    const auto title = [&offscreen](int number) { return offscreen.stage.once<SkitLayouts>()[number].name; };
     return {"layout", numbers, title, showLayout, stageRect, 5, 5};
 }
 

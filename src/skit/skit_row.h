@@ -18,14 +18,14 @@ enum class RowButton { layout, background, speaker, pose, face, line, copy, remo
 // A line whose text colour is none of the table's keeps that of the line drawn before it on its side.
 using LineColours = std::array<Colour, skitSideCount>;
 
-class PartRow : public GameClip {
+class SkitRow : public GameClip {
 public:
     static constexpr double height = 72;
     static constexpr double headingHeight = 19;
 
     using Listener = std::function<void(RowButton, Speaker)>;
 
-    PartRow(Place place, double top, Listener pressed);
+    SkitRow(Place place, double top, Listener pressed);
 
     // The captions over the columns.
     static void addHeadings(Clip& editor, double top);

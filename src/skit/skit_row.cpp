@@ -1,4 +1,4 @@
-#include "skit/part_row.h"
+#include "skit/skit_row.h"
 
 #include "skit/face.h"
 #include "widgets/layout.h"
@@ -8,17 +8,17 @@ namespace marovelle {
 namespace {
 
 constexpr Rect column(double x, double width) {
-    return {x, 5, width, PartRow::height - 12};
+    return {x, 5, width, SkitRow::height - 12};
 }
 
-constexpr Rect cardBox{4, 0, 842, PartRow::height};
+constexpr Rect cardBox{4, 0, 842, SkitRow::height};
 constexpr Grid numberColumn{column(9, 38), 1, 2, 3};
 constexpr Rect layoutBox = column(52, 74);
 constexpr Rect backgroundBox = column(130, 58);
 constexpr Grid nextColumn{column(801, 40), 1, 2, 4};
 
 // The left speaker's; the right one's are the same further along.
-constexpr Rect sideBox{192, 2, 301, PartRow::height - 4};
+constexpr Rect sideBox{192, 2, 301, SkitRow::height - 4};
 constexpr Rect speakerBox = column(196, 50);
 constexpr Rect poseBox = column(249, 42);
 constexpr Rect faceBox = column(294, 46);
@@ -32,7 +32,7 @@ constexpr int threeLineBubble = 6;
 
 }  // namespace
 
-PartRow::PartRow(Place place, double top, Listener pressed)
+SkitRow::SkitRow(Place place, double top, Listener pressed)
     : GameClip(std::move(place)), pressed_(std::move(pressed)) {
     setY(top);
     add<Shape>("", theme::well(cardBox, theme::cream));
@@ -53,7 +53,7 @@ PartRow::PartRow(Place place, double top, Listener pressed)
                 telling(RowButton::insert));
 }
 
-void PartRow::addHeadings(Clip& editor, double top) {
+void SkitRow::addHeadings(Clip& editor, double top) {
     const auto heading = [&](const Rect& over, const std::string& caption) {
         editor.add<TextField>("", Rect{over.x - 4, top, over.width + 8, headingHeight}, theme::label(13),
                               caption);
@@ -73,11 +73,11 @@ void PartRow::addHeadings(Clip& editor, double top) {
     heading(nextColumn.area, "Next");
 }
 
-Handler PartRow::telling(RowButton button, int side) {
+Handler SkitRow::telling(RowButton button, int side) {
     return [this, button, side] { pressed_(button, {side, part_}); };
 }
 
-PartRow::Side PartRow::addSide(int side) {
+SkitRow::Side SkitRow::addSide(int side) {
     const std::string number = std::to_string(side);
     add<Shape>("", theme::well(onSide(sideBox, side), colourOfSide(side).faded(0.28), 11));
 
@@ -110,7 +110,7 @@ PartRow::Side PartRow::addSide(int side) {
     return view;
 }
 
-void PartRow::showPart(int part, LineColours& lineColours) {
+void SkitRow::showPart(int part, LineColours& lineColours) {
     part_ = part;
     stopAt(root.o13.integer());
     skitnum->setText("#" + std::to_string(part));
@@ -121,7 +121,7 @@ void PartRow::showPart(int part, LineColours& lineColours) {
     showSide(sides_[1], {rightSide, part}, lineColours[1]);
 }
 
-void PartRow::showSide(const Side& view, Speaker speaker, Colour& lineColour) {
+void SkitRow::showSide(const Side& view, Speaker speaker, Colour& lineColour) {
     const auto [side, part] = speaker;
     view.bubble->showStyle(root.skittalkm(side, part).integer(), root.skitbubblecolorm(side, part).integer());
     view.line->setText(root.skitchatm(side, part).text());
