@@ -56,7 +56,9 @@ void dressUp(Tour& tour) {
 void menus(Tour& tour) {
     tour.tap("chatbt tutorialbt");
     tour.tap("tutorialgo.rightbt", 7);
-    tour.tap("skipbt creditsbt npclistbt closebt2 creditsx.closebt bottombar.vexlobt ratesbt collectionbt");
+    tour.tap(
+        "skipbt databt transferr.closebt creditsbt npclistbt closebt2 creditsx.closebt bottombar.vexlobt "
+        "ratesbt collectionbt");
     tour.tap("collectiongo.rightbt", 6);
     tour.tap("collectiongo.closebt tenvexlobt tapthis");
     tour.run("tick 6");
@@ -83,6 +85,15 @@ void studio(Tour& tour) {
     tour.tap("propsgo.closebt topscene.homebt");
 }
 
+void skit(Tour& tour) {
+    tour.tap(
+        "skitmakerbtt skittutorialgo.closebt skit1.scenebt perspectivebt choosescene.savebt skit1.leftbt");
+    tour.tap("choosechar.closebt musicbt musicgo.closebt maxbt maxlinesgo.closebt");
+    tour.run("set skitchar1m1 1");
+    tour.tap("namesbt skit1.facebt1 facego.savebt skit1.posebt1 posego.closebt skit1.chatbt1 typego.savebt");
+    tour.tap("testbt makergo.exitbt exitbt");
+}
+
 void town(Tour& tour) {
     tour.tap("lifebt");
     tour.run("tick 12");
@@ -97,6 +108,7 @@ std::vector<std::string> tourSteps() {
     dressUp(tour);
     menus(tour);
     studio(tour);
+    skit(tour);
     town(tour);
     return tour.steps;
 }
