@@ -10,6 +10,9 @@ namespace {
 
 // Stands in the list of sections for a blank face, without which hair is hard to make out.
 constexpr std::string_view face = "face";
+// Likewise a plain head of hair, so that what hangs from it is not shown on a bald head.
+constexpr std::string_view plainHead = "plain head";
+constexpr int plainRearHair = 37;
 
 struct Share {
     std::string_view section;
@@ -25,9 +28,10 @@ std::vector<Share> sharesOf(Part part) {
         case Part::fronthair:
             return {{face}, {""}};
         case Part::rearhair:
+            return {{""}, {face}, {"cap"}, {"front"}};
         case Part::backhair:
         case Part::ponytail:
-            return {{""}, {face}, {"cap"}, {"front"}};
+            return {{""}, {plainHead}, {"front"}};
         case Part::sleeves:
             return {{"upper"}, {"lower"}};
         case Part::gloves:
@@ -54,12 +58,13 @@ void PartPreview::build(Part part) {
     part_ = part;
     content_.removeChildren();
     shares_.clear();
+    plainHair_.clear();
     if (part == Part::eyes || part == Part::pupil) {
         content_.add<Eyes>("eyes");
     }
     for (const Share& share : sharesOf(part)) {
-        if (share.section == face) {
-            content_.add<Picture>("skinc", "chin/1");
+        if (share.section == face || share.section == plainHead) {
+            addHead(share.section == plainHead);
             continue;
         }
         for (int copy = 0; copy < (share.paired ? 2 : 1); ++copy) {
@@ -69,6 +74,18 @@ void PartPreview::build(Part part) {
             shares_.back()->setScale(copy == 0 ? 1 : -1, 1);
         }
     }
+}
+
+void PartPreview::addHead(bool withHair) {
+    const auto addHair = [&](const char* section) {
+        if (withHair) {
+            plainHair_.push_back(&content_.add<NumberedPicture>("", "rearhair", section));
+            plainHair_.back()->stopAt(plainRearHair);
+        }
+    };
+    addHair("");
+    content_.add<Picture>("skinc", "chin/1");
+    addHair("cap");
 }
 
 void PartPreview::showPart(Part part, int number, const Character& colours) {
@@ -83,6 +100,9 @@ void PartPreview::showPart(Part part, int number, const Character& colours) {
     for (NumberedPicture* share : shares_) {
         share->stopAt(number);
         tintPart(*share, part, colours, outlines);
+    }
+    for (NumberedPicture* hair : plainHair_) {
+        tintPart(*hair, Part::rearhair, colours, outlines);
     }
     if (auto* skin = content_.find<Picture>("skinc")) {
         tintOutlined(*skin, colours[Attribute::skincolor], outlines.skin);

@@ -23,11 +23,13 @@ public:
 
 private:
     void build(Part part);
+    void addHead(bool withHair);
 
     Rect box_;
     std::optional<Part> part_;
     Clip& content_ = add("");
     std::vector<NumberedPicture*> shares_;
+    std::vector<NumberedPicture*> plainHair_;
 };
 
 }  // namespace marovelle
