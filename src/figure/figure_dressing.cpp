@@ -107,7 +107,7 @@ void Figure::slingWeapon() {
     constexpr double slant = -58;
     NumberedPicture& weapon = *worn_[Part::backweapon].front();
     const Rect drawn = stage().device.artwork.bounds(weapon.art());
-    const double reach = std::clamp(0.62 * drawn.height, 62.0, 105.0);
+    const double reach = std::clamp(0.62 * drawn.height, 84.0, 105.0);
     Bone{{drawn.centre().x, drawn.y + reach}, rig::back + Point{0, 8}, slant}.carry(weapon);
 }
 
