@@ -19,6 +19,13 @@ struct Share {
     bool paired = false;
 };
 
+// Earrings lie so far apart that a tile with both would show two specks.
+constexpr Rect rightEar{46, -196, 40, 60};
+
+bool hangsFromTheEars(const Rect& drawn) {
+    return drawn.y > rightEar.y && drawn.width > 122 && drawn.bottom() < rightEar.bottom();
+}
+
 // From back to front.
 std::vector<Share> sharesOf(Part part) {
     switch (part) {
@@ -125,7 +132,13 @@ void PartPreview::showPart(Part part, int number, const Character& colours) {
 
     // A drawing bigger than the usual tile is shrunk rather than cut.
     const Rect& tile = infoOf(part).tile;
-    const Rect drawn = part == Part::pupil ? tile : tile.united(content_.localBounds());
+    Rect drawn = part == Part::pupil ? tile : tile.united(content_.localBounds());
+    const bool oneOfAPair =
+        part == Part::accessory && !box_.empty() && hangsFromTheEars(content_.localBounds());
+    if (oneOfAPair) {
+        drawn = content_.localBounds().intersected(rightEar);
+    }
+    setMask(oneOfAPair ? std::optional(RoundRect{box_}) : std::nullopt);
     if (!drawn.empty() && !box_.empty()) {
         constexpr double largestScale = 2.2;
         const double scale = std::min({box_.width / drawn.width, box_.height / drawn.height, largestScale});

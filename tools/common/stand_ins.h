@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the device that touch nothing outside the process and remember what was asked of them.
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@ namespace marovelle {
 struct NotedMessages : Messages {
     std::vector<std::string> given;
 
-    void report(const std::string& message) override { given.push_back(message); }
+    void report(const std::string& message) override {
+        if (std::ranges::count(given, message) == 0) {
+            given.push_back(message);
+        }
+    }
 };
 
 struct NotedSound : Sound {
