@@ -2,10 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "render/art_library.h"
@@ -24,6 +21,10 @@ double roundedTo(double value, double step) {
 
 bool upright(const Matrix& matrix) {
     return matrix.b == 0 && matrix.c == 0;
+}
+
+bool isPanelSized(const Rect& area) {
+    return area.width * area.height > stageRect.width * stageRect.height / 10;
 }
 
 // While something grows or shrinks it is drawn from the next of a few fixed sizes up.
@@ -130,6 +131,8 @@ public:
                 band.painter.fillRect(toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)),
                                       colour);
             });
+        } else if (!look.fillBottom && isPanelSized(placement.matrix.map(look.box))) {
+            paintAfresh(subjectOf(look, placement.tint), placement);
         } else {
             add(subjectOf(look, placement.tint), placement);
         }
@@ -194,6 +197,22 @@ private:
         if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
             steps_.push_back({seen, std::move(paint)});
         }
+    }
+
+    // A flat panel is painted as fast as it is copied, and a few as sprites would crowd all else out of the
+    // cache.
+    void paintAfresh(const Subject& subject, const Placement& placement) {
+        const Matrix toImage = stretch_ * placement.matrix;
+        addStep(toImage.map(subject.bounds).inset(-1),
+                [painting = subject.prepare(), toImage, alpha = placement.alpha,
+                 smooth = quality_ != Quality::low](Band& band) {
+                    band.painter.save();
+                    band.painter.setRenderHint(QPainter::Antialiasing, smooth);
+                    band.painter.setTransform(toQt(band.fromImage * toImage));
+                    band.painter.setOpacity(alpha);
+                    painting(band.painter);
+                    band.painter.restore();
+                });
     }
 
     void add(Subject subject, const Placement& placement) {
