@@ -18,6 +18,10 @@ void Portrait::dress(const Character& look) {
     sitter[Attribute::heightx] = 1;
     sitter[Attribute::stance] = 1;
     figure_.dress(sitter);
+    // These would hardly show, and a page of twenty portraits opens sooner without reading them.
+    for (const Part part : {Part::shoes, Part::belt, Part::gloves, Part::tail, Part::weapon, Part::shield}) {
+        figure_.showPart(part, false);
+    }
 }
 
 }  // namespace marovelle
