@@ -12,6 +12,7 @@ namespace marovelle {
 namespace {
 
 constexpr int unposed = 0;
+constexpr int bubbleScalesReset = 6;
 
 }  // namespace
 
@@ -21,7 +22,9 @@ Cast::Cast(Place place, BubbleRuler& ruler) : GameClip(std::move(place)), ruler_
     root.oldskitscene = 1;
     for (const int side : {leftSide, rightSide}) {
         root.oldpose[side] = 1;
-        root.chatscaleextra[side] = 1;
+    }
+    for (int index = 1; index <= bubbleScalesReset; ++index) {
+        root.chatscaleextra[index] = 1;
     }
 }
 

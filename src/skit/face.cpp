@@ -39,13 +39,17 @@ int steppedEyes(int eyes, int step) {
     return next < 1 ? last : next;
 }
 
+int steppedFeature(int value, int step, int last) {
+    const int next = value + step;
+    if (step > 0) {
+        return next > last ? ownFeature : next;
+    }
+    return next < ownFeature ? last : next;
+}
+
 int steppedWink(int wink, int step) {
     constexpr int last = 10;
-    const int next = wink + step;
-    if (step > 0) {
-        return next > last ? 1 : next;
-    }
-    return next < 0 ? last : next;
+    return step > 0 && wink >= last ? 1 : steppedFeature(wink, step, last);
 }
 
 FacePresets::FacePresets(const Device& device)

@@ -18,6 +18,9 @@ void setFace(SkitFields& skit, Speaker speaker, const SkitFace& face);
 // `step` is -1 or +1. Only the expressive eyes are offered.
 int steppedEyes(int eyes, int step);
 
+// Through the character's own and 1..`last`. Each arrow wraps only at the end it heads for.
+int steppedFeature(int value, int step, int last);
+
 // Going up never comes back to open eyes.
 int steppedWink(int wink, int step);
 

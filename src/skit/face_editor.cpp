@@ -49,7 +49,7 @@ FaceEditor::FaceEditor(Place place)
     facex = &add<FacePreview>("facex", previewBox.inset(10));
 
     const auto upTo = [](const Value& last) {
-        return [&last](int value, int step) { return wrapped(value + step, ownFeature, last.integer()); };
+        return [&last](int value, int step) { return steppedFeature(value, step, last.integer()); };
     };
     addStepper(1, "eyes", "Eyes.", &SkitFace::eyes, steppedEyes);
     addStepper(2, "eyebrows", "Eyebrows.", &SkitFace::eyebrows, upTo(root.maxeyebrows));

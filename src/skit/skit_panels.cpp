@@ -113,11 +113,9 @@ CopyFirstPanel::CopyFirstPanel(Place place)
     const Grid row{{body().x, body().y + 4, body().width, 206}, 3, 1, 12};
     for (const Offer& offer : offers) {
         const int number = static_cast<int>(offer.level);
-        auto& button = add<Button>("confirmbt" + std::to_string(number), row.cell(number),
-                                   ButtonLook{.colour = theme::mist}, [this, level = offer.level] {
-                                       copyFirstPart(root, level);
-                                       finish();
-                                   });
+        auto& button =
+            add<Button>("confirmbt" + std::to_string(number), row.cell(number),
+                        ButtonLook{.colour = theme::mist}, [this, level = offer.level] { copyall(level); });
         const double room = std::min(70.0, 186.0 / static_cast<double>(offer.icons.size()));
         double x = -room * static_cast<double>(offer.icons.size() - 1) / 2;
         for (const std::string& icon : offer.icons) {
@@ -133,6 +131,14 @@ CopyFirstPanel::CopyFirstPanel(Place place)
     add<Picture>("", "icon/warning", Point{warning.x + 32, warning.centre().y}, 1.15);
     add<TextField>("", warning.inset(36, 2).moved(24, 0), theme::paragraph(17, Align::start),
                    "Careful: this rubs out the lines in every other part of the skit.");
+}
+
+void CopyFirstPanel::copyall(CopyLevel level) {
+    if (root.maxpartsm < 2) {
+        return close();
+    }
+    copyFirstPart(root, level);
+    finish();
 }
 
 }  // namespace marovelle

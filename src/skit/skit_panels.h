@@ -45,6 +45,9 @@ private:
 class CopyFirstPanel : public EditorPanel {
 public:
     explicit CopyFirstPanel(Place place);
+
+private:
+    void copyall(CopyLevel level);
 };
 
 }  // namespace marovelle

@@ -1,6 +1,6 @@
 #pragma once
-// A small figure in one pose, fitted into a box of the parent's. The frame of its child `char` is the stance
-// shown, still or animated. It takes no presses.
+// A small figure in one pose, fitted into a box of the parent's. Its frame, and that of its child `char`, is
+// the stance shown, still or animated. It takes no presses.
 
 #include "figure/figure.h"
 #include "stage/animation.h"
@@ -13,7 +13,10 @@ public:
 
     // At one size whatever the character's height.
     void dress(const Character& look);
-    void showStance(int stance) { picture_.stopAt(stance); }
+    void showStance(int stance) { stopAt(stance); }
+
+protected:
+    void arrange() override { picture_.stopAt(frame()); }
 
 private:
     Animation& picture_ = add<Animation>("char", 1);

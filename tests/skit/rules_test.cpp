@@ -131,6 +131,13 @@ TEST_F(PartList, ANewSkitIsBlankButForItsLayouts) {
     }
 }
 
+TEST(FaceSteps, AnArrowWrapsOnlyAtTheEndItHeadsFor) {
+    for (const auto& [value, up, down] : {std::array{0, 1, 61}, {61, 0, 60}, {70, 0, 69}, {-4, -3, 61}}) {
+        EXPECT_EQ(steppedFeature(value, 1, 61), up);
+        EXPECT_EQ(steppedFeature(value, -1, 61), down);
+    }
+}
+
 TEST(FaceSteps, EyesSkipThePlainOnesAndWinksNeverStepUpToNone) {
     for (const auto& [value, up, down] : {std::array{0, 31, 60}, {31, 32, 0}, {60, 0, 59}, {12, 31, 0}}) {
         EXPECT_EQ(steppedEyes(value, 1), up);
