@@ -36,9 +36,10 @@ std::vector<Variable> progressVariables() {
     return variables;
 }
 
+// The last still frames are moments of an animated pose. Those before them are close-ups, or unused.
 bool namesPose(int stance) {
     return Index(stance).within(stillStanceCount) ||
-           Index(stance - animatedStanceBase).within(animatedPoseCount);
+           (stance >= firstAnimatedFrame && stance <= animatedStanceBase + animatedPoseCount);
 }
 
 void writeCharacter(Form& record, const Character& character, std::span<const AttributeInfo> attributes,

@@ -125,7 +125,7 @@ TEST_F(Peer, RequestsHaveTheirAgreedForms) {
 
 TEST_F(Peer, ARestoreConvertsWhatItIsGivenAndKeepsItsOwnColoursOtherwise) {
     reply(someAccount +
-          "&xo1=12.7&xo2=-3.9&xo3=12ab&xo4=0x1F&xo5=4294967297&xo6=%201e3%20&xstance1=300"
+          "&xo1=12.7&xo2=-3.9&xo3=12ab&xo4=0x1F&xo5=4294967297&xo6=%201e3%20&xstance1=265"
           "&xhaircolor1=abcdef&xskincolor1=12345G&xbg1=9");
     play(game, openRestore + keyIn("123456789") + R"(
         set skincolor1 "0x111111"

@@ -33,7 +33,7 @@ TEST_F(RealServer, AnAccountMovesToAFreshDeviceAndOutlastsAnAbruptEnd) {
         set slot 7
         set namex1 "兔 & Co"
         set haircolor1 "0x12AB34"
-        set stance1 420
+        set stance1 300
         call savechar
         set o1 4321
         set c140 3
@@ -88,7 +88,7 @@ TEST_F(RealServer, ACharacterTravelsWholeByItsCode) {
         set namex3 "a&b=c 小兔"
         set answer8x3 "100% + 胡萝卜"
         set shieldcoloralt3 "0x00FF7F"
-        set stance3 301
+        set stance3 420
         tap exportx.exportbt
         tick 3
         expect-frame exportx 3
