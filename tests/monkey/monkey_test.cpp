@@ -18,8 +18,15 @@
 namespace marovelle {
 namespace {
 
+struct Mode {
+    std::string label;
+    int minigame = 0;
+};
+
 // Each mode gets its share, however unlikely the monkey is to stay in it.
-const std::string modes[] = {"home", "optionspage", "games", "vexlosetup", "studio", "gotomaker", "razo"};
+const Mode modes[] = {{"home"},     {"optionspage"}, {"vexlosetup"}, {"studio"},   {"gotomaker"},
+                      {"razo"},     {"games"},       {"games", 1},   {"games", 2}, {"games", 3},
+                      {"games", 4}, {"games", 5},    {"games", 6},   {"games", 7}, {"games", 8}};
 
 int actsInEachMode() {
     const char* asked = std::getenv("MONKEY_ACTS");
@@ -33,9 +40,12 @@ std::uint64_t seed() {
                : 1;
 }
 
-void enter(Session& session, const std::string& label) {
+void enter(Session& session, const Mode& mode) {
     play(session, "restart \n home");
-    session.stage().run([&] { session.root().stopAt(label); });
+    session.stage().run([&] { session.root().stopAt(mode.label); });
+    if (mode.minigame != 0) {
+        play(session, "tap minigamebt" + std::to_string(mode.minigame) + "\n tap startbt");
+    }
 }
 
 void ruinSavedGame(GameRoot& root, Random& random) {
@@ -59,7 +69,7 @@ TEST(Monkey, PlaysEveryMode) {
     Session session({.seed = seed()});
     play(session, "home \n set o1 5000 \n set xp1 5000 \n set c1 50 \n call savex");
     std::set<int> screens;
-    for (const std::string& mode : modes) {
+    for (const Mode& mode : modes) {
         enter(session, mode);
         screens.merge(monkey(session, actsInEachMode()));
     }
@@ -70,7 +80,7 @@ TEST(Monkey, PlaysEveryMode) {
 TEST(Monkey, PlaysEveryModeOnARuinedSave) {
     Session session({.seed = seed()});
     Random random(seed());
-    for (const std::string& mode : modes) {
+    for (const Mode& mode : modes) {
         ruinSavedGame(session.root(), random);
         enter(session, mode);
         session.picture(340, 200);
