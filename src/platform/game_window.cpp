@@ -186,8 +186,8 @@ void GameWindow::takeMouse(const QMouseEvent& event) {
 void GameWindow::takeTouches(const QTouchEvent& event) {
     for (const QEventPoint& point : event.points()) {
         const FingerEvent touch = point.state() == QEventPoint::Pressed    ? FingerEvent::press
-                            : point.state() == QEventPoint::Released ? FingerEvent::release
-                                                                     : FingerEvent::move;
+                                  : point.state() == QEventPoint::Released ? FingerEvent::release
+                                                                           : FingerEvent::move;
         takeFinger(touch, point.position(), mouseFinger + 1 + point.id());
     }
 }

@@ -106,7 +106,8 @@ void LayoutPicker::updateflip() {
 
     const int chosen = root.skitscenem[part_].integer();
     selectedx->mark(chosen - layoutBeforeGroup());
-    caption_.setText(chosen == shownLayout(chosen) ? stage().once<SkitLayouts>()[chosen].name : "Pick a shot");
+    caption_.setText(chosen == shownLayout(chosen) ? stage().once<SkitLayouts>()[chosen].name
+                                                   : "Pick a shot");
 }
 
 }  // namespace marovelle

@@ -1,6 +1,6 @@
 #pragma once
-// The camera shots that a part can be played in, from assets/skit/layouts.tsv: `stage.once<SkitLayouts>()`. The
-// player and the thumbnails both place their speakers from here.
+// The camera shots that a part can be played in, from assets/skit/layouts.tsv: `stage.once<SkitLayouts>()`.
+// The player and the thumbnails both place their speakers from here.
 
 #include <array>
 #include <string>

@@ -10,6 +10,12 @@ void gotomaker(GameRoot& root) {
     root.stopAt("maker");
 }
 
+MakerScreen::MakerScreen(Place place) : ScreenClip(std::move(place)) {
+    add<Picture>("", "shell/menu");
+    add<SkitEditor>("");
+    skittutorialgo = &add<Panel<SkitHelp>>("skittutorialgo");
+}
+
 void MakerScreen::enter() {
     root.mapx = Screen::skitMaker;
     playScreenFade(root);
@@ -17,7 +23,7 @@ void MakerScreen::enter() {
         playSkitTrack(root);
     }
     if (root.skittutorial == Flag::off) {
-        skittutorialgo.open();
+        skittutorialgo->open();
         root.skittutorial = Flag::on;
     }
     for (Field* field : {&root.gotitle, &root.gopart, &root.part, &root.skitscene, &root.skitbg}) {

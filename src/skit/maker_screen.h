@@ -13,7 +13,7 @@ void gotomaker(GameRoot& root);
 
 class MakerScreen : public ScreenClip {
 public:
-    using ScreenClip::ScreenClip;
+    explicit MakerScreen(Place place);
 
     void leaveForBan() override { leaveSkitMaker(root); }
     void resumeMusic() override;
@@ -22,9 +22,7 @@ protected:
     void enter() override;
 
 private:
-    Picture& wall_ = add<Picture>("", "shell/menu");
-    SkitEditor& editor_ = add<SkitEditor>("");
-    Panel<SkitHelp>& skittutorialgo = add<Panel<SkitHelp>>("skittutorialgo");
+    Panel<SkitHelp>* skittutorialgo = nullptr;
 };
 
 }  // namespace marovelle
