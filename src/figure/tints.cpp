@@ -50,7 +50,8 @@ void tintPart(Picture& picture, Part part, const Character& look, const Outlines
 }
 
 void tintOrHide(Clip& layer, const Value& colour) {
-    layer.setVisible(colour.text() != layerOff);
+    // The number 0 is off as well, while a placeholder colour counts as on.
+    layer.setVisible(colour != Value(layerOff));
     layer.setTint(Tint::full(colour.colour()));
 }
 

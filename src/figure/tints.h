@@ -28,7 +28,7 @@ void tintOutlined(Picture& picture, const Value& fill, const Value& outline);
 // For every part but the eyes and pupils, whose two sides differ.
 void tintPart(Picture& picture, Part part, const Character& look, const Outlines& outlines);
 
-// For the hair's second colour and fade, which `layerOff` hides.
+// For the hair's second colour and fade, which `layerOff` hides, or a stored 0.
 void tintOrHide(Clip& layer, const Value& colour);
 
 }  // namespace marovelle

@@ -191,6 +191,35 @@ TEST_F(Dressing, AnAvatarShowsGenderAndSixColours) {
     EXPECT_FALSE(avatar.find("c5")->visible());
 }
 
+TEST_F(Dressing, EveryUseHidesAHairLayerAtTheTextOffOrTheNumberZero) {
+    auto& avatar = root.add<Avatar>("avatar");
+    const std::vector<std::pair<std::string, std::function<void()>>> uses{
+        {"home", [&] { updatechar(root); }},           {"town", [&] { dressInTown(figure, hero); }},
+        {"chat", [&] { dressInChat(figure, hero); }},  {"studio", [&] { dressInStudio(figure, 1); }},
+        {"skit", [&] { dressInSkit(figure, 1, {}); }}, {"imported", [&] { dressImported(figure, hero); }}};
+    hero[fronthair] = hero[backhair] = 1;
+    for (const auto& [stored, off] : std::vector<std::pair<Value, bool>>{{Value(0), true},
+                                                                         {Value(layerOff), true},
+                                                                         {Value(1), false},
+                                                                         {Value(20), false},
+                                                                         {Value("0x0"), false},
+                                                                         {Value(""), false},
+                                                                         {Value(), false},
+                                                                         {Value("0x12AB34"), false}}) {
+        SCOPED_TRACE(testing::PrintToString(stored));
+        hero[haircoloralt] = hero[haircolorfade] = stored;
+        for (const auto& [use, dress] : uses) {
+            dress();
+            EXPECT_EQ(at("head.head.fronthair.c3").visible(), !off) << use;
+            EXPECT_EQ(at("head.head.fronthair.c5").visible(), !off) << use;
+            EXPECT_EQ(at("backhair.backhair.backhair.c5").visible(), !off) << use;
+        }
+        avatar.dress(hero);
+        EXPECT_EQ(avatar.find("c3")->visible(), !off);
+        EXPECT_EQ(avatar.find("c5")->visible(), !off);
+    }
+}
+
 TEST_F(Dressing, PaletteIndicesGoBothWays) {
     const Palettes& palettes = offscreen.stage.once<Palettes>();
     for (int index = 1; index <= layerOffIndex; ++index) {
