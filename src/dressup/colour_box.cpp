@@ -116,15 +116,15 @@ void Swatches::pickAt(Point pointer) {
     hitter.moveTo(fromStage(pointer));
     const auto touched = std::ranges::find_if(
         offered_, [this](const auto& swatch) { return swatch.second->overlaps(hitter); });
-    if (touched == offered_.end()) {
-        return;
+    Character& look = edited(root);
+    if (touched != offered_.end()) {
+        look[target_->attribute] = palette_.colour(touched->first);
+        root.swatchMarkers[target_->attribute] = touched->first;
     }
-    const std::string colour = palette_.colour(touched->first);
-    edited(root)[target_->attribute] = colour;
+    // A linked colour follows while the finger is down, even between the swatches.
     if (target_->partner) {
-        edited(root)[*target_->partner] = colour;
+        look[*target_->partner] = look[target_->attribute];
     }
-    root.swatchMarkers[target_->attribute] = touched->first;
     updatechar(root);
 }
 
