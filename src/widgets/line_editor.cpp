@@ -39,7 +39,10 @@ LineEditor::LineEditor(Place place, const std::function<LineFields()>& line, Act
         line_.text = typex->field.text();
     });
     add<Button>("deletebt", clearBox, ButtonLook{.icon = "erase", .caption = "Clear", .stacked = true},
-                [this] { typex->field.setText(""); });
+                [this] {
+                    typex->field.setText("");
+                    stage().setFocus(&typex->field);
+                });
 
     addStyleButton("bubblebt", 1, "Shape", [this] { nextShape(); })
         .face()
