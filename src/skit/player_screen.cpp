@@ -28,7 +28,8 @@ Clip& addExplanation(Clip& makergo) {
         return &note;
     };
     Clip* back = addNote({exitBox.right() + 12, 450, 190, 36}, "left", -75, "Back to writing");
-    Clip* onward = addNote({nextBox.x - 222, 446, 210, 36}, "right", 85, "Tap for the next part");
+    // Only the button turns the page, not a tap on the scene.
+    Clip* onward = addNote({nextBox.x - 292, 446, 280, 36}, "right", 120, "Tap the arrow for the next part");
     explain.animate([&explain, back, onward](int frame) {
         const double nudge = 3 * wave(frame / 24.0);
         back->setX(-nudge);
