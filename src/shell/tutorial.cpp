@@ -79,6 +79,9 @@ public:
         sb.setVisible(page == 1);
         picture_.showPage(page);
         pager_.showPage(page, pages);
+        // The arrows don't go round, so the one that would lead nowhere looks so.
+        pager_.previous.setEnabled(page != 1);
+        pager_.next.setEnabled(page != pages);
         gemsbt.face().setAlpha(page == pages ? 1 : 0.4);
         if (const Table::Row* row = words_.find(page)) {
             setTitle(row->text("title"));
