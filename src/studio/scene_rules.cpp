@@ -135,4 +135,21 @@ void copyFromSavedScene(GameRoot& root, int scene) {
     pairFields(root, scene, [](Value& live, const Value& saved) { live = saved; });
 }
 
+SavedSceneCounts countSavedScene(const GameRoot& root, int scene) {
+    SavedSceneCounts counts;
+    for (int pos = 1; pos <= positionCount; ++pos) {
+        counts.characters += root.scenecharx(pos, scene) == Flag::on ? 1 : 0;
+    }
+    for (int place = 1; place <= propCount; ++place) {
+        counts.props += root.proponx(place, scene) >= 1 ? 1 : 0;
+    }
+    return counts;
+}
+
+bool holdsScene(const GameRoot& root, int scene) {
+    constexpr int firstBackground = 1;
+    const SavedSceneCounts counts = countSavedScene(root, scene);
+    return counts.characters > 0 || counts.props > 0 || root.scenebgx[scene] != firstBackground;
+}
+
 }  // namespace marovelle

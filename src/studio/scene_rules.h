@@ -43,4 +43,14 @@ void countProps(GameRoot& root);
 void copyToSavedScene(GameRoot& root, int scene);
 void copyFromSavedScene(GameRoot& root, int scene);
 
+struct SavedSceneCounts {
+    int characters = 0;
+    int props = 0;
+};
+SavedSceneCounts countSavedScene(const GameRoot& root, int scene);
+
+// Whether saving there would put something aside: characters, props or a background of its own. A scene that
+// was never saved has none of them.
+bool holdsScene(const GameRoot& root, int scene);
+
 }  // namespace marovelle

@@ -36,9 +36,16 @@ private:
         Clip& confirmx = add("confirmx");
         confirmx.stopAt(root.savemode.integer());
         confirmx.add<TextField>("", Rect{picture.right() + 16, picture.y, 215, picture.height},
-                                theme::paragraph(17, Align::start),
-                                saving ? "Your scene will take the place of the one that is kept here."
-                                       : "It will take the place of the scene that you are making.");
+                                theme::paragraph(17, Align::start), warning(saving, scene));
+    }
+
+    // Only a scene that is kept can be lost.
+    std::string warning(bool saving, int scene) const {
+        if (!saving) {
+            return "It will take the place of the scene that you are making.";
+        }
+        return holdsScene(root, scene) ? "Your scene will take the place of the one that is kept here."
+                                       : "Your scene will be kept here.";
     }
 };
 
@@ -112,17 +119,10 @@ void SceneSlots::sceneupdate() {
     int scene = 0;
     for (const Tile& tile : tiles_) {
         ++scene;
-        int characters = 0;
-        int props = 0;
-        for (int pos = 1; pos <= positionCount; ++pos) {
-            characters += root.scenecharx(pos, scene) == Flag::on ? 1 : 0;
-        }
-        for (int place = 1; place <= propCount; ++place) {
-            props += root.proponx(place, scene) >= 1 ? 1 : 0;
-        }
+        const SavedSceneCounts counts = countSavedScene(root, scene);
         tile.bg.stopAt(root.scenebgx[scene].integer());
-        tile.unitsx.setText(std::to_string(characters));
-        tile.propsx.setText(std::to_string(props));
+        tile.unitsx.setText(std::to_string(counts.characters));
+        tile.propsx.setText(std::to_string(counts.props));
     }
 }
 
