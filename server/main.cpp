@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <iostream>
+#include <ranges>
 #include <span>
 
 #include "archive.h"
@@ -14,21 +15,40 @@
 namespace marovelle {
 namespace {
 
-constexpr const char* usage = R"(usage: marovelle-server --data DIR [--port N]
-Keeps Marovelle's uploaded accounts and shared characters, on 127.0.0.1.
+constexpr const char* usage =
+    R"(usage: marovelle-server --data DIR [--port N] [--listen ADDRESS] [--name NAME]...
+Keeps Marovelle's uploaded accounts and shared characters.
 
-  --data DIR  holds archive.sqlite, certificate.pem and key.pem, each made on first use
-  --port N    8443 unless given; 0 takes any free port
+  --data DIR        holds archive.sqlite, certificate.pem and key.pem, each made on first use
+  --port N          8443 unless given; 0 takes any free port
+  --listen ADDRESS  the address to serve on, 127.0.0.1 unless given; 0.0.0.0 is every IPv4 address of
+                    this machine, :: every address
+  --name NAME       a host name or address by which the other computers reach this server; repeat it,
+                    or separate several with commas. Without it, the certificate names this machine's
+                    host name and the addresses it listens on. A certificate that misses a name is made
+                    anew, and then has to be copied again to the computers that trust it.
 )";
 
-constexpr const char* address = "127.0.0.1";
 constexpr std::size_t largestRequest = 128 << 10;
 constexpr std::size_t threads = 4;  // each may need 64 MB to hash a secret
 
 struct Options {
     std::filesystem::path data;
     int port = 8443;
+    std::string address = "127.0.0.1";
+    std::vector<std::string> names;
 };
+
+bool addNames(std::vector<std::string>& names, std::string_view given) {
+    for (const auto part : std::views::split(given, ',')) {
+        const std::string name(part.begin(), part.end());
+        if (!isCertifiableName(name)) {
+            return false;
+        }
+        names.push_back(name);
+    }
+    return true;
+}
 
 std::optional<Options> optionsFrom(std::span<char*> arguments) {
     Options options;
@@ -37,12 +57,18 @@ std::optional<Options> optionsFrom(std::span<char*> arguments) {
             options.data = arguments[1];
         } else if (name == "--port") {
             options.port = parseInt(arguments[1]).value_or(-1);
-        } else {
+        } else if (name == "--listen") {
+            options.address = arguments[1];
+            if (options.address.size() > 2 && options.address.front() == '[' &&
+                options.address.back() == ']') {
+                options.address = options.address.substr(1, options.address.size() - 2);
+            }
+        } else if (name != "--name" || !addNames(options.names, arguments[1])) {
             return std::nullopt;
         }
     }
-    const bool sound =
-        arguments.empty() && !options.data.empty() && options.port >= 0 && options.port <= 0xFFFF;
+    const bool sound = arguments.empty() && !options.data.empty() && options.port >= 0 &&
+                       options.port <= 0xFFFF && isAddress(options.address);
     return sound ? std::optional(options) : std::nullopt;
 }
 
@@ -98,7 +124,13 @@ void serve(const Options& options) {
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
-    ensureCertificate(certificate, key);
+    const bool named = !options.names.empty();
+    const std::string done =
+        ensureCertificate(certificate, key, named ? options.names : addressesToReach(options.address),
+                          named ? std::vector<std::string>() : hostNames());
+    if (!done.empty()) {
+        std::cerr << "marovelle-server: " + done + "\n";
+    }
     Archive archive(options.data / "archive.sqlite");
 
     httplib::SSLServer server(certificate.c_str(), key.c_str());
@@ -115,11 +147,13 @@ void serve(const Options& options) {
     });
     route(server, archive);
 
+    const std::string& address = options.address;
     const int port = options.port == 0 ? server.bind_to_any_port(address) : options.port;
     if (port < 0 || (options.port != 0 && !server.bind_to_port(address, port))) {
-        throw std::runtime_error("cannot listen on port " + std::to_string(options.port));
+        throw std::runtime_error("cannot listen on " + address + " port " + std::to_string(options.port));
     }
-    std::cout << "Listening on " << address << ":" << port << std::endl;
+    const bool six = address.find(':') != std::string::npos;
+    std::cout << "Listening on " << (six ? "[" + address + "]" : address) << ":" << port << std::endl;
     server.listen_after_bind();
 }
 
