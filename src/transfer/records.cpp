@@ -22,8 +22,9 @@ struct Variable {
 // The root's fields that an upload posts and a restore brings back, besides the password and the character.
 std::vector<Variable> progressVariables() {
     std::vector<Variable> variables{{"accountx"},       {"myprofile", text}, {"friendid", text},
-                                    {"secretid", text}, {"giftsclaimed"},    {"myname", text},
-                                    {"myemote"},        {"staminax"},        {"totalpulls"}};
+                                    {"secretid", text}, {"fsmall", text},    {"hax"},
+                                    {"giftsclaimed"},   {"myname", text},    {"myemote"},
+                                    {"staminax"},       {"totalpulls"}};
     for (const auto& [family, count] : {std::pair{"highscore", highscoreCount},
                                         {"o", counterCount},
                                         {"c", prizeCount},
@@ -65,10 +66,7 @@ void readCharacter(const Form& reply, Character& character, std::span<const Attr
 }  // namespace
 
 Form transferupload(GameRoot& root, const std::string& password) {
-    Form record{{"passx", password},
-                {"firsttime2", root.firsttime2.text()},
-                {"fsmall", root.fsmall.text()},
-                {"hax", root.hax.text()}};
+    Form record{{"passx", password}, {"firsttime2", root.firsttime2.text()}};
     for (const auto& [name, kind] : progressVariables()) {
         record.emplace_back(name, toWire(root.field(name), kind));
     }

@@ -154,6 +154,29 @@ TEST_F(Peer, ARestoreConvertsWhatItIsGivenAndKeepsItsOwnColoursOtherwise) {
     }
 }
 
+TEST_F(Peer, ARestoreBringsBackEveryUploadedValueButTheSkitsFlag) {
+    play(game, openUpload + "tap transferbt \n tick 3");
+    Form values = decodeForm("systemResult=2").value();
+    std::map<std::string, std::string> sent;
+    for (const auto& [name, value] : heardForm()) {
+        // Six digits, which every kind of value takes as they are; a valid account and pose where it matters.
+        const std::string mark = name == "accountx"  ? "123456789"
+                                 : name == "stance1" ? "12"
+                                                     : std::to_string(100000 + sent.size());
+        sent[name] = mark;
+        values.emplace_back("x" + name, mark);
+    }
+    ASSERT_EQ(sent.size(), 601U);
+    reply(encodeForm(values));
+    Session fresh(trusting(certificate));
+    play(fresh, openRestore + keyIn("123456789") + "tap restorebt \n tick 3 \n expect datatext 2");
+    for (const auto& [name, mark] : sent) {
+        const Value& held = fresh.field(name);
+        EXPECT_EQ(held == Value(mark) || held == Value("0x" + mark), name != "firsttime2")
+            << name << " " << held;
+    }
+}
+
 TEST_F(Peer, AbsurdNumbersAreTakenAndHarmNothing) {
     play(game, openUpload + "type pass \"p\" \n tap transferbt \n tick 3");
     const Form account = heardForm();
