@@ -155,7 +155,7 @@ TEST_F(Peer, ARestoreConvertsWhatItIsGivenAndKeepsItsOwnColoursOtherwise) {
 }
 
 TEST_F(Peer, ARestoreBringsBackEveryUploadedValueButTheSkitsFlag) {
-    play(game, openUpload + "tap transferbt \n tick 3");
+    play(game, openUpload + "type pass \"p\" \n tap transferbt \n tick 3");
     Form values = decodeForm("systemResult=2").value();
     std::map<std::string, std::string> sent;
     for (const auto& [name, value] : heardForm()) {
