@@ -254,15 +254,15 @@ void HttpsServer::answer(int socket, const std::string& client) {
     }
     connection.until(start + patience_.request);
     std::size_t headEnd = 0;
-    while ((headEnd = text.find("\r\n\r\n")) == std::string::npos) {
-        if (text.size() > largestHead) {
-            connection.until(Clock::now() + patience_.reply);
-            connection.write(replyText({431}));
-            return;
-        }
+    while ((headEnd = text.find("\r\n\r\n")) == std::string::npos && text.size() <= largestHead) {
         if (!connection.read(text)) {
             return;
         }
+    }
+    if (headEnd == std::string::npos || headEnd > largestHead) {
+        connection.until(Clock::now() + patience_.reply);
+        connection.write(replyText({431}));
+        return;
     }
     const Head head = headOf(std::string_view(text).substr(0, headEnd + 2));
     const auto route = routes_.find(head.path);
