@@ -38,6 +38,11 @@ std::optional<std::string> asAddress(const std::string& name) {
     return std::nullopt;
 }
 
+std::string lowered(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char letter) { return std::tolower(letter); });
+    return text;
+}
+
 bool isHostName(const std::string& name) {
     if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.') {
         return false;
@@ -210,15 +215,19 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::vector<std::string>& courtesy) {
     const bool there = std::filesystem::exists(certificateFile);
     const auto earlier = readFile(certificateFile, PEM_read_bio_X509, X509_free);
+    const auto usual = [](const std::string& name) { return asAddress(name).value_or(lowered(name)); };
+    std::vector<std::string> wanted;
+    std::ranges::transform(names, std::back_inserter(wanted), usual);
     std::vector<std::string> missing;
-    std::ranges::copy_if(names, std::back_inserter(missing), [&](const std::string& name) {
+    std::ranges::copy_if(wanted, std::back_inserter(missing), [&](const std::string& name) {
         return !earlier || !certifies(earlier.get(), name);
     });
     if (earlier && missing.empty()) {
         return "";
     }
-    std::vector<std::string> all = earlier ? namesIn(earlier.get()) : courtesy;
-    for (const std::string& name : names) {
+    std::vector<std::string> all;
+    std::ranges::transform(earlier ? namesIn(earlier.get()) : courtesy, std::back_inserter(all), usual);
+    for (const std::string& name : wanted) {
         if (std::ranges::find(all, name) == all.end()) {
             all.push_back(name);
         }

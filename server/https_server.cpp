@@ -1,11 +1,11 @@
 #include "https_server.h"
 
+#include "tls_stream.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,11 +19,10 @@
 namespace marovelle {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TlsStream::Clock;
 
 constexpr int backlog = 128;
 constexpr std::size_t largestHead = 16 << 10;
-constexpr std::size_t chunk = 16 << 10;
 constexpr auto pauseWhenOutOfFiles = std::chrono::milliseconds(100);
 
 std::string lowered(std::string text) {
@@ -134,94 +133,6 @@ Head headOf(std::string_view text) {
     return head;
 }
 
-// One connection: its TLS session and the deadline of what it is doing now.
-class Connection {
-public:
-    Connection(int socket, ssl_ctx_st* context, int wake)
-        : socket_(socket), wake_(wake), session_(SSL_new(context), SSL_free) {}
-
-    ~Connection() {
-        if (session_ && handshaken_) {
-            SSL_shutdown(session_.get());  // once, without waiting for the client's answer
-        }
-        close(socket_);
-    }
-
-    void until(Clock::time_point deadline) { deadline_ = deadline; }
-
-    bool handshake() {
-        handshaken_ = session_ && SSL_set_fd(session_.get(), socket_) == 1 &&
-                      drive([&] { return SSL_accept(session_.get()); });
-        return handshaken_;
-    }
-
-    // Adds what arrives to `into`; false once the client has gone, failed or run out of time.
-    bool read(std::string& into) {
-        std::array<char, chunk> bytes{};
-        int count = 0;
-        if (!drive([&] { return count = SSL_read(session_.get(), bytes.data(), bytes.size()); })) {
-            return false;
-        }
-        into.append(bytes.data(), count);
-        return true;
-    }
-
-    bool write(std::string_view text) {
-        while (!text.empty()) {
-            const int size = static_cast<int>(std::min(text.size(), chunk));
-            int count = 0;
-            if (!drive([&] { return count = SSL_write(session_.get(), text.data(), size); })) {
-                return false;
-            }
-            text.remove_prefix(count);
-        }
-        return true;
-    }
-
-private:
-    // Runs a step of the TLS session again until it is done, waiting for the socket as the step asks.
-    template <class Step>
-    bool drive(Step step) {
-        for (;;) {
-            ERR_clear_error();
-            const int done = step();
-            if (done > 0) {
-                return true;
-            }
-            const int why = SSL_get_error(session_.get(), done);
-            const short wanted = why == SSL_ERROR_WANT_READ    ? POLLIN
-                                 : why == SSL_ERROR_WANT_WRITE ? POLLOUT
-                                                               : 0;
-            if (wanted == 0 || !await(wanted)) {
-                return false;
-            }
-        }
-    }
-
-    bool await(short events) {
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
-            if (left <= 0) {
-                return false;
-            }
-            std::array<pollfd, 2> waits{{{socket_, events, 0}, {wake_, POLLIN, 0}}};
-            const int ready = poll(waits.data(), waits.size(), static_cast<int>(left));
-            if (ready > 0) {
-                return waits[1].revents == 0;
-            }
-            if (ready < 0 && errno != EINTR) {
-                return false;
-            }
-        }
-    }
-
-    int socket_;
-    int wake_;
-    std::unique_ptr<SSL, void (*)(SSL*)> session_;
-    bool handshaken_ = false;
-    Clock::time_point deadline_;
-};
-
 void require(bool done, const std::string& what) {
     if (!done) {
         throw std::runtime_error(what);
@@ -258,17 +169,9 @@ HttpsServer::~HttpsServer() {
 
 int HttpsServer::listen(const std::string& address, int port) {
     sockaddr_storage place{};
-    auto& four = reinterpret_cast<sockaddr_in&>(place);
-    auto& six = reinterpret_cast<sockaddr_in6&>(place);
-    if (inet_pton(AF_INET, address.c_str(), &four.sin_addr) == 1) {
-        four.sin_family = AF_INET;
-        four.sin_port = htons(port);
-    } else if (inet_pton(AF_INET6, address.c_str(), &six.sin6_addr) == 1) {
-        six.sin6_family = AF_INET6;
-        six.sin6_port = htons(port);
-    } else {
-        throw std::runtime_error(address + " is no address");
-    }
+    require(placeOf(address, port, place), address + " is no address");
+    const auto& four = reinterpret_cast<const sockaddr_in&>(place);
+    const auto& six = reinterpret_cast<const sockaddr_in6&>(place);
     listener_ = socket(place.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     const int off = 0;
@@ -343,7 +246,7 @@ void HttpsServer::ended(const std::string& client) {
 
 void HttpsServer::answer(int socket, const std::string& client) {
     const auto start = Clock::now();
-    Connection connection(socket, context_.get(), wake_[0]);
+    TlsStream connection(socket, context_.get(), true, wake_[0]);
     connection.until(start + patience_.firstByte);
     std::string text;
     if (!connection.handshake() || !connection.read(text)) {
@@ -351,15 +254,15 @@ void HttpsServer::answer(int socket, const std::string& client) {
     }
     connection.until(start + patience_.request);
     std::size_t headEnd = 0;
-    while ((headEnd = text.find("\r\n\r\n")) == std::string::npos) {
-        if (text.size() > largestHead) {
-            connection.until(Clock::now() + patience_.reply);
-            connection.write(replyText({431}));
-            return;
-        }
+    while ((headEnd = text.find("\r\n\r\n")) == std::string::npos && text.size() <= largestHead) {
         if (!connection.read(text)) {
             return;
         }
+    }
+    if (headEnd == std::string::npos || headEnd > largestHead) {
+        connection.until(Clock::now() + patience_.reply);
+        connection.write(replyText({431}));
+        return;
     }
     const Head head = headOf(std::string_view(text).substr(0, headEnd + 2));
     const auto route = routes_.find(head.path);

@@ -39,6 +39,9 @@ struct Options {
 };
 
 bool addNames(std::vector<std::string>& names, std::string_view given) {
+    if (given.empty()) {
+        return false;
+    }
     for (const auto part : std::views::split(given, ',')) {
         const std::string name(part.begin(), part.end());
         if (!isCertifiableName(name)) {
