@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # An account moves between two games over a home network, as the README tells it: the server runs on one
-# computer, the games on the other, and a network of their own lies between them. Each computer is a network namespace, joined to the
-# other by a virtual cable and given a documentation address (192.0.2.0/24), so nothing leaves the two. One
-# game uploads its account; a game on a fresh data folder restores it, and every value that a restore brings
-# back is compared. Namespaces need root: without it, or without `ip`, the test says so and is skipped.
+# computer, the games on the other, and a network of their own lies between them. Each computer is a network
+# namespace, joined to the other by a virtual cable and given documentation addresses (192.0.2.0/24 and
+# 2001:db8::/64), so nothing leaves the two. One game uploads its account; a game on a fresh data folder
+# restores it, and every value that a restore brings back is compared: once over IPv4, and once over IPv6.
+# Namespaces need root: without it, or without `ip`, the test says so and is skipped.
 #
 # usage: two_computers.sh BIN_DIR
 set -euo pipefail
 
 bin=$1
 skipped=77
-serverAddress=192.0.2.1
-gameAddress=192.0.2.2
 port=8443
 password='Ab 1&=兔 "q"'
 
@@ -47,35 +46,15 @@ ip netns add "$game" 2>/dev/null || skip "no second network namespace can be mad
 # Both ends are made inside the namespaces, so the cable never shows in this one.
 ip link add "mvs$unique" netns "$server" type veth peer name "mvg$unique" netns "$game" 2>/dev/null ||
     skip "no virtual network cable can be made here"
-ip -n "$server" addr add "$serverAddress/24" dev "mvs$unique"
-ip -n "$game" addr add "$gameAddress/24" dev "mvg$unique"
+ip -n "$server" addr add 192.0.2.1/24 dev "mvs$unique"
+ip -n "$server" addr add 2001:db8::1/64 dev "mvs$unique" nodad
+ip -n "$game" addr add 192.0.2.2/24 dev "mvg$unique"
+ip -n "$game" addr add 2001:db8::2/64 dev "mvg$unique" nodad
 for namespace in "$server" "$game"; do
     ip -n "$namespace" link set lo up
 done
 ip -n "$server" link set "mvs$unique" up
 ip -n "$game" link set "mvg$unique" up
-
-# On the server's computer: the server, as `./run server --listen 192.0.2.1` starts it.
-ip netns exec "$server" timeout 150 "$bin/marovelle-server" --data "$work/server" --listen "$serverAddress" \
-    >"$work/listening" &
-serverPid=$!
-for ((tenths = 0; tenths < 300; ++tenths)); do
-    grep -q . "$work/listening" && break
-    sleep 0.1
-done
-heard=$(head -n 1 "$work/listening")
-[[ $heard == "Listening on $serverAddress:$port" ]] || {
-    echo "The server did not start: ${heard:-no answer}" >&2
-    exit 1
-}
-
-# Its certificate, copied to the players' computer, and the game's two settings there.
-mkdir "$work/computer"
-cp "$work/server/certificate.pem" "$work/computer/marovelle-server.pem"
-cat >"$work/computer/settings.ini" <<END
-servername = $serverAddress:$port
-trustedauthority = marovelle-server.pem
-END
 
 # What travels: the account's texts, numbers and the look of its first character.
 texts=(myprofile friendid secretid fsmall myname namex1)
@@ -101,14 +80,14 @@ for ((number = 1; number <= 140; ++number)); do numbers+=("c$number"); done
 for ((number = 1; number <= 150; ++number)); do numbers+=("xp$number" "qc$number"); done
 
 # On the players' computer: a game that sets each of them to a value of its own, and uploads.
-{
+uploadScript() {
     echo "home"
     echo "tap chatbt"
     echo "tap databt"
     echo "type pass \"${password//\"/\\\"}\""
     echo "set o21 6"
     echo "set stance1 305"
-    value=0
+    local name value=0
     for name in "${texts[@]}"; do echo "set $name \"$name & = 小兔 $((++value))\""; done
     for name in "${numbers[@]}"; do echo "set $name $((++value % 2 ? value : -value))"; done
     for name in "${colours[@]}"; do printf 'set %s "0x%06X"\n' "$name" $((++value * 104729 % 16777216)); done
@@ -119,17 +98,12 @@ for ((number = 1; number <= 150; ++number)); do numbers+=("xp$number" "qc$number
     echo "expect-frame transfer 2"
     echo "print o21"
     echo "print passx"
-} >"$work/upload.replay"
-ip netns exec "$game" timeout 60 "$bin/marovelle-replay" --data "$work/computer/first" \
-    --settings "$work/computer/settings.ini" "$work/upload.replay" >"$work/uploaded.txt"
-account=$(sed -n 's/^accountx //p' "$work/uploaded.txt")
-[[ $(grep -c . "$work/uploaded.txt") == 600 ]] || {
-    echo "The upload printed $(grep -c . "$work/uploaded.txt") values, not 600" >&2
-    exit 1
 }
 
-# And a game on a fresh data folder there, which restores the account by its number and password.
-{
+# And a game on a fresh data folder there, which restores the account by its number and password and finds
+# each value as it was uploaded.
+restoreScript() {
+    local account=$1 uploaded=$2 at
     echo "wait mapx 3"
     echo "tick 30"
     echo "tap restoredatabt"
@@ -141,8 +115,56 @@ account=$(sed -n 's/^accountx //p' "$work/uploaded.txt")
     echo "tick 3"
     echo "expect-text datax \"Data Transfer Success\""
     # Time and stamina go on by themselves, so those two are checked as the restore saved them.
-    sed -E 's/^(o7|staminax) /expect-stored \1 /; t; s/^/expect /' "$work/uploaded.txt"
-} >"$work/restore.replay"
-ip netns exec "$game" timeout 60 "$bin/marovelle-replay" --data "$work/computer/second" \
-    --settings "$work/computer/settings.ini" "$work/restore.replay"
-echo "The account ${account} came back from the other computer with all 600 values."
+    sed -E 's/^(o7|staminax) /expect-stored \1 /; t; s/^/expect /' "$uploaded"
+}
+
+# moveAccount ADDRESS HOST: the whole recipe, with the server on ADDRESS, which the game calls HOST.
+moveAccount() {
+    local address=$1 host=$2 round=$work/$1
+    mkdir "$round"
+
+    # On the server's computer: the server, as `./run server --listen ADDRESS` starts it.
+    ip netns exec "$server" timeout 150 "$bin/marovelle-server" --data "$round/server" --listen "$address" \
+        >"$round/listening" &
+    serverPid=$!
+    local tenths
+    for ((tenths = 0; tenths < 300; ++tenths)); do
+        grep -q . "$round/listening" && break
+        sleep 0.1
+    done
+    local heard
+    heard=$(head -n 1 "$round/listening")
+    [[ $heard == "Listening on $host:$port" ]] || {
+        echo "The server did not start on $address: ${heard:-no answer}" >&2
+        exit 1
+    }
+
+    # Its certificate, copied to the players' computer, and the game's two settings there.
+    mkdir "$round/computer"
+    cp "$round/server/certificate.pem" "$round/computer/marovelle-server.pem"
+    printf 'servername = %s:%s\ntrustedauthority = marovelle-server.pem\n' "$host" "$port" \
+        >"$round/computer/settings.ini"
+
+    uploadScript >"$round/upload.replay"
+    ip netns exec "$game" timeout 60 "$bin/marovelle-replay" --data "$round/computer/first" \
+        --settings "$round/computer/settings.ini" "$round/upload.replay" >"$round/uploaded.txt"
+    local account count
+    account=$(sed -n 's/^accountx //p' "$round/uploaded.txt")
+    count=$(grep -c . "$round/uploaded.txt")
+    [[ $count == 600 ]] || {
+        echo "The upload to $address printed $count values, not 600" >&2
+        exit 1
+    }
+
+    restoreScript "$account" "$round/uploaded.txt" >"$round/restore.replay"
+    ip netns exec "$game" timeout 60 "$bin/marovelle-replay" --data "$round/computer/second" \
+        --settings "$round/computer/settings.ini" "$round/restore.replay"
+    echo "The account $account came back from $address with all 600 values."
+
+    kill "$serverPid"
+    wait "$serverPid" 2>/dev/null || true
+    serverPid=
+}
+
+moveAccount 192.0.2.1 192.0.2.1
+moveAccount 2001:db8::1 '[2001:db8::1]'
