@@ -13,6 +13,7 @@ const std::string character = "character";
 
 const Answer badRequest{400};
 const Answer forbidden{403};
+const Answer tooMany{429};
 const Answer notFound{200, {{"systemResult", "3"}}};
 
 bool isNineDigits(const std::string* text) {
@@ -30,6 +31,12 @@ Form withoutSecrets(Form form, const std::string& kind) {
     return form;
 }
 
+// The number that a lookup asks for; nothing when the request is no lookup.
+const std::string* askedFor(const Form& request) {
+    const std::string* call = findVariable(request, "systemCall");
+    return call != nullptr && *call == "checkLogin" ? findVariable(request, "accountx") : nullptr;
+}
+
 Answer found(const std::string& values, const Form& more = {}) {
     Answer answer{200, {{"systemResult", "2"}}};
     for (const Form& form : {more, decodeForm(values).value_or(Form())}) {
@@ -42,62 +49,107 @@ Answer found(const std::string& values, const Form& more = {}) {
 
 }  // namespace
 
-Archive::Archive(const std::filesystem::path& file) : database_(file) {
+Archive::Archive(const std::filesystem::path& file, Clock clock, ArchiveLimits limits)
+    : database_(file),
+      hashSlots_(limits.hashesAtOnce),
+      logins_(clock, limits.logins),
+      writes_(clock, limits.writes),
+      decoy_(sealedDecoy()) {
     database_.execute(
         "CREATE TABLE IF NOT EXISTS records (kind TEXT, number TEXT, owner TEXT NOT NULL, sealed TEXT NOT "
         "NULL, "
         "content TEXT NOT NULL, PRIMARY KEY (kind, number))");
 }
 
-Answer Archive::dravelregister(const Form& request) {
+template <class Work>
+auto Archive::hashing(Work work) {
+    hashSlots_.acquire();
+    struct Release {
+        std::counting_semaphore<>& slots;
+        ~Release() { slots.release(); }
+    } release{hashSlots_};
+    return work();
+}
+
+Answer Archive::dravelregister(const Form& request, const std::string& client) {
     const std::string* password = findVariable(request, "passx");
-    return password == nullptr ? badRequest : store(account, request, password);
+    return password == nullptr || password->empty() ? badRequest : store(account, request, password, client);
 }
 
-Answer Archive::exportdravel(const Form& request) {
-    return store(character, request, nullptr);
+Answer Archive::exportdravel(const Form& request, const std::string& client) {
+    return store(character, request, nullptr, client);
 }
 
-Answer Archive::dravellogin(const Form& request) {
+Answer Archive::dravellogin(const Form& request, const std::string& client) {
+    const std::string* number = askedFor(request);
     const std::string* password = findVariable(request, "passx");
-    const auto record = lookUp(account, request);
-    const auto secretid = record && password != nullptr ? unseal(record->sealed, *password) : std::nullopt;
-    return secretid ? found(record->values, {{"passx", *password}, {"secretid", *secretid}}) : notFound;
+    if (number == nullptr) {
+        return notFound;
+    }
+    // Numbers that no account can have share one entry, so that they cannot fill the guard.
+    const std::string key = isNineDigits(number) ? *number : "";
+    if (!logins_.admits(client, key)) {
+        return notFound;
+    }
+    const auto record = [&] {
+        const std::scoped_lock lock(mutex_);
+        return read(account, *number);
+    }();
+    const auto secretid = hashing(
+        [&] { return unseal(record ? record->sealed : decoy_, password != nullptr ? *password : ""); });
+    if (!record || !secretid) {
+        logins_.failed(client, key);
+        return notFound;
+    }
+    logins_.succeeded(key);
+    return found(record->values, {{"passx", *password}, {"secretid", *secretid}});
 }
 
-Answer Archive::importdravel(const Form& request) {
-    const auto record = lookUp(character, request);
+Answer Archive::importdravel(const Form& request, const std::string&) {
+    const std::string* number = askedFor(request);
+    if (number == nullptr) {
+        return notFound;
+    }
+    const std::scoped_lock lock(mutex_);
+    const auto record = read(character, *number);
     return record ? found(record->values) : notFound;
 }
 
-Answer Archive::store(const std::string& kind, const Form& request, const std::string* password) {
+Answer Archive::store(const std::string& kind, const Form& request, const std::string* password,
+                      const std::string& client) {
     const std::string* number = findVariable(request, "accountx");
     const std::string* secretid = findVariable(request, "secretid");
     if (!isNineDigits(number) || secretid == nullptr || secretid->empty()) {
         return badRequest;
     }
-    const std::string sealed = password != nullptr ? seal(*secretid, *password) : "";
-
-    const std::scoped_lock lock(mutex_);
-    const auto earlier = read(kind, *number);
-    if (earlier && !matchesHash(*secretid, earlier->owner)) {
-        return forbidden;
+    // Every write counts, a refused one too, so that trying numbers to see which are taken is as slow as
+    // filling them.
+    if (!writes_.take(client)) {
+        return tooMany;
     }
-    Database::Statement(database_, "REPLACE INTO records VALUES (?, ?, ?, ?, ?)")
-        .with({kind, *number, earlier ? earlier->owner : hashSecret(*secretid), sealed,
-               encodeForm(withoutSecrets(request, kind))})
-        .next();
-    return {};
-}
-
-std::optional<Archive::Record> Archive::lookUp(const std::string& kind, const Form& request) {
-    const std::string* call = findVariable(request, "systemCall");
-    const std::string* number = findVariable(request, "accountx");
-    if (call == nullptr || *call != "checkLogin" || number == nullptr) {
-        return std::nullopt;
+    const std::string sealed = password != nullptr ? hashing([&] { return seal(*secretid, *password); }) : "";
+    const std::string content = encodeForm(withoutSecrets(request, kind));
+    // Between the look and the write another request may have stored the same number; then look again.
+    for (int look = 0; look < 2; ++look) {
+        const auto earlier = [&] {
+            const std::scoped_lock lock(mutex_);
+            return read(kind, *number);
+        }();
+        // A taken number costs as much as a free one: one hash either way.
+        const std::string owner = earlier ? earlier->owner : hashing([&] { return hashSecret(*secretid); });
+        if (earlier && !hashing([&] { return matchesHash(*secretid, owner); })) {
+            return forbidden;
+        }
+        const std::scoped_lock lock(mutex_);
+        const auto now = read(kind, *number);
+        if (now.has_value() == earlier.has_value() && (!now || now->owner == owner)) {
+            Database::Statement(database_, "REPLACE INTO records VALUES (?, ?, ?, ?, ?)")
+                .with({kind, *number, owner, sealed, content})
+                .next();
+            return {};
+        }
     }
-    const std::scoped_lock lock(mutex_);
-    return read(kind, *number);
+    return forbidden;
 }
 
 std::optional<Archive::Record> Archive::read(const std::string& kind, const std::string& number) {

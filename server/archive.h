@@ -1,9 +1,14 @@
 #pragma once
 // What the server keeps: accounts by their numbers, and single characters by their codes. Either can be
 // replaced only by a request with the `secretid` that first stored it. Safe to call from several threads.
+//
+// Hashing is slow by design, so it happens outside the one lock on the file: a lookup never waits for it.
+// Each hash takes much memory, so only a few run at once; the others wait their turn.
 
 #include <mutex>
+#include <semaphore>
 
+#include "guards.h"
 #include "platform/database.h"
 
 namespace marovelle {
@@ -13,15 +18,25 @@ struct Answer {
     Form variables = {};
 };
 
+struct ArchiveLimits {
+    std::ptrdiff_t hashesAtOnce = 4;  // each takes 64 MB
+    LoginRules logins = {};
+    WriteRules writes = {};
+};
+
 class Archive {
 public:
-    explicit Archive(const std::filesystem::path& file);
+    explicit Archive(const std::filesystem::path& file, Clock clock = std::chrono::steady_clock::now,
+                     ArchiveLimits limits = {});
 
-    // One for each endpoint. A lookup answers `systemResult` 2 and each value under "x" and its name, or 3.
-    Answer dravelregister(const Form& request);
-    Answer dravellogin(const Form& request);
-    Answer exportdravel(const Form& request);
-    Answer importdravel(const Form& request);
+    // One for each endpoint, for a request from `client`. A lookup answers `systemResult` 2 and each value
+    // under "x" and its name, or 3. A login answers a missing account as it does a wrong password, in as
+    // much time. A write is refused with 400 when it lacks what it needs (an account needs a password),
+    // with 403 when the record is someone else's, and with 429 when the client has written too much lately.
+    Answer dravelregister(const Form& request, const std::string& client = "");
+    Answer dravellogin(const Form& request, const std::string& client = "");
+    Answer exportdravel(const Form& request, const std::string& client = "");
+    Answer importdravel(const Form& request, const std::string& client = "");
 
 private:
     struct Record {
@@ -30,12 +45,18 @@ private:
         std::string values;  // everything that is not secret, as a form
     };
 
-    Answer store(const std::string& kind, const Form& request, const std::string* password);
-    std::optional<Record> lookUp(const std::string& kind, const Form& request);
+    Answer store(const std::string& kind, const Form& request, const std::string* password,
+                 const std::string& client);
     std::optional<Record> read(const std::string& kind, const std::string& number);
+    template <class Work>
+    auto hashing(Work work);
 
     std::mutex mutex_;
     Database database_;
+    std::counting_semaphore<> hashSlots_;
+    LoginGuard logins_;
+    WriteAllowance writes_;
+    std::string decoy_;  // sealed like an account, for a login to an account that is not there
 };
 
 }  // namespace marovelle

@@ -77,4 +77,11 @@ std::optional<std::string> unseal(const std::string& sealed, const std::string& 
     return std::string(plain.begin(), plain.end());
 }
 
+std::string sealedDecoy() {
+    start();
+    std::array<unsigned char, 32> password{};
+    randombytes_buf(password.data(), password.size());
+    return seal(std::string(12, '0'), std::string(password.begin(), password.end()));
+}
+
 }  // namespace marovelle

@@ -15,4 +15,7 @@ bool matchesHash(const std::string& secret, const std::string& hash);
 std::string seal(const std::string& secret, const std::string& password);
 std::optional<std::string> unseal(const std::string& sealed, const std::string& password);
 
+// A sealed secret that no password a person could type opens, and that takes as long to try as any other.
+std::string sealedDecoy();
+
 }  // namespace marovelle

@@ -17,6 +17,7 @@
 #include "platform/player_folders.h"
 #include "platform/sealed_vault.h"
 #include "platform/sqlite_store.h"
+#include "platform/system_random.h"
 #include "render/art_library.h"
 #include "render/fonts.h"
 #include "render/renderer.h"
@@ -95,8 +96,10 @@ int playGame(const Options& options) {
     Mixer mixer(sharedDataFolder() / "audio", messages);
     HttpsNetwork network(settings, messages);
     Random random(QRandomGenerator::system()->generate64());
+    SystemRandom secureRandom;
 
-    Stage stage({messages, assets, art, fonts, mixer, store, vault, network, settings, window, random});
+    Stage stage(
+        {messages, assets, art, fonts, mixer, store, vault, network, settings, window, random, secureRandom});
     launchGame(stage);
     window.onBackground = [&](bool background) { mixer.setBackground(background); };
     window.open(!options.windowed);

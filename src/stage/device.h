@@ -108,6 +108,15 @@ public:
     virtual void quit() = 0;
 };
 
+// Chance that guards an account: its number and secret id, and the codes under which characters are shared.
+// Nothing that the game shows of its other chance may tell what this draws, so the game takes it from the
+// operating system. Replays and tests put a seeded stand-in here, so that a run still repeats.
+class SecureRandom : public Service {
+public:
+    // Uniform over first..last, both included.
+    virtual int between(int first, int last) = 0;
+};
+
 struct Device {
     Messages& messages;
     Assets& assets;
@@ -120,6 +129,7 @@ struct Device {
     Settings& settings;
     System& system;
     Random& random;
+    SecureRandom& secureRandom;
 };
 
 }  // namespace marovelle

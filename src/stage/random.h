@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "stage/device.h"
+
 namespace marovelle {
 
 class Random {
@@ -22,6 +24,17 @@ public:
 
 private:
     std::uint64_t state_;
+};
+
+// Secure chance taken from the game's seeded chance, in the same order, for replays and tests.
+class SeededSecureRandom final : public SecureRandom {
+public:
+    explicit SeededSecureRandom(Random& random) : random_(random) {}
+
+    int between(int first, int last) override { return random_.between(first, last); }
+
+private:
+    Random& random_;
 };
 
 }  // namespace marovelle

@@ -12,10 +12,11 @@ constexpr int highestAccount = 999'999'998;
 constexpr int friendIdLength = 7;
 constexpr int secretIdLength = 12;
 
+// The number and the secret id guard the account; the friend id is only a name.
 void drawAccount(GameRoot& root) {
-    root.accountx = root.random.between(lowestAccount, highestAccount);
+    root.accountx = root.device.secureRandom.between(lowestAccount, highestAccount);
     root.friendid = generateRandomString(root.random, friendIdLength);
-    root.secretid = generateRandomString(root.random, secretIdLength);
+    root.secretid = generateRandomString(root.device.secureRandom, secretIdLength);
 }
 
 // An account from the server brings all the counters, also those that are never saved.

@@ -1,7 +1,5 @@
 #include "state/texts.h"
 
-#include "stage/random.h"
-
 namespace marovelle {
 
 std::string addComma(const Value& number) {
@@ -15,16 +13,6 @@ std::string addComma(const Value& number) {
 
 std::string countText(const Value& number) {
     return number >= 1 && number.wrapped() != 0 ? addComma(number) : "0";
-}
-
-std::string generateRandomString(Random& random, int length) {
-    constexpr std::string_view idalphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ123456789";
-    constexpr int last = static_cast<int>(idalphabet.size()) - 1;
-    std::string text;
-    for (int drawn = 0; drawn < length; ++drawn) {
-        text += idalphabet[static_cast<std::size_t>(random.between(0, last))];
-    }
-    return text;
 }
 
 }  // namespace marovelle

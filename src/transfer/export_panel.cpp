@@ -21,6 +21,7 @@ constexpr Rect pictureBox{127, 128, 220, 290};
 constexpr Rect nameBox{137, 368, 200, 40};
 constexpr Rect column{359, 128, 364, 290};
 constexpr Rect progressBox{column.x, column.y, column.width, 214};
+constexpr Rect failureBox{progressBox.x + 12, progressBox.bottom() - 124, 340, 112};
 const std::string progressCaption = "On its way...";
 
 constexpr Rect rowAt(double top, double height) {
@@ -51,6 +52,11 @@ public:
                                .textSize = 22,
                                .actsOn = Event::click},
                     [this] { send(); });
+        exportfail.add<SkyCard>("", progressBox);
+        exportfail.add<FailureSign>("", failureBox, "The export failed",
+                                    "Check your connection, then try again.", [this] { exportfail.hide(); });
+        exportfail.hide();
+        exportfail.raise();
         tpro.raise();
         pleasewait.raise();
     }
@@ -90,12 +96,13 @@ private:
     }
 
     void starttransfer() {
+        exportfail.hide();
         tpro.stopAt(ProgressSign::waiting);
         postRecord(root, "exportdravel", characterexport(root, accountx),
-                   [&root = root, panel = Ref(*host<ExportPanel>()), sign = Ref(tpro),
+                   [&root = root, panel = Ref(*host<ExportPanel>()), page = Ref(*this),
                     code = accountx](bool stored) {
-                       if (sign) {
-                           sign->stopAt(ProgressSign::idle);
+                       if (page) {
+                           page->showOutcome(stored, code);
                        }
                        if (stored) {
                            root.exporttimer = cooldownTicks;
@@ -106,8 +113,25 @@ private:
                    });
     }
 
-    const int accountx = root.random.between(lowestCode, highestCode - 1);
+    // The server may have turned the code down, as taken or as any other fault, so the next press tries
+    // another.
+    void showOutcome(bool stored, int code) {
+        tpro.stopAt(ProgressSign::idle);
+        if (!stored) {
+            exportfail.show();
+            if (code == accountx) {
+                accountx = drawCode(root);
+            }
+        }
+    }
+
+    static int drawCode(GameRoot& root) {
+        return root.device.secureRandom.between(lowestCode, highestCode - 1);
+    }
+
+    int accountx = drawCode(root);
     ProgressSign& tpro = add<ProgressSign>("tpro", progressBox, progressCaption);
+    Clip& exportfail = add("exportfail");
     Notice& pleasewait = add<Notice>("pleasewait", "clock", "Please wait a moment");
 };
 

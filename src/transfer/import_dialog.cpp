@@ -19,21 +19,6 @@ constexpr double previewScale = 0.88;
 
 constexpr int failureFrame = 3;
 
-class FailureSign : public Clip {
-public:
-    explicit FailureSign(Place place) : Clip(std::move(place)) {
-        add<Shape>("", theme::card(noticeBox, theme::white));
-        add<Picture>("", "transfer/raining", Point{noticeBox.x + 62, noticeBox.centre().y - 4}, 0.62);
-        const Rect words{noticeBox.x + 122, noticeBox.y + 14, 160, 30};
-        add<TextField>("", words, theme::label(20, Align::start, theme::alarm), "Nobody found");
-        add<TextField>("", Rect{words.x, words.bottom() + 6, 206, 48}, theme::paragraph(15, Align::start),
-                       "Check the code and your connection, then try again.");
-        add<Button>("closebt", Rect{noticeBox.right() - 52, noticeBox.y + 8, 44, 36},
-                    ButtonLook{.icon = "close", .colour = theme::pink, .click = Click::close},
-                    [this] { parent()->stopAt(ProgressSign::idle); });
-    }
-};
-
 }  // namespace
 
 ImportDialog::ImportDialog(Place place, Action imported)
@@ -52,7 +37,9 @@ ImportDialog::ImportDialog(Place place, Action imported)
     add<Button>("restorebt", findBox,
                 ButtonLook{.icon = "zoom", .caption = "Find", .click = Click::none, .textSize = 22},
                 [this] { request(); });
-    inprogress.place<FailureSign>(failureFrame, failureFrame, "");
+    inprogress.place<FailureSign>(failureFrame, failureFrame, "", noticeBox, "Nobody found",
+                                  "Check the code and your connection, then try again.",
+                                  [this] { inprogress.stopAt(ProgressSign::idle); });
 
     invitation_.add<Picture>("", "transfer/somebody", foot);
     invitation_.add<Shape>("", theme::well(importBox));

@@ -1,6 +1,7 @@
 #include "transfer/signs.h"
 
 #include "stage/text_field.h"
+#include "widgets/button.h"
 #include "widgets/theme.h"
 
 namespace marovelle {
@@ -43,6 +44,19 @@ WaitingSign::WaitingSign(Place place, const Rect& box, const std::string& captio
         wing.setRotation(32 * beat - 12);
     });
     play();
+}
+
+FailureSign::FailureSign(Place place, const Rect& box, const std::string& heading, const std::string& text,
+                         std::function<void()> close)
+    : Clip(std::move(place)) {
+    add<Shape>("", theme::card(box, theme::white));
+    add<Picture>("", "transfer/raining", Point{box.x + 62, box.centre().y - 4}, 0.62);
+    const Rect words{box.x + 122, box.y + 14, 160, 30};
+    add<TextField>("", words, theme::label(20, Align::start, theme::alarm), heading);
+    add<TextField>("", Rect{words.x, words.bottom() + 6, 206, 48}, theme::paragraph(15, Align::start), text);
+    add<Button>("closebt", Rect{box.right() - 52, box.y + 8, 44, 36},
+                ButtonLook{.icon = "close", .colour = theme::pink, .click = Click::close},
+                [close = std::move(close)] { close(); });
 }
 
 ProgressSign::ProgressSign(Place where, const Rect& box, const std::string& caption)

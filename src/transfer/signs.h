@@ -1,6 +1,8 @@
 #pragma once
 // The cloud that keeps things and the post bird that carries them, as the four transfer dialogs show them.
 
+#include <functional>
+
 #include "stage/animation.h"
 #include "stage/picture.h"
 #include "stage/shape.h"
@@ -17,6 +19,13 @@ public:
 class WaitingSign : public Animation {
 public:
     WaitingSign(Place place, const Rect& box, const std::string& caption);
+};
+
+// The rain cloud and what went wrong, on a card with a close button, which calls `close`.
+class FailureSign : public Clip {
+public:
+    FailureSign(Place place, const Rect& box, const std::string& heading, const std::string& text,
+                std::function<void()> close);
 };
 
 // Nothing on frame 1, and a `WaitingSign` on frame 2.

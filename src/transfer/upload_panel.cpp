@@ -75,7 +75,10 @@ public:
 
 private:
     void send() {
-        if (mayUpload(root)) {
+        if (mayUpload(root) && password_.text().empty()) {
+            playClick(root);
+            transfer.askForPassword();  // an account without one would be open to anybody
+        } else if (mayUpload(root)) {
             playClick(root);
             tpro.stopAt(ProgressSign::waiting);
             closeUploading();

@@ -22,9 +22,13 @@ void UploadStatus::hideTapHint() {
     }
 }
 
+void UploadStatus::askForPassword() {
+    say("keeping", "A password is needed", "Type one in the box, then upload your game.");
+}
+
 void UploadStatus::celebrate() {
     stopAt(used);
-    say("cheering", "Safe in the cloud!", "Get it back with Restore data, on the title screen.");
+    say("cheering", "Safe in the cloud!", "Get it back with the Restore button on the title screen.");
 }
 
 void UploadStatus::arrange() {

@@ -17,6 +17,9 @@ public:
 
     void hideTapHint();
 
+    // Stays `ready`, and says that the upload waits for a password.
+    void askForPassword();
+
     // Goes to `used`, with the news that the upload has just arrived.
     void celebrate();
 

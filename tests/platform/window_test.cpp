@@ -70,7 +70,7 @@ struct WindowTest : testing::Test {
     BannerMessages messages;
     CountingWindow window{parts.renderer, parts.fonts, messages};
     Stage stage{{messages, parts.assets, parts.art, parts.fonts, parts.sound, parts.store, parts.vault,
-                 parts.network, parts.settings, window, parts.random}};
+                 parts.network, parts.settings, window, parts.random, parts.secureRandom}};
     Clip& root = stage.makeRoot();
     TextField& field =
         root.add<TextField>("field", Rect{100, 100, 300, 40}, TextStyle{.align = Align::start});

@@ -37,7 +37,7 @@ struct Render : testing::Test {
     ArtLibrary art{assets, messages};
     Renderer renderer{art, base.fonts};
     Stage stage{{messages, assets, art, base.fonts, base.sound, base.store, base.vault, base.network,
-                 base.settings, base.system, base.random}};
+                 base.settings, base.system, base.random, base.secureRandom}};
     NumberedPicture& picture = stage.makeRoot().add<NumberedPicture>("", "test");
 
     QRgb pixel(int x, int y) {

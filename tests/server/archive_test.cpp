@@ -46,18 +46,79 @@ TEST(Archive, HandsAnAccountBackOnlyForItsPasswordAndKeepsNoSecretReadable) {
     std::filesystem::remove(file);
 }
 
-TEST(Archive, OnlyTheOwnerReplacesARecord) {
+TEST(Archive, OnlyTheOwnerReplacesARecordAndAnAccountNeedsAPassword) {
     Archive archive(":memory:");
     for (const auto write : {&Archive::dravelregister, &Archive::exportdravel}) {
-        EXPECT_EQ((archive.*write)(upload("MINE", "old", "first")).status, 200);
-        EXPECT_EQ((archive.*write)(upload("MINE", "", "second")).status, 200);
-        EXPECT_EQ((archive.*write)(upload("THEIRS", "", "third")).status, 403);
-        EXPECT_EQ((archive.*write)(upload("", "", "fourth")).status, 400);
+        EXPECT_EQ((archive.*write)(upload("MINE", "old", "first"), "").status, 200);
+        EXPECT_EQ((archive.*write)(upload("MINE", "new", "second"), "").status, 200);
+        EXPECT_EQ((archive.*write)(upload("THEIRS", "new", "third"), "").status, 403);
+        EXPECT_EQ((archive.*write)(upload("", "new", "fourth"), "").status, 400);
     }
+    // Stored, it would open to anyone who knows the number.
+    EXPECT_EQ(archive.dravelregister(upload("MINE", "", "fifth")).status, 400);
+    EXPECT_EQ(archive.dravelregister(Form{{"accountx", "987654321"}, {"secretid", "MINE"}}).status, 400);
     EXPECT_THAT(archive.dravellogin(lookup("old")).variables, refused);
-    EXPECT_THAT(archive.dravellogin(lookup("")).variables, testing::Contains(Pair("xnamex1", "second")));
+    EXPECT_THAT(archive.dravellogin(lookup("new")).variables, testing::Contains(Pair("xnamex1", "second")));
     EXPECT_THAT(archive.importdravel(lookup()).variables,
                 ElementsAre(Pair("systemResult", "2"), Pair("xnamex1", "second")));
+}
+
+// A clock that moves only when told.
+struct Stopped {
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    Clock clock() {
+        return [this] { return now; };
+    }
+};
+
+TEST(Archive, AMissingAccountAnswersAsAWrongPasswordDoesAndBothCountAsFailures) {
+    Stopped time;
+    Archive archive(":memory:", time.clock());
+    archive.dravelregister(upload("MINE", "right", "mine"));
+    const Answer wrong = archive.dravellogin(lookup("wrong"), "10.0.0.1");
+    const Answer missing = archive.dravellogin(lookup("wrong", "987654321"), "10.0.0.2");
+    EXPECT_EQ(wrong.status, missing.status);
+    EXPECT_EQ(wrong.variables, missing.variables);
+    EXPECT_THAT(missing.variables, refused);
+    // Five failures on numbers that are not there make the client wait as well.
+    for (const char* number : {"111111111", "222222222", "333333333", "444444444"}) {
+        archive.dravellogin(lookup("wrong", number), "10.0.0.2");
+    }
+    EXPECT_THAT(archive.dravellogin(lookup("right"), "10.0.0.2").variables, refused);
+    time.now += std::chrono::seconds(1);
+    EXPECT_THAT(archive.dravellogin(lookup("right"), "10.0.0.2").variables,
+                testing::Contains(Pair("xnamex1", "mine")));
+}
+
+TEST(Archive, GuessingLocksTheGuesserOutButNotTheOwnerElsewhere) {
+    Stopped time;
+    Archive archive(":memory:", time.clock());
+    archive.dravelregister(upload("MINE", "right", "mine"));
+    for (int guess = 0; guess < 5; ++guess) {
+        EXPECT_THAT(archive.dravellogin(lookup(std::to_string(guess)), "10.0.0.9").variables, refused);
+    }
+    // Too soon, the right password is refused unchecked, so a lucky guess tells the guesser nothing.
+    EXPECT_THAT(archive.dravellogin(lookup("right"), "10.0.0.9").variables, refused);
+    const auto opens = testing::Contains(Pair("xsecretid", "MINE"));
+    EXPECT_THAT(archive.dravellogin(lookup("right"), "192.168.1.5").variables, opens);
+    time.now += std::chrono::seconds(1);
+    EXPECT_THAT(archive.dravellogin(lookup("right"), "10.0.0.9").variables, opens);
+}
+
+TEST(Archive, OneClientWritesOnlySoMuch) {
+    Stopped time;
+    Archive archive(":memory:", time.clock(), {.writes = {.burst = 2, .refill = std::chrono::seconds(60)}});
+    const auto at = [](const char* number) {
+        return Form{{"accountx", number}, {"secretid", "MINE"}, {"namex", "x"}};
+    };
+    EXPECT_EQ(archive.exportdravel(at("100000001"), "10.0.0.1").status, 200);
+    EXPECT_EQ(archive.exportdravel(at("100000002"), "10.0.0.1").status, 200);
+    EXPECT_EQ(archive.exportdravel(at("100000003"), "10.0.0.1").status, 429);
+    EXPECT_EQ(archive.exportdravel(at("100000003"), "10.0.0.2").status, 200);
+    time.now += std::chrono::seconds(60);
+    EXPECT_EQ(archive.exportdravel(at("100000004"), "10.0.0.1").status, 200);
+    EXPECT_EQ(archive.exportdravel(at("100000005"), "10.0.0.1").status, 429);
+    EXPECT_THAT(archive.importdravel(lookup("", "100000005")).variables, refused);
 }
 
 TEST(Forms, ThatAreBrokenOrCutShortAreRefused) {

@@ -35,7 +35,7 @@ struct StateTest : testing::Test {
     RefusingStore store;
     RefusingVault vault;
     Stage stage{{rest.messages, assets, rest.art, rest.fonts, rest.sound, store, vault, rest.network,
-                 rest.settings, rest.system, rest.random}};
+                 rest.settings, rest.system, rest.random, rest.secureRandom}};
     GameRoot& root = stage.makeRoot<GameRoot>();
 };
 

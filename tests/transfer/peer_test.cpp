@@ -59,7 +59,8 @@ const std::vector<Request> writes{
     {openUpload + "type pass \"new\"", "tap transferbt",
      "expect-frame transfer 3 \n expect-frame tpro 1 \n expect-hidden numx \n expect o21 1 \n audit"},
     {openExport, "tap exportx.exportbt",
-     "expect-frame exportx 2 \n expect-frame tpro 1 \n expect exporttimer <= 0"}};
+     "expect-frame exportx 2 \n expect-frame tpro 1 \n expect-shown exportfail \n expect exporttimer <= 0 \n "
+     "audit"}};
 
 void expectFailures(const SessionOptions& options, const std::vector<Request>& requests, int ticks = 3) {
     for (const Request& request : requests) {
@@ -102,11 +103,12 @@ TEST_F(Peer, LookupsFailCleanlyOnASenselessReply) {
 
 TEST_F(Peer, RequestsHaveTheirAgreedForms) {
     play(game, openUpload +
-                   "set haircolor1 \"0x020202\" \n call savechar \n set o21 49 \n tap transferbt \n tick 3");
+                   "type pass \" \" \n set haircolor1 \"0x020202\" \n call savechar \n set o21 49 \n" +
+                   "tap transferbt \n tick 3");
     EXPECT_THAT(heard, StartsWith("POST /tolvenrik/dravelregister.php "));
     EXPECT_EQ(heardForm().size(), 601U);
-    EXPECT_THAT(heardForm(), testing::IsSupersetOf(
-                                 Form{{"passx", ""}, {"haircolor1", "020202"}, {"o21", "50"}, {"c9", "-1"}}));
+    EXPECT_THAT(heardForm(), testing::IsSupersetOf(Form{
+                                 {"passx", " "}, {"haircolor1", "020202"}, {"o21", "50"}, {"c9", "-1"}}));
 
     play(game, "restart \n" + openExport + "tap exportx.exportbt \n tick 3");
     EXPECT_THAT(heard, StartsWith("POST /tolvenrik/exportdravel.php "));
@@ -153,7 +155,7 @@ TEST_F(Peer, ARestoreConvertsWhatItIsGivenAndKeepsItsOwnColoursOtherwise) {
 }
 
 TEST_F(Peer, ARestoreBringsBackEveryUploadedValueButTheSkitsFlag) {
-    play(game, openUpload + "tap transferbt \n tick 3");
+    play(game, openUpload + "type pass \"p\" \n tap transferbt \n tick 3");
     Form values = decodeForm("systemResult=2").value();
     std::map<std::string, std::string> sent;
     for (const auto& [name, value] : heardForm()) {
@@ -176,7 +178,7 @@ TEST_F(Peer, ARestoreBringsBackEveryUploadedValueButTheSkitsFlag) {
 }
 
 TEST_F(Peer, AbsurdNumbersAreTakenAndHarmNothing) {
-    play(game, openUpload + "tap transferbt \n tick 3");
+    play(game, openUpload + "type pass \"p\" \n tap transferbt \n tick 3");
     const Form account = heardForm();
     for (const std::string absurd : {"2147483647", "-2147483648"}) {
         Form values = decodeForm(someAccount).value();
@@ -283,6 +285,66 @@ TEST_F(Peer, ALateExportShowsTheCodeThatWasSentAndStartsTheCooldown) {
         wait exporttimer 1
         tap exportx.exportbt
         expect-frame tpro 2)");
+}
+
+TEST_F(Peer, ARefusedExportSaysSoAndTheNextPressTriesANewCode) {
+    answer = response("409 Conflict", "");
+    play(game,
+         openExport + "tap exportx.exportbt \n tick 3 \n expect-shown exportfail \n expect exporttimer <= 0");
+    const std::string refused = *findVariable(heardForm(), "accountx");
+    play(game, "tap exportfail.closebt \n expect-hidden exportfail \n tap exportx.exportbt \n tick 3");
+    const std::string second = *findVariable(heardForm(), "accountx");
+    EXPECT_NE(second, refused);
+
+    reply("");
+    play(game, "tap exportx.exportbt \n expect-hidden exportfail \n tick 3 \n expect-frame exportx 3");
+    std::string taken = *findVariable(heardForm(), "accountx");
+    EXPECT_NE(taken, second);
+    play(game, "expect-text showid \"" + taken.insert(6, ",").insert(3, ",") + "\"");
+}
+
+TEST_F(Peer, AnUploadWithoutAPasswordIsRefusedAndSaysWhy) {
+    play(game, openUpload + R"(
+        tap transferbt
+        tick 3
+        expect o21 0
+        expect transferonce 1
+        expect-frame transfer 1
+        expect-frame tpro 1
+        expect-text transfer "A password is needed"
+        type pass "now"
+        tap transferbt
+        tick 3
+        expect o21 1
+        expect passx "now")");
+    EXPECT_THAT(heardForm(), Contains(Pair("passx", "now")));
+}
+
+// Always the lowest, so that what the game takes from it shows.
+struct LowestChance : SecureRandom {
+    int between(int first, int /*last*/) override { return first; }
+};
+
+TEST_F(Peer, WhatGuardsAnAccountComesFromTheSecureSourceAndASeededRunRepeats) {
+    LowestChance lowest;
+    SessionOptions options = trusting(certificate);
+    options.secureRandom = &lowest;
+    Session guarded(options);
+    play(guarded, openExport + "tap exportx.exportbt \n tick 3");
+    EXPECT_THAT(heardForm(),
+                testing::IsSupersetOf(Form{{"accountx", "100000000"}, {"secretid", "AAAAAAAAAAAA"}}));
+    EXPECT_EQ(guarded.field("accountx").text(), "100000000");
+    EXPECT_NE(guarded.field("friendid").text(), "AAAAAAA");  // only a name, from the game's own chance
+
+    std::vector<Form> exports;
+    for (int run = 1; run <= 2; ++run) {
+        Session seeded(trusting(certificate));
+        play(seeded, openExport + "tap exportx.exportbt \n tick 3");
+        exports.push_back(heardForm());
+        exports.back().emplace_back("account", seeded.field("accountx").text());
+    }
+    EXPECT_EQ(exports.front(), exports.back());
+    EXPECT_NE(*findVariable(exports.front(), "secretid"), "AAAAAAAAAAAA");
 }
 
 }  // namespace

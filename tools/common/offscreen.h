@@ -36,7 +36,9 @@ struct Offscreen : OffscreenQt {
     MemorySettings settings;
     NotedSystem system;
     Random random{1};
-    Device device{messages, assets, art, fonts, sound, store, vault, network, settings, system, random};
+    SeededSecureRandom secureRandom{random};
+    Device device{messages, assets,  art,      fonts,  sound,  store,
+                  vault,    network, settings, system, random, secureRandom};
     Stage stage{device};
 
     // The stage, stretched to this size, over nothing.

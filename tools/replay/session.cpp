@@ -18,7 +18,7 @@ struct Session::Launch {
           vault(store.hidesSavedGame() ? static_cast<Vault&>(sealed) : file),
           network(host.settings, host.messages),
           stage({host.messages, host.assets, host.art, host.fonts, host.sound, store, vault, network,
-                 host.settings, host.system, host.random_}),
+                 host.settings, host.system, host.random_, host.secureRandom_}),
           root(launchGame(stage)) {}
 
     SqliteStore store;
@@ -30,7 +30,10 @@ struct Session::Launch {
     GameRoot& root;
 };
 
-Session::Session(const SessionOptions& options) : data_(options.data), seed_(options.seed) {
+Session::Session(const SessionOptions& options)
+    : data_(options.data),
+      seed_(options.seed),
+      secureRandom_(options.secureRandom != nullptr ? *options.secureRandom : seededSecureRandom_) {
     if (data_.empty()) {
         if (!temporary_.emplace().isValid()) {
             throw std::runtime_error("no temporary folder can be made for the saved game");

@@ -19,8 +19,9 @@ namespace marovelle {
 
 struct SessionOptions {
     std::uint64_t seed = 1;
-    std::filesystem::path data = {};      // a temporary folder if empty
-    std::filesystem::path settings = {};  // the defaults if empty
+    std::filesystem::path data = {};       // a temporary folder if empty
+    std::filesystem::path settings = {};   // the defaults if empty
+    SecureRandom* secureRandom = nullptr;  // the seeded chance if null
 };
 
 class Session : OffscreenQt {
@@ -76,6 +77,8 @@ private:
     std::filesystem::path data_;
     std::uint64_t seed_;
     Random random_{seed_};
+    SeededSecureRandom seededSecureRandom_{random_};
+    SecureRandom& secureRandom_;
     std::unique_ptr<Launch> launch_;
     Point finger_;
 };

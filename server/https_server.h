@@ -1,0 +1,76 @@
+#pragma once
+// The HTTPS side of the server. It takes connections, reads one request from each within a deadline, and
+// hands each complete request to the handler of its path. Every connection has a thread of its own, so a
+// slow client holds up nobody but itself; how many connections are held at once is bounded, overall and
+// for each client, and the rest wait in the system's short queue or are closed.
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct ssl_ctx_st;
+
+namespace marovelle {
+
+struct Request {
+    std::string path;
+    std::string contentType;
+    std::string body;
+    std::string client;  // the client's address, or for IPv6 its /64 network, which one holder has
+};
+
+struct Reply {
+    int status = 200;
+    std::string body = {};
+};
+
+using Handler = std::function<Reply(const Request&)>;
+
+struct Patience {
+    using Duration = std::chrono::milliseconds;
+    Duration firstByte{5000};  // from the connection to the request's first byte, the handshake included
+    Duration request{20000};   // from the connection to the request's last byte
+    Duration reply{20000};     // for writing the reply
+    std::size_t connections = 512;
+    std::size_t perClient = 64;
+    std::size_t largestBody = 128 << 10;
+};
+
+class HttpsServer {
+public:
+    // Throws when the certificate and key cannot be used.
+    HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
+                std::map<std::string, Handler> routes, Patience patience = {});
+    // Stops, and waits until every connection has ended.
+    ~HttpsServer();
+
+    // Listens on the address and port, 0 for any free port, and gives the port. Throws if it cannot.
+    int listen(const std::string& address, int port);
+    // Answers requests, a POST to one of the routes' paths, until stop() is called.
+    void serve();
+    // Cuts every connection short, and ends serve(). Safe to call from any thread.
+    void stop();
+
+private:
+    void answer(int socket, const std::string& client);
+    void ended(const std::string& client);
+
+    std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
+    const std::map<std::string, Handler> routes_;
+    const Patience patience_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::size_t open_ = 0;
+    std::map<std::string, std::size_t> openFor_;
+};
+
+}  // namespace marovelle

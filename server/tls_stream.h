@@ -1,0 +1,69 @@
+#pragma once
+// One TLS connection over a non-blocking socket, where every step waits no longer than a deadline. The
+// server speaks through it, and so do the tests and the benchmark, as clients.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct ssl_st;
+struct ssl_ctx_st;
+struct sockaddr_storage;
+
+namespace marovelle {
+
+class TlsStream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Takes the socket, and closes it at the end. `wake`, if given, is a file whose becoming readable cuts
+    // every wait short.
+    TlsStream(int socket, ssl_ctx_st* context, bool asServer, int wake = -1);
+    ~TlsStream();
+    TlsStream(const TlsStream&) = delete;
+    TlsStream& operator=(const TlsStream&) = delete;
+
+    void until(Clock::time_point deadline) { deadline_ = deadline; }
+    ssl_st* session() const { return session_.get(); }
+
+    // Each is false once the other side has gone, failed or run out of time.
+    bool handshake();
+    bool read(std::string& into);  // adds what arrives
+    bool write(std::string_view text);
+
+private:
+    template <class Step>
+    bool drive(Step step);
+    bool await(short events);
+
+    int socket_;
+    int wake_;
+    std::unique_ptr<ssl_st, void (*)(ssl_st*)> session_;
+    bool handshaken_ = false;
+    Clock::time_point deadline_;
+};
+
+// The socket address for a text address and port; false when the text is no address.
+bool placeOf(const std::string& address, int port, sockaddr_storage& place);
+
+// The client's side, for the tests and the benchmark.
+struct Exchange {
+    int status = 0;
+    std::string body;
+};
+
+// A client context that trusts only `certificate`, or anything when it is empty.
+std::shared_ptr<ssl_ctx_st> clientContext(const std::string& certificate = "");
+
+// A connected non-blocking socket, from the address `from` if given; -1 if it cannot connect in time.
+int connectTo(const std::string& address, int port, const std::string& from = "",
+              std::chrono::milliseconds patience = std::chrono::seconds(5));
+
+// Posts a form to `path` and reads the whole reply; nothing when the exchange fails or runs out of time.
+std::optional<Exchange> post(ssl_ctx_st* context, const std::string& address, int port,
+                             const std::string& path, const std::string& body, const std::string& from = "",
+                             std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+}  // namespace marovelle

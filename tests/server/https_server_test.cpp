@@ -1,0 +1,167 @@
+#include "https_server.h"
+
+#include <gmock/gmock.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+#include "certificate.h"
+#include "tls_stream.h"
+
+namespace marovelle {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::filesystem::path folder = testing::TempDir() + "https-server-" + std::to_string(getpid());
+const std::filesystem::path certificate = folder / "certificate.pem";
+
+struct Served : testing::Test {
+    static void SetUpTestSuite() {
+        std::filesystem::create_directories(folder);
+        ensureCertificate(certificate, folder / "key.pem", {"127.0.0.1", "::1"});
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    void start(Patience patience = {}, const std::string& address = "127.0.0.1") {
+        const Handler echo = [](const Request& request) {
+            return Reply{200, "client=" + request.client + "&body=" + request.body};
+        };
+        server = std::make_unique<HttpsServer>(certificate, folder / "key.pem",
+                                               std::map<std::string, Handler>{{"/echo", echo}}, patience);
+        port = server->listen(address, 0);
+        serving = std::thread([this] { server->serve(); });
+    }
+
+    void TearDown() override {
+        if (server) {
+            server->stop();
+            serving.join();
+        }
+    }
+
+    std::optional<Exchange> echo(const std::string& body, const std::string& from = "",
+                                 const std::string& address = "127.0.0.1") const {
+        return post(trusting.get(), address, port, "/echo", body, from);
+    }
+
+    // Sends `request` as it stands and gives all that comes back.
+    std::string exchange(const std::string& request) const {
+        TlsStream stream(connectTo("127.0.0.1", port), trusting.get(), false);
+        stream.until(std::chrono::steady_clock::now() + 5s);
+        std::string reply;
+        if (stream.handshake() && stream.write(request)) {
+            while (stream.read(reply)) {
+            }
+        }
+        return reply;
+    }
+
+    std::shared_ptr<ssl_ctx_st> trusting = clientContext(certificate);
+    std::unique_ptr<HttpsServer> server;
+    std::thread serving;
+    int port = 0;
+};
+
+// Whether the server has closed the socket within `patience`.
+bool closedWithin(int socket, std::chrono::milliseconds patience) {
+    pollfd wait{socket, POLLIN, 0};
+    char byte = 0;
+    return poll(&wait, 1, static_cast<int>(patience.count())) == 1 && recv(socket, &byte, 1, 0) <= 0;
+}
+
+TEST_F(Served, ASlowClientIsCutAtItsDeadlineWhileOthersAreAnswered) {
+    start({.firstByte = 300ms, .request = 800ms});
+    const auto begun = std::chrono::steady_clock::now();
+    const int idle = connectTo("127.0.0.1", port);
+    TlsStream trickle(connectTo("127.0.0.1", port), trusting.get(), false);
+    trickle.until(begun + 5s);
+    ASSERT_TRUE(trickle.handshake());
+
+    const auto answer = echo("a=1");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_THAT(answer->body, HasSubstr("body=a=1"));
+
+    // A byte every 100 ms would keep a timeout between reads from ever running out.
+    const std::string request = "POST /echo HTTP/1.1\r\nContent-Length: 1\r\n\r\nx";
+    std::string reply;
+    bool cut = false;
+    for (std::size_t sent = 0; sent < request.size() && !cut; ++sent) {
+        trickle.write(request.substr(sent, 1));
+        std::this_thread::sleep_for(100ms);
+        trickle.until(std::chrono::steady_clock::now() + 1ms);
+        cut = !trickle.read(reply) && (SSL_get_shutdown(trickle.session()) & SSL_RECEIVED_SHUTDOWN) != 0;
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(reply, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 3s);
+    EXPECT_TRUE(closedWithin(idle, 0ms)) << "the idle one went first";
+    close(idle);
+}
+
+TEST_F(Served, ARequestIsJudgedByItsHeadBeforeItsBodyIsRead) {
+    start({.largestBody = 100});
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"POST /echo?x=1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nb=2 and more", "HTTP/1.1 200"},
+        {"POST /echo HTTP/1.1\r\ncontent-length:  100\r\n\r\n" + std::string(100, 'z'), "HTTP/1.1 200"},
+        {"GET /echo HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
+        {"POST /other HTTP/1.1\r\nContent-Length: 1\r\n\r\n", "HTTP/1.1 404"},
+        {"POST /echo HTTP/1.1\r\n\r\n", "HTTP/1.1 411"},
+        {"POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
+        {"POST /echo HTTP/1.1\r\nContent-Length: 101\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /echo HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "HTTP/1.1 400"},
+        {"POST /echo HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400"},
+        {"hello\r\n\r\n", "HTTP/1.1 400"},
+        {"POST /echo HTTP/1.1\r\nX: " + std::string(20000, 'x') + "\r\n\r\n", "HTTP/1.1 431"},
+        {"POST /echo HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 1\r\n\r\nq",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200"},
+    };
+    for (const auto& [request, reply] : cases) {
+        EXPECT_THAT(exchange(request), StartsWith(reply)) << request.substr(0, 60);
+    }
+    EXPECT_THAT(exchange(cases[0].first),
+                HasSubstr("\r\nConnection: close\r\n\r\nclient=127.0.0.1&body=b=2"));
+}
+
+TEST_F(Served, EachClientHoldsOnlySoManyConnectionsAndTheRestWait) {
+    start({.firstByte = 10s, .connections = 3, .perClient = 2});
+    std::vector<int> held;
+    for (int connection = 0; connection < 3; ++connection) {
+        held.push_back(connectTo("127.0.0.1", port, "127.0.0.2"));
+    }
+    EXPECT_TRUE(closedWithin(held.back(), 2s)) << "one more than the client may hold";
+    close(held.back());
+    held.back() = connectTo("127.0.0.1", port, "127.0.0.3");
+
+    // Every place is taken, so the next request waits until one is given up.
+    auto waiting = std::async(std::launch::async, [&] { return echo("w=1", "127.0.0.4"); });
+    EXPECT_EQ(waiting.wait_for(300ms), std::future_status::timeout);
+    close(held.front());
+    ASSERT_TRUE(waiting.get());
+    for (std::size_t connection = 1; connection < held.size(); ++connection) {
+        close(held[connection]);
+    }
+}
+
+TEST_F(Served, AClientIsKnownByItsAddressAndOverIPv6ByItsNetwork) {
+    try {
+        start({}, "::");
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "this machine has no IPv6";
+    }
+    const auto four = echo("", "127.0.0.7");
+    const auto six = echo("", "", "::1");
+    ASSERT_TRUE(four && six) << "the certificate names 127.0.0.1 and ::1, and a client checks them";
+    EXPECT_THAT(four->body, StartsWith("client=127.0.0.7&"));
+    EXPECT_THAT(six->body, StartsWith("client=::/64&"));
+}
+
+}  // namespace
+}  // namespace marovelle
