@@ -187,6 +187,7 @@ int HttpsServer::listen(const std::string& address, int port) {
 }
 
 void HttpsServer::serve() {
+    require(listener_ >= 0, "serving before listening");
     for (;;) {
         {
             std::unique_lock lock(mutex_);
