@@ -88,21 +88,21 @@ Answer Archive::dravellogin(const Form& request, const std::string& client) {
     }
     // Numbers that no account can have share one entry, so that they cannot fill the guard.
     const std::string key = isNineDigits(number) ? *number : "";
-    if (!logins_.admits(client, key)) {
+    if (!logins_.begin(client, key)) {
         return notFound;
     }
     const auto record = [&] {
         const std::scoped_lock lock(mutex_);
         return read(account, *number);
     }();
-    const auto secretid = hashing(
-        [&] { return unseal(record ? record->sealed : decoy_, password != nullptr ? *password : ""); });
-    if (!record || !secretid) {
-        logins_.failed(client, key);
+    const bool answerable = record && password != nullptr;
+    const std::string typed = password != nullptr ? *password : "";
+    const auto secretid = hashing([&] { return unseal(answerable ? record->sealed : decoy_, typed); });
+    if (!answerable || !secretid) {
         return notFound;
     }
-    logins_.succeeded(key);
-    return found(record->values, {{"passx", *password}, {"secretid", *secretid}});
+    logins_.succeeded(client, key);
+    return found(record->values, {{"passx", typed}, {"secretid", *secretid}});
 }
 
 Answer Archive::importdravel(const Form& request, const std::string&) {

@@ -30,18 +30,26 @@ steady_clock::time_point LoginGuard::nextTry(Book& book, const std::string& key,
     return failures.last + wait;
 }
 
-bool LoginGuard::admits(const std::string& client, const std::string& number) {
-    const std::scoped_lock lock(mutex_);
+steady_clock::duration LoginGuard::waitLocked(const std::string& client, const std::string& number) {
     const auto now = clock_();
-    if (now < nextTry(clients_, client, rules_.clientLock)) {
-        return false;
-    }
-    const bool failedLately = clients_.contains(client);
-    return !failedLately || now >= nextTry(accounts_, number, rules_.accountLock);
+    const auto clientsTurn = nextTry(clients_, client, rules_.clientLock);
+    // The account's lock holds only clients that have failed lately.
+    const auto turn = clients_.contains(client)
+                          ? std::max(clientsTurn, nextTry(accounts_, number, rules_.accountLock))
+                          : clientsTurn;
+    return std::max(turn, now) - now;
 }
 
-void LoginGuard::failed(const std::string& client, const std::string& number) {
+steady_clock::duration LoginGuard::wait(const std::string& client, const std::string& number) {
     const std::scoped_lock lock(mutex_);
+    return waitLocked(client, number);
+}
+
+bool LoginGuard::begin(const std::string& client, const std::string& number) {
+    const std::scoped_lock lock(mutex_);
+    if (waitLocked(client, number) > steady_clock::duration::zero()) {
+        return false;
+    }
     const auto now = clock_();
     for (auto* failures : {&clients_[client], &accounts_[number]}) {
         const bool forgotten = now - failures->last >= rules_.forgetAfter;
@@ -51,11 +59,15 @@ void LoginGuard::failed(const std::string& client, const std::string& number) {
         forgetOld(clients_);
         forgetOld(accounts_);
     }
+    return true;
 }
 
-void LoginGuard::succeeded(const std::string& number) {
+void LoginGuard::succeeded(const std::string& client, const std::string& number) {
     const std::scoped_lock lock(mutex_);
     accounts_.erase(number);
+    if (const auto found = clients_.find(client); found != clients_.end() && --found->second.count <= 0) {
+        clients_.erase(found);
+    }
 }
 
 void LoginGuard::forgetOld(Book& book) {

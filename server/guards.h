@@ -31,12 +31,15 @@ class LoginGuard {
 public:
     explicit LoginGuard(Clock clock, LoginRules rules = {});
 
-    // Whether a login to account `number` from `client` may be checked now.
-    bool admits(const std::string& client, const std::string& number);
-    void failed(const std::string& client, const std::string& number);
-    // The owner is in, so the account's failures are forgotten; the client's are not, or a stranger could
-    // clear them by opening an account of their own between guesses.
-    void succeeded(const std::string& number);
+    // How long a login to account `number` from `client` must wait before it is checked; zero when it may
+    // be checked now.
+    std::chrono::steady_clock::duration wait(const std::string& client, const std::string& number);
+    // Whether it may be checked now. If so it counts as a failure at once, so that many tries sent together
+    // cannot all slip in before the first of them has failed; `succeeded` takes that back.
+    bool begin(const std::string& client, const std::string& number);
+    // The owner is in, so the account's failures are forgotten. Of the client's, only this try's failure is
+    // taken back, or a stranger could clear them by opening an account of their own between guesses.
+    void succeeded(const std::string& client, const std::string& number);
 
 private:
     struct Failures {
@@ -45,9 +48,10 @@ private:
     };
     using Book = std::map<std::string, Failures>;
 
-    // When the next try may come, or nothing when there are no failures on record.
+    // When the next try may come; the distant past when there are no failures on record.
     std::chrono::steady_clock::time_point nextTry(Book& book, const std::string& key,
                                                   std::chrono::seconds lock);
+    std::chrono::steady_clock::duration waitLocked(const std::string& client, const std::string& number);
     void forgetOld(Book& book);
 
     Clock clock_;

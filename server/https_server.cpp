@@ -23,7 +23,7 @@ using Clock = TlsStream::Clock;
 
 constexpr int backlog = 128;
 constexpr std::size_t largestHead = 16 << 10;
-constexpr auto pauseWhenOutOfFiles = std::chrono::milliseconds(100);
+constexpr auto pauseWhenOutOfRoom = std::chrono::milliseconds(100);
 
 std::string lowered(std::string text) {
     for (char& letter : text) {
@@ -187,6 +187,7 @@ int HttpsServer::listen(const std::string& address, int port) {
 }
 
 void HttpsServer::serve() {
+    require(listener_ >= 0, "serving before listening");
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -201,7 +202,7 @@ void HttpsServer::serve() {
             accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (socket < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                std::this_thread::sleep_for(pauseWhenOutOfFiles);
+                std::this_thread::sleep_for(pauseWhenOutOfRoom);
             }
             continue;
         }
@@ -215,10 +216,20 @@ void HttpsServer::serve() {
             ++openFor_[client];
             ++open_;
         }
-        std::thread([this, socket, client] {
-            answer(socket, client);
+        try {
+            std::thread([this, socket, client] {
+                try {
+                    answer(socket, client);
+                } catch (const std::exception&) {
+                    // Out of memory, most likely: this client goes without an answer, and the others go on.
+                }
+                ended(client);
+            }).detach();
+        } catch (const std::system_error&) {
+            close(socket);
             ended(client);
-        }).detach();
+            std::this_thread::sleep_for(pauseWhenOutOfRoom);
+        }
     }
 }
 

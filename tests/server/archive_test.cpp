@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sealing.h"
 #include "stage/form.h"
 
 namespace marovelle {
@@ -61,6 +62,18 @@ TEST(Archive, OnlyTheOwnerReplacesARecordAndAnAccountNeedsAPassword) {
     EXPECT_THAT(archive.dravellogin(lookup("new")).variables, testing::Contains(Pair("xnamex1", "second")));
     EXPECT_THAT(archive.importdravel(lookup()).variables,
                 ElementsAre(Pair("systemResult", "2"), Pair("xnamex1", "second")));
+}
+
+TEST(Archive, AnAccountStoredEarlierWithoutAPasswordStillOpensButNotToARequestWithout) {
+    const std::filesystem::path file = testing::TempDir() + "earlier-" + std::to_string(getpid());
+    Archive archive(file);
+    Database::Statement(Database(file), "INSERT INTO records VALUES ('account', '123456789', ?, ?, ?)")
+        .with({hashSecret("OLD"), seal("OLD", ""), "namex1=old"})
+        .next();
+    EXPECT_THAT(archive.dravellogin(lookup("")).variables, testing::Contains(Pair("xsecretid", "OLD")));
+    EXPECT_THAT(archive.dravellogin({{"systemCall", "checkLogin"}, {"accountx", "123456789"}}).variables,
+                refused);
+    std::filesystem::remove(file);
 }
 
 // A clock that moves only when told.
