@@ -5,6 +5,7 @@
 #include "dressup/extra_buttons.h"
 #include "dressup/page.h"
 #include "figure/dressing.h"
+#include "figure/figure.h"
 #include "widgets/selection_mark.h"
 
 namespace marovelle {
@@ -15,8 +16,14 @@ constexpr double middleX = 431;
 struct Zoom {
     double y;
     double scale;
+    bool wholeFigure = false;
 };
-constexpr std::array<Zoom, zoomSteps> zooms{{{408, 1}, {470, 1.35}, {540, 1.7}, {480, 2.2}, {680, 2.2}}};
+constexpr std::array<Zoom, zoomSteps> zooms{
+    {{408, 1, true}, {470, 1.35, true}, {540, 1.7}, {480, 2.2}, {680, 2.2}}};
+
+const Zoom& zoomOf(const GameRoot& root) {
+    return zooms[static_cast<std::size_t>(std::clamp(root.zoomin.integer(), 1, zoomSteps) - 1)];
+}
 
 struct View {
     double figureX;
@@ -100,10 +107,36 @@ void customupdate(GameRoot& root) {
     custombox->stopAt(page != nullptr ? page->frame : closedFrame);
     rightbar->find<SelectionMark>("customx")->mark(root.custompage.integer() - 1);
 
-    const Zoom& zoom = zooms[static_cast<std::size_t>(std::clamp(root.zoomin.integer(), 1, zoomSteps) - 1)];
+    const Zoom& zoom = zoomOf(root);
     Clip* holder = root.find("char");
     holder->moveTo(view.figureX, zoom.y);
     holder->setScale(root.startscalex.numberOr(1) * zoom.scale, root.startscaley.numberOr(1) * zoom.scale);
+    fitBesidePage(root);
+}
+
+void fitBesidePage(GameRoot& root) {
+    Clip* holder = root.find("char");
+    Figure* figure = holder != nullptr ? holder->find<Figure>("char") : nullptr;
+    if (figure == nullptr) {
+        return;
+    }
+    figure->setScale(1);
+    figure->moveTo(0, 0);
+    const PageInfo* page = openPage(root);
+    const bool besidePage = root.numopen == HomeLayout::normal && root.hideall == Flag::off;
+    if (page == nullptr || !besidePage || !zoomOf(root).wholeFigure) {
+        return;
+    }
+    constexpr double margin = 4;
+    const Rect room{margin, 0, page->box().x - 2 * margin, stageRect.height};
+    const Rect drawn = figure->stageBounds();
+    if (drawn.x >= room.x && drawn.right() <= room.right()) {
+        return;
+    }
+    // Smaller about the feet, then moved to the middle of the room.
+    figure->setScale(std::min(1.0, room.width / drawn.width));
+    const double shift = room.centre().x - figure->stageBounds().centre().x;
+    figure->moveTo(shift / holder->scaleX(), 0);
 }
 
 }  // namespace marovelle

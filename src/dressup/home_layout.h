@@ -11,4 +11,8 @@ constexpr int zoomSteps = 5;
 // Does nothing on other screens.
 void customupdate(GameRoot& root);
 
+// Beside an open page, shrinks the whole figure, if it must, so that what it wears stays clear of the page
+// and the stage's edge. The pages call it whenever the character changes.
+void fitBesidePage(GameRoot& root);
+
 }  // namespace marovelle

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dressup/home_layout.h"
+
 namespace marovelle {
 
 const PageInfo* openPage(const GameRoot& root) {
@@ -21,6 +23,7 @@ Page::Page(Place place, const PageInfo& info)
         if (shown_ != edited(root)) {
             shown_ = edited(root);
             refresh();
+            fitBesidePage(root);
         }
     });
 }

@@ -67,7 +67,7 @@ void Collection::updatecollection(int page) {
     backshow.setFill(shelfColours[static_cast<std::size_t>(page - 1)]);
     rightbt.setCaption(std::to_string(page) + "/" + std::to_string(ItemGrid::pages));
     for (int stars = 1; stars <= mostStars; ++stars) {
-        starbt[stars].setColour(stars == std::min(page, mostStars) ? theme::pink : theme::lilac);
+        starbt[stars].setColour(stars == std::min(page, mostStars) ? theme::white : theme::lilac);
     }
 }
 

@@ -14,10 +14,17 @@ constexpr Rect previewBox{476, 70, 176, 164};
 constexpr Grid switchColumn{{662, 70, 146, 164}, 1, 2, 10};
 constexpr Grid stepperColumn{{476, 246, 332, 228}, 1, 5, 7};
 
-// A plain face stands in for the character's own, so that no button shows a blank.
-SkitFace filledIn(SkitFace face) {
-    for (int* feature : {&face.eyes, &face.eyebrows, &face.mouth}) {
-        *feature = std::max(*feature, 1);
+// What a preset keeps of the speaker's own is drawn from the speaker's character. Without one, plain
+// features stand in, so that no button shows a blank.
+SkitFace filledIn(SkitFace face, const Character& own) {
+    using enum Attribute;
+    for (const auto& [feature, attribute] : {std::pair{&face.eyes, eyes},
+                                             {&face.eyebrows, eyebrows},
+                                             {&face.mouth, mouth},
+                                             {&face.blush, blush}}) {
+        if (*feature == ownFeature) {
+            *feature = std::max(own[attribute].integer(), attribute == blush ? ownFeature : 1);
+        }
     }
     return face;
 }
@@ -62,6 +69,7 @@ FaceEditor::FaceEditor(Place place)
 }
 
 void FaceEditor::addPresets() {
+    const Character& speaker = root.character(root.skitcharm(speaker_.side, speaker_.part).integer());
     for (int preset = 1; preset <= FacePresets::count; ++preset) {
         const bool own = preset == 1;
         const ButtonLook look{.icon = own ? "retry" : "",
@@ -73,7 +81,7 @@ void FaceEditor::addPresets() {
         if (!own) {
             button.face()
                 .add<FacePreview>("", button.faceBox().inset(3))
-                .showFace(filledIn(stage().once<FacePresets>().appliedTo({}, preset)));
+                .showFace(filledIn(stage().once<FacePresets>().appliedTo({}, preset), speaker));
         }
     }
     selectedx = &add<SelectionMark>("selectedx", presetGrid);

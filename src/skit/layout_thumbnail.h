@@ -24,7 +24,7 @@ private:
     Picture& picture_ = add<Picture>("", "skit/doll");
 };
 
-// Its frame is the layout.
+// Its frame is the layout; 0 for a part that has none, which shows a faint hint of the camera instead.
 class LayoutThumbnail : public Clip {
 public:
     // A box taller than the stage's shape shows more sky.
@@ -35,6 +35,7 @@ public:
 
 private:
     Clip& scene_;
+    Picture& hint_;
     Doll& char1;
     Doll& char2;
 };

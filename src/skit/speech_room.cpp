@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "figure/rig.h"
+#include "widgets/layout.h"
 #include "widgets/speech.h"
 
 namespace marovelle {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr double smallestScale = 0.8;
 constexpr double largestScale = 1.2;
-constexpr Rect room = stageRect.inset(4);
 constexpr Rect nameTagRoom{-60, -28, 120, 28};
 
 // One speaker's name tag and bubble, in the stage's units.
@@ -22,10 +22,7 @@ struct Balloon {
 
     Rect box() const { return extent.moved(origin.x, origin.y); }
 
-    void bringOnStage() {
-        origin.x += std::max(0.0, room.x - box().x) - std::max(0.0, box().right() - room.right());
-        origin.y += std::max(0.0, room.y - box().y) - std::max(0.0, box().bottom() - room.bottom());
-    }
+    void bringOnStage() { origin = origin + shiftInto(box(), speechRoom); }
 };
 
 Balloon standUpright(Figure& figure) {

@@ -1,5 +1,6 @@
 #include "studio/chat_panel.h"
 
+#include <algorithm>
 #include <array>
 
 #include "figure/avatar.h"
@@ -20,11 +21,13 @@ constexpr std::array hiddenLabels{"None", "Name", "Chat", "All"};
 ChatPanel::Row::Row(Place place, const Rect& box, int position) : GameClip(std::move(place)), pos(position) {
     const Grid buttons{{box.x + 6, box.bottom() - buttonHeight - 7, box.width - 12, buttonHeight}, 3, 1, 5};
     add<Shape>("", theme::card(box, theme::mist));
-    Clip& preview = add("chatx");
-    preview.moveTo(box.centre().x, buttons.area.y - 2);
-    preview.setScale(previewScale);
-    speech = &preview.add<Speech>("");
-    add<Avatar>("char", Point{box.x + 26, buttons.area.y - 20}, 0.7).dress(root.character(pos));
+    preview = &add("chatx");
+    preview->moveTo(box.centre().x, buttons.area.y - 2);
+    speech = &preview->add<Speech>("");
+    auto& face = add<Avatar>("char", Point{box.x + 26, buttons.area.y - 20}, 0.7);
+    face.dress(root.character(pos));
+    const double besideFace = face.matrix().map(face.localBounds()).right() + 2;
+    room = {besideFace, box.y + 4, box.right() - 6 - besideFace, buttons.area.y - box.y - 4};
 
     chatbt =
         &add<Button>("chatbt", buttons.cell(1),
@@ -62,6 +65,16 @@ void ChatPanel::Row::refresh(TextField& ruler) {
     }
     speech->namex.showName(root.namex[pos].text());
     speech->namex.setVisible(!hidesName(mode));
+
+    // A long line's bubble is made smaller, if it must, and moved clear of the face.
+    preview->setScale(previewScale);
+    const Rect onStage = stageMatrix().map(room);
+    const Rect shown = shownBox(*speech);
+    if (!shown.empty()) {
+        preview->setScale(previewScale *
+                          std::min({1.0, onStage.width / shown.width, onStage.height / shown.height}));
+    }
+    keepWithin(*speech, onStage);
 }
 
 ChatPanel::ChatPanel(Place place, Studio& studio)

@@ -21,6 +21,8 @@ private:
         void refresh(TextField& ruler);
 
         int pos;
+        Rect room;  // for the preview: beside the small face and above the buttons
+        Clip* preview;
         Speech* speech;
         Button* chatbt;
         Button* emotebt;

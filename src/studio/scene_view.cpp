@@ -86,6 +86,7 @@ void SceneView::drawCharacter(int pos) {
                          .height = root.heightx[pos].integer(),
                          .emote = root.sceneemote[pos].integer(),
                          .mirrored = mirrored});
+    keepWithin(speech);
 }
 
 void SceneView::depthgo() {

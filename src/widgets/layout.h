@@ -1,6 +1,8 @@
 #pragma once
 // Arithmetic for laying out rows and grids, and for stepping through pages.
 
+#include <algorithm>
+
 #include "stage/geometry.h"
 
 namespace marovelle {
@@ -19,6 +21,12 @@ struct Grid {
         return {area.x + (number - 1) % columns * width, area.y + row * height, width - gap, height - gap};
     }
 };
+
+// How far a box that fits in the room must move to lie within it.
+constexpr Point shiftInto(const Rect& box, const Rect& room) {
+    return {std::max(0.0, room.x - box.x) - std::max(0.0, box.right() - room.right()),
+            std::max(0.0, room.y - box.y) - std::max(0.0, box.bottom() - room.bottom())};
+}
 
 // A step past either end of first..last comes in at the other.
 constexpr int wrapped(int value, int first, int last) {

@@ -47,10 +47,9 @@ Button& PosePicker::addCell(std::string name, int cell) {
     auto& button =
         add<Button>(std::move(name), box, ButtonLook{.colour = theme::mist}, [this, cell] { pick(cell); });
     const Rect face = button.faceBox().inset(2);
-    posex.push_back(&button.face().add<PoseThumbnail>(
-        "posex" + std::to_string(cell), Rect{face.x, face.y, face.width, face.height - captionLine}));
+    posex.push_back(&button.face().add<PoseThumbnail>("posex" + std::to_string(cell), face));
 
-    // A name that needs a second line grows upward, over the feet.
+    // A name that needs a second line grows upward; `fitCaption` lifts the figure above it.
     TextStyle style = theme::paragraph(theme::smallestText);
     style.verticalAlign = Align::end;
     style.outline = theme::mist;
@@ -58,6 +57,13 @@ Button& PosePicker::addCell(std::string name, int cell) {
     captions_.push_back(&button.face().add<TextField>(
         "", Rect{face.x, face.bottom() - 2 * captionLine, face.width, 2 * captionLine}, style));
     return button;
+}
+
+void PosePicker::fitCaption(std::size_t cell, const std::string& name) {
+    captions_[cell]->setText(name);
+    const Rect face = posebt[static_cast<int>(cell) + 1].faceBox().inset(2);
+    const double lines = std::max<double>(1, static_cast<double>(captions_[cell]->lines().size()));
+    posex[cell]->fitInto(Rect{face.x, face.y, face.width, face.height - lines * captionLine});
 }
 
 void PosePicker::addShadowSwitch() {
@@ -110,7 +116,7 @@ void PosePicker::updateselect() {
         const int shown = stanceBeforePage() + static_cast<int>(cell) + 1;
         posex[cell]->showStance(shown);
         posex[cell]->dress(model);
-        captions_[cell]->setText(book.nameOf(shown));
+        fitCaption(cell, book.nameOf(shown));
     }
     selectedpose.mark(stance().integer() - stanceBeforePage());
     if (shadowx != nullptr) {

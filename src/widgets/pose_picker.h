@@ -41,6 +41,7 @@ private:
     int stanceBeforePage() const;
     Rect footer() const;
     Button& addCell(std::string name, int cell);
+    void fitCaption(std::size_t cell, const std::string& name);
     void addShadowSwitch();
     void turnPage(int step);
     void switchSet();

@@ -11,6 +11,9 @@ class PoseThumbnail : public Clip {
 public:
     PoseThumbnail(Place place, const Rect& box);
 
+    // Moves and scales the figure to stand in another box.
+    void fitInto(const Rect& box);
+
     // At one size whatever the character's height.
     void dress(const Character& look);
     void showStance(int stance) { stopAt(stance); }

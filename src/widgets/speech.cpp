@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "widgets/layout.h"
 #include "widgets/theme.h"
 
 namespace marovelle {
@@ -79,6 +80,27 @@ void placeSpeech(Figure& figure, const SpeechPlacing& placing) {
     const double lift = root.chatheight.numberOr(liftByHeight.front());
     figure.anchorToHead({0, (placing.lowered ? nameTagRoom : 0) - lift},
                         byCheek ? Point{72, 90 - lift} : Point{-50, 70 - lift});
+}
+
+Rect shownBox(const Speech& speech) {
+    Rect shown;
+    for (const Clip* part : std::initializer_list<const Clip*>{&speech.namex, &speech.chatx}) {
+        if (part->visible()) {
+            shown = shown.united(part->stageBounds());
+        }
+    }
+    return shown;
+}
+
+void keepWithin(Speech& speech, const Rect& room) {
+    speech.moveTo(0, 0);
+    const Rect shown = shownBox(speech);
+    if (shown.empty()) {
+        return;
+    }
+    const Point shift = shiftInto(shown, room);
+    const Matrix fromStage = speech.parent()->stageMatrix().inverted();
+    speech.moveTo(fromStage.map(shown.centre() + shift) - fromStage.map(shown.centre()));
 }
 
 }  // namespace marovelle

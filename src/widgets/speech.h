@@ -41,6 +41,9 @@ public:
     SpeechBubble& chatx = add<SpeechBubble>("chatx");
 };
 
+// What a speech keeps inside of: the stage, less a little at its edges.
+constexpr Rect speechRoom = stageRect.inset(4);
+
 struct SpeechPlacing {
     int index = 1;   // the studio position or skit side, which owns a `chatscaleextra`
     int height = 1;  // the character's `heightx`
@@ -51,5 +54,11 @@ struct SpeechPlacing {
 
 // Lifts and scales the holder to suit the character's height, and shows or hides the emote.
 void placeSpeech(Figure& figure, const SpeechPlacing& placing);
+
+// The box on the stage round its name tag and bubble, those that show. Empty if neither does.
+Rect shownBox(const Speech& speech);
+
+// Moves the speech within its holder so that its `shownBox` lies in the room, a box on the stage.
+void keepWithin(Speech& speech, const Rect& room = speechRoom);
 
 }  // namespace marovelle

@@ -116,5 +116,25 @@ TEST_F(EditorTest, AnOpenPageRestsEvenWithADamagedCharacter) {
     }
 }
 
+TEST_F(EditorTest, WideWingsStayClearOfThePageAndTheStageEdge) {
+    const auto figure = [&] { return root.findPath({"char", "char"})->stageBounds(); };
+    play(session, "tap otherbt");
+    const Rect plain = figure();
+    for (const int wings : {24, 7, 5}) {
+        edited(root)[Attribute::wings] = wings;
+        play(session, "call updatechar \n tick 1");
+        EXPECT_GE(figure().x, 0) << wings;
+        EXPECT_LE(figure().right(), widePage.x) << wings;
+    }
+    edited(root)[Attribute::wings] = notWorn;
+    play(session, "call updatechar \n tick 1");
+    EXPECT_EQ(figure(), plain);
+
+    // A close-up is left as near as it is.
+    edited(root)[Attribute::wings] = 24;
+    play(session, "tap facebt");
+    EXPECT_GT(figure().width, widePage.x);
+}
+
 }  // namespace
 }  // namespace marovelle

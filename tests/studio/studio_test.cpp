@@ -2,11 +2,14 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
+#include "replay/finder.h"
 #include "replay/script.h"
 #include "replay/session.h"
 #include "studio/layouts.h"
 #include "studio/scene_rules.h"
+#include "widgets/speech.h"
 
 namespace marovelle {
 namespace {
@@ -73,6 +76,26 @@ TEST_F(InStudio, TheFullViewGivesBackThePlayersOwnQuality) {
     EXPECT_EQ(session.stage().quality(), Quality::high);
     play(session, "tap hiderbt");
     EXPECT_EQ(session.stage().quality(), Quality::low);
+}
+
+TEST_F(InStudio, ALongBubbleStaysOnTheStageAndClearOfItsRowsFace) {
+    const std::string line(90, 'w');
+    root.scenechat[1] = line;
+    play(session, "tap bt1 \n tap cancelbt");
+    const auto bubble = [&] { return shownBox(Speech::of(*findClip(root, "char1")->find<Figure>("char"))); };
+    for (const auto& [x, flip, turn] : {std::tuple{830, 1, 1}, {20, 1, 1}, {20, 2, 1}, {830, 2, 3}}) {
+        root.xpos[1] = x;
+        root.sceneflip[1] = flip;
+        root.scenerotation[1] = turn;
+        play(session, "call updatescene");
+        EXPECT_EQ(bubble().united(stageRect), stageRect) << x << " " << flip << " " << turn;
+    }
+
+    play(session, "tap topscene.chatbt");
+    const Clip& row = *findClip(root, "chatx1");
+    const Rect preview = row.find("chatx")->stageBounds();
+    EXPECT_FALSE(preview.overlaps(row.find("char")->stageBounds()));
+    EXPECT_EQ(preview.united(row.stageBounds()), row.stageBounds());
 }
 
 TEST_F(InStudio, EveryPanelOpensOnADamagedScene) {
