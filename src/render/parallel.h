@@ -4,7 +4,11 @@
 
 namespace marovelle {
 
-// Calls `work` with 0 to count - 1, on as many cores as are free.
+// Calls `work` with 0 to count - 1, on as many cores as this program may use. The threads are made once
+// and wait between calls. A call made while another is under way works alone.
 void inParallel(int count, const std::function<void(int)>& work);
+
+// How many cores `inParallel` uses, the caller's included.
+int parallelCores();
 
 }  // namespace marovelle
