@@ -180,6 +180,10 @@ public:
     }
 
     void finish() {
+        // The biggest first, so that none is left over for one core while the rest wait.
+        std::ranges::stable_sort(missing_, std::greater{}, [](const Missing& missing) {
+            return static_cast<qsizetype>(missing.rows.width()) * missing.rows.height();
+        });
         inParallel(static_cast<int>(missing_.size()),
                    [this](int i) { rasterise(missing_[static_cast<std::size_t>(i)]); });
         inParallel(static_cast<int>(made_.size()), [this](int i) {
