@@ -8,7 +8,7 @@ namespace marovelle {
 // threads are made once and wait between calls.
 void inParallel(int count, const std::function<void(int)>& work);
 
-// How many cores `inParallel` uses, the caller's included.
+// How many cores `inParallel` has to work on.
 int parallelCores();
 
 }  // namespace marovelle
