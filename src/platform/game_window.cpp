@@ -130,6 +130,11 @@ void GameWindow::paintEvent(QPaintEvent* event) {
 // --- Fingers, keys and text
 
 bool GameWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        // What the window showed no longer fits it: all of it is painted anew, not only what has just come
+        // into view, or the old frame would stay on, cropped.
+        update();
+    }
     if (event->type() == QEvent::InputMethodQuery) {
         answer(static_cast<QInputMethodQueryEvent&>(*event));
     } else if (stage_ == nullptr || !takeInput(*event)) {

@@ -2,9 +2,24 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 
 namespace marovelle {
+namespace {
+
+// Its threads, once made, wait for work as long as the program runs. There is one for each core, and the
+// caller works too: painting sometimes waits on a lock, and then the spare thread keeps the core busy.
+QThreadPool& crew() {
+    static QThreadPool& pool = [&]() -> QThreadPool& {
+        QThreadPool& global = *QThreadPool::globalInstance();
+        global.setExpiryTimeout(-1);
+        return global;
+    }();
+    return pool;
+}
+
+}  // namespace
 
 void inParallel(int count, const std::function<void(int)>& work) {
     std::atomic<int> next = 0;
@@ -14,15 +29,19 @@ void inParallel(int count, const std::function<void(int)>& work) {
         }
     };
     QSemaphore finished;
-    int workers = 0;
-    while (workers + 1 < count && QThreadPool::globalInstance()->tryStart([&] {
+    int helpers = 0;
+    while (helpers + 1 < count && crew().tryStart([&] {
         takeTurns();
         finished.release();
     })) {
-        ++workers;
+        ++helpers;
     }
     takeTurns();
-    finished.acquire(workers);
+    finished.acquire(helpers);
+}
+
+int parallelCores() {
+    return std::max(1, crew().maxThreadCount());
 }
 
 }  // namespace marovelle

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/art_library.h"
 #include "render/conversions.h"
@@ -63,11 +64,30 @@ Route routeFor(const Matrix& stretch, const Placement& placement, Quality qualit
     return {toSprite, whole * toSprite.inverted()};
 }
 
-// Some rows of the image, which one core paints by itself.
+// Some rows of the image, which one core paints by itself. Most bands need only copying, so the painter is
+// begun only when something asks for it.
 struct Band {
     QImage rows;
     Matrix fromImage;
-    QPainter painter{&rows};
+    bool smooth;
+    std::optional<QPainter> drawer = {};
+
+    QPainter& painter() {
+        if (!drawer) {
+            drawer.emplace(&rows);
+            drawer->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        }
+        return *drawer;
+    }
+    bool clipped() const { return drawer && drawer->hasClipping(); }
+};
+
+// How much work a step is, for each row of the image that it covers, by the pixels of the row.
+struct Effort {
+    static constexpr double none = 0;
+    static constexpr double filling = 1;
+    static constexpr double copying = 4;
+    static constexpr double painting = 12;
 };
 
 // Notes what the stage draws, so that all its new artwork can be read at once before any of it is needed.
@@ -106,6 +126,7 @@ private:
 struct Renderer::Sprite {
     QImage image;
     QRect area;  // where the image lies once `Route::toSprite` has been applied
+    SpriteBlocks blocks = {};
 };
 
 // One painting of the stage: first a list of what goes where, then the missing sprites, then the copying.
@@ -127,9 +148,9 @@ public:
         if (plain && upright(placement.matrix)) {
             const Rect area = (stretch_ * placement.matrix).map(look.box).intersected(screen_);
             const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
-            addStep(area, [=](Band& band) {
-                band.painter.fillRect(toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)),
-                                      colour);
+            addStep(area, Effort::filling, [=](Band& band) {
+                band.painter().fillRect(
+                    toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)), colour);
             });
         } else if (!look.fillBottom && isPanelSized(placement.matrix.map(look.box))) {
             paintAfresh(subjectOf(look, placement.tint), placement);
@@ -145,33 +166,41 @@ public:
     void pushMask(const RoundRect& mask, const Matrix& matrix) override {
         const Matrix toImage = stretch_ * matrix;
         windows_.push_back(toImage.map(mask.box).intersected(windows_.back()));
-        addStep(windows_.back(), [mask, toImage](Band& band) {
+        addStep(windows_.back(), Effort::none, [mask, toImage](Band& band) {
             QPainterPath path;
             path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
-            band.painter.save();
-            band.painter.setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
+            band.painter().save();
+            band.painter().setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
         });
     }
 
     void popMask() override {
-        addStep(windows_.back(), [](Band& band) { band.painter.restore(); });
+        addStep(windows_.back(), Effort::none, [](Band& band) { band.painter().restore(); });
         windows_.pop_back();
     }
 
     void finish() {
+        // The biggest first, so that none is left over for one core while the rest wait.
+        std::ranges::stable_sort(missing_, std::greater{}, [](const Missing& missing) {
+            return static_cast<qsizetype>(missing.rows.width()) * missing.rows.height();
+        });
         inParallel(static_cast<int>(missing_.size()),
                    [this](int i) { rasterise(missing_[static_cast<std::size_t>(i)]); });
-        constexpr int bandHeight = 64;
+        inParallel(static_cast<int>(made_.size()), [this](int i) {
+            Sprite& sprite = *made_[static_cast<std::size_t>(i)];
+            sprite.blocks = SpriteBlocks(sprite.image);
+        });
         uchar* const pixels = target_.bits();
-        inParallel((target_.height() + bandHeight - 1) / bandHeight, [&](int i) {
-            const int top = i * bandHeight;
-            Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(),
-                             std::min(bandHeight, target_.height() - top), target_.bytesPerLine(),
-                             target_.format()),
-                      Matrix::placing({0, -static_cast<double>(top)})};
-            band.painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ != Quality::low);
+        const std::vector<int> tops = bandTops();
+        inParallel(static_cast<int>(tops.size()) - 1, [&](int i) {
+            const auto at = static_cast<std::size_t>(i);
+            const int top = tops[at];
+            const int bottom = tops[at + 1];
+            Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(), bottom - top,
+                             target_.bytesPerLine(), target_.format()),
+                      Matrix::placing({0, -static_cast<double>(top)}), quality_ != Quality::low};
             for (const Step& step : steps_) {
-                if (step.area.y < top + bandHeight && step.area.bottom() > top) {
+                if (step.area.y < bottom && step.area.bottom() > top) {
                     step.paint(band);
                 }
             }
@@ -190,28 +219,62 @@ private:
 
     struct Step {
         Rect area;  // of the image; it is skipped in the bands outside
+        double effort;
         std::function<void(Band&)> paint;
     };
 
-    void addStep(const Rect& area, std::function<void(Band&)> paint) {
+    void addStep(const Rect& area, double effort, std::function<void(Band&)> paint) {
         if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
-            steps_.push_back({seen, std::move(paint)});
+            steps_.push_back({seen, effort, std::move(paint)});
         }
+    }
+
+    // Where the bands begin, and the end of the last. They take about the same work each, so that where the
+    // stage is busy they are thinner, and enough of them that a core which finishes early takes another.
+    std::vector<int> bandTops() const {
+        constexpr int bandsACore = 4;
+        constexpr int thinnest = 4;
+        const int height = target_.height();
+        std::vector<double> rowWork(static_cast<std::size_t>(height) + 1, target_.width() * 0.1);
+        double total = rowWork[0] * height;
+        for (const Step& step : steps_) {
+            const int first = std::clamp(static_cast<int>(step.area.y), 0, height);
+            const int last = std::clamp(static_cast<int>(std::ceil(step.area.bottom())), first, height);
+            const double work = step.effort * step.area.width;
+            for (int row = first; row < last; ++row) {
+                rowWork[static_cast<std::size_t>(row)] += work;
+            }
+            total += work * (last - first);
+        }
+        const double share = total / (bandsACore * parallelCores());
+        std::vector<int> tops{0};
+        double done = 0;
+        for (int row = 0; row < height; ++row) {
+            done += rowWork[static_cast<std::size_t>(row)];
+            if (done >= share * static_cast<double>(tops.size()) && row + 1 - tops.back() >= thinnest) {
+                tops.push_back(row + 1);
+            }
+        }
+        if (tops.back() != height) {
+            tops.push_back(height);
+        }
+        return tops;
     }
 
     // A flat panel is painted as fast as it is copied, and a few as sprites would crowd all else out of the
     // cache.
     void paintAfresh(const Subject& subject, const Placement& placement) {
         const Matrix toImage = stretch_ * placement.matrix;
-        addStep(toImage.map(subject.bounds).inset(-1),
+        addStep(toImage.map(subject.bounds).inset(-1), Effort::painting,
                 [painting = subject.prepare(), toImage, alpha = placement.alpha,
                  smooth = quality_ != Quality::low](Band& band) {
-                    band.painter.save();
-                    band.painter.setRenderHint(QPainter::Antialiasing, smooth);
-                    band.painter.setTransform(toQt(band.fromImage * toImage));
-                    band.painter.setOpacity(alpha);
-                    painting(band.painter);
-                    band.painter.restore();
+                    QPainter& painter = band.painter();
+                    painter.save();
+                    painter.setRenderHint(QPainter::Antialiasing, smooth);
+                    painter.setTransform(toQt(band.fromImage * toImage));
+                    painter.setOpacity(alpha);
+                    painting(painter);
+                    painter.restore();
                 });
     }
 
@@ -229,21 +292,22 @@ private:
         }
         auto sprite = spriteFor(subject, route.toSprite, area);
         const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
-        addStep(route.toImage.map(area).inset(-2), [sprite, toImage, alpha = placement.alpha](Band& band) {
-            copy(sprite->image, band.fromImage * toImage, alpha, band);
-        });
+        addStep(route.toImage.map(area).inset(-2), Effort::copying,
+                [sprite, toImage, alpha = placement.alpha](Band& band) {
+                    copy(*sprite, band.fromImage * toImage, alpha, band);
+                });
     }
 
-    static void copy(const QImage& sprite, const Matrix& toBand, double alpha, Band& band) {
-        QPainter& painter = band.painter;
+    static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
         const bool onlyMoved = upright(toBand) && toBand.a == 1 && toBand.d == 1;
-        if (!onlyMoved && alpha == 1 && !painter.hasClipping()) {
-            copyTurned(sprite, toBand, band.rows);
+        if (!onlyMoved && alpha == 1 && !band.clipped()) {
+            copyTurned(sprite.image, sprite.blocks, toBand, band.rows);
             return;
         }
+        QPainter& painter = band.painter();
         painter.setTransform(toQt(toBand));
         painter.setOpacity(alpha);
-        painter.drawImage(0, 0, sprite);
+        painter.drawImage(0, 0, sprite.image);
         painter.setOpacity(1);
         painter.resetTransform();
     }
@@ -256,9 +320,10 @@ private:
         }
         auto sprite = std::make_shared<Sprite>(Sprite{{}, toQt(area).toAlignedRect()});
         constexpr std::size_t overhead = 256;
-        renderer_.sprites_.put(
-            key, sprite,
-            4 * static_cast<std::size_t>(sprite->area.width() * sprite->area.height()) + overhead);
+        const QSize size = sprite->area.size();
+        renderer_.sprites_.put(key, sprite,
+                               4 * static_cast<std::size_t>(size.width() * size.height()) +
+                                   SpriteBlocks::bytesFor(size.width(), size.height()) + overhead);
         orderPainting(sprite, subject, m);
         return sprite;
     }
@@ -277,6 +342,9 @@ private:
                 {sprite, top,
                  QImage(image.scanLine(top), image.width(), height, image.bytesPerLine(), image.format()),
                  toSprite, subject.prepare()});
+        }
+        if (!image.isNull()) {
+            made_.push_back(sprite);
         }
     }
 
@@ -297,6 +365,7 @@ private:
     std::vector<Rect> windows_{screen_};  // what can be seen through each mask that is on
     std::vector<Step> steps_;
     std::vector<Missing> missing_;
+    std::vector<std::shared_ptr<Sprite>> made_;
 };
 
 Renderer::Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes)

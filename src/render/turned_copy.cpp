@@ -1,5 +1,7 @@
 #include "render/turned_copy.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -22,9 +24,22 @@ constexpr std::uint64_t everyOtherByte = 0x00FF00FF00FF00FF;
     return static_cast<std::uint32_t>(channels | channels >> 24);
 }
 
-// `weight` 256ths of the way from one to the other.
+// `weight` 256ths of the way from one to the other. Each channel comes out as (from (256 - weight) +
+// to weight) / 256, rounded down, whatever the order of the sums.
 [[gnu::always_inline]] inline std::uint64_t mix(std::uint64_t from, std::uint64_t to, std::uint64_t weight) {
     return ((from << 8) + (to - from) * weight) >> 8 & everyOtherByte;
+}
+
+[[gnu::always_inline]] inline std::uint32_t smoothed(const std::uint32_t* near, std::int64_t pitch,
+                                                     std::int64_t u, std::int64_t v) {
+    const std::uint64_t down = v >> 8 & 0xFF;
+    return packed(mix(mix(spread(near[0]), spread(near[pitch]), down),
+                      mix(spread(near[1]), spread(near[pitch + 1]), down), u >> 8 & 0xFF));
+}
+
+[[gnu::always_inline]] inline void blend(std::uint32_t colour, std::uint32_t* out) {
+    const std::uint32_t alpha = colour >> 24;
+    *out = alpha == 0xFF ? colour : colour + packed(mix(spread(*out), 0, alpha));
 }
 
 // The stretch of a row, in target pixels, that is still known to fall on the sprite.
@@ -46,36 +61,81 @@ struct Span {
     }
 };
 
-void copyRow(const QImage& sprite, Point from, Point step, std::uint32_t* out, const std::uint32_t* end) {
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(sprite.constBits());
-    const std::int64_t pitch = sprite.bytesPerLine() / 4;
-    const std::int64_t du = std::llround(step.x * fixedOne);
-    const std::int64_t dv = std::llround(step.y * fixedOne);
-    std::int64_t u = std::llround(from.x * fixedOne);
-    std::int64_t v = std::llround(from.y * fixedOne);
-    for (; out != end; ++out, u += du, v += dv) {
-        const std::uint32_t* near = pixels + (v >> fractionBits) * pitch + (u >> fractionBits);
+// One row's walk over the sprite, in pixels with 16 bits of fraction.
+struct Walk {
+    const std::uint32_t* pixels;
+    std::int64_t pitch;
+    const std::uint32_t* codes;
+    int across;
+    std::int64_t u;
+    std::int64_t v;
+    std::int64_t du;
+    std::int64_t dv;
+
+    void advance() {
+        u += du;
+        v += dv;
+    }
+    const std::uint32_t* near() const { return pixels + (v >> fractionBits) * pitch + (u >> fractionBits); }
+    std::uint32_t code() const {
+        constexpr int blockBits = std::countr_zero(unsigned{SpriteBlocks::side});
+        return codes[(v >> (fractionBits + blockBits)) * across + (u >> (fractionBits + blockBits))];
+    }
+};
+
+void copyRowPlainly(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
+    for (; out != end; ++out, walk.advance()) {
+        const std::uint32_t* near = walk.near();
         std::uint64_t upper = 0;
         std::uint64_t lower = 0;
         std::memcpy(&upper, near, sizeof upper);
-        std::memcpy(&lower, near + pitch, sizeof lower);
+        std::memcpy(&lower, near + walk.pitch, sizeof lower);
         if ((upper | lower) == 0) {
             continue;
         }
-        std::uint32_t colour = near[0];
-        if (upper != std::rotl(lower, 32) || upper != lower) {
-            const std::uint64_t down = v >> 8 & 0xFF;
-            colour = packed(mix(mix(spread(colour), spread(near[pitch]), down),
-                                mix(spread(near[1]), spread(near[pitch + 1]), down), u >> 8 & 0xFF));
-        }
-        const std::uint32_t alpha = colour >> 24;
-        *out = alpha == 0xFF ? colour : colour + packed(mix(spread(*out), 0, alpha));
+        const bool flat = upper == std::rotl(lower, 32) && upper == lower;
+        blend(flat ? near[0] : smoothed(near, walk.pitch, walk.u, walk.v), out);
     }
 }
 
-}  // namespace
+// `weight` 256ths of the way from each channel of one to the other's, in 16-bit lanes.
+[[gnu::always_inline]] inline __m128i mixLanes(__m128i from, __m128i to, __m128i weight) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_slli_epi16(from, 8), _mm_mullo_epi16(_mm_sub_epi16(to, from), weight)), 8);
+}
 
-void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target) {
+// The same sums as `smoothed` and `blend`, on all four channels at once.
+[[gnu::always_inline]] inline void blendSmoothed(const Walk& walk, std::uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const std::uint32_t* near = walk.near();
+    const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near)), zero);
+    const __m128i lower =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near + walk.pitch)), zero);
+    const __m128i sides = mixLanes(upper, lower, _mm_set1_epi16(static_cast<short>(walk.v >> 8 & 0xFF)));
+    const __m128i colour =
+        mixLanes(sides, _mm_srli_si128(sides, 8), _mm_set1_epi16(static_cast<short>(walk.u >> 8 & 0xFF)));
+    const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*out)), zero);
+    const __m128i kept = _mm_sub_epi16(_mm_set1_epi16(256), _mm_shufflelo_epi16(colour, 0xFF));
+    const __m128i result = _mm_add_epi16(colour, _mm_srli_epi16(_mm_mullo_epi16(under, kept), 8));
+    *out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
+}
+
+// Where a block is empty or of one colour, its code stands in for the four pixels around, which are not read.
+void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
+    for (; out != end; ++out, walk.advance()) {
+        const std::uint32_t code = walk.code();
+        if (code == SpriteBlocks::mixed) {
+            blendSmoothed(walk, out);
+        } else if (code != 0) {
+            blend(code, out);
+        }
+    }
+}
+
+using RowCopy = void (*)(Walk, std::uint32_t*, const std::uint32_t*);
+
+void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toTarget, QImage& target,
+              RowCopy copyRow) {
     const Size size{static_cast<double>(sprite.width()), static_cast<double>(sprite.height())};
     const Rect area =
         toTarget.map(Rect{0, 0, size.width, size.height})
@@ -85,16 +145,64 @@ void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target) {
     }
     const Matrix toSprite = toTarget.inverted();
     const Point step{toSprite.a, toSprite.b};
+    auto* const rows = reinterpret_cast<std::uint32_t*>(target.bits());
+    const std::int64_t targetPitch = target.bytesPerLine() / 4;
+    Walk walk{reinterpret_cast<const std::uint32_t*>(sprite.constBits()),
+              sprite.bytesPerLine() / 4,
+              blocks == nullptr ? nullptr : blocks->codes(),
+              blocks == nullptr ? 0 : blocks->across(),
+              0,
+              0,
+              std::llround(step.x * fixedOne),
+              std::llround(step.y * fixedOne)};
     for (int y = static_cast<int>(area.y); y < std::min<double>(area.bottom(), target.height()); ++y) {
         const Point start = toSprite.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
         Span span{0, target.width() - 1.0};
         span.keepWithin(start.x, step.x, size.width - 1);
         span.keepWithin(start.y, step.y, size.height - 1);
         if (span.first <= span.last) {
-            auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
-            copyRow(sprite, start + step * span.first, step, row + static_cast<int>(span.first),
-                    row + static_cast<int>(span.last) + 1);
+            const Point from = start + step * span.first;
+            walk.u = std::llround(from.x * fixedOne);
+            walk.v = std::llround(from.y * fixedOne);
+            std::uint32_t* row = rows + y * targetPitch;
+            copyRow(walk, row + static_cast<int>(span.first), row + static_cast<int>(span.last) + 1);
         }
+    }
+}
+
+}  // namespace
+
+SpriteBlocks::SpriteBlocks(const QImage& sprite)
+    : across_((sprite.width() + side - 1) / side),
+      codes_(static_cast<std::size_t>(across_) * ((sprite.height() + side - 1) / side)) {
+    const int width = sprite.width();
+    const int height = sprite.height();
+    for (int top = 0; top < height; top += side) {
+        for (int left = 0; left < width; left += side) {
+            const int right = std::min(left + side, width - 1);
+            const auto* first = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(top)) + left;
+            std::uint32_t code = *first == mixed ? mixed : *first;
+            for (int y = top; y <= std::min(top + side, height - 1) && code != mixed; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y));
+                code = std::all_of(row + left, row + right + 1,
+                                   [&](std::uint32_t pixel) { return pixel == code; })
+                           ? code
+                           : mixed;
+            }
+            codes_[static_cast<std::size_t>(top / side * across_ + left / side)] = code;
+        }
+    }
+}
+
+void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target) {
+    copyRows(sprite, nullptr, toTarget, target, copyRowPlainly);
+}
+
+void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget, QImage& target) {
+    if (blocks.empty()) {
+        copyTurned(sprite, toTarget, target);
+    } else {
+        copyRows(sprite, &blocks, toTarget, target, copyRowByBlocks);
     }
 }
 

@@ -3,12 +3,43 @@
 // and their sprites are largely empty or flat, which this skips and a general painter does not.
 
 #include <QImage>
+#include <cstdint>
+#include <vector>
 
 #include "stage/geometry.h"
 
 namespace marovelle {
 
+// What each small square of a sprite holds: nothing, a single colour, or a mixture. Reading this instead
+// of the pixels spares most of the memory traffic of a copy, which is what a copy waits on.
+class SpriteBlocks {
+public:
+    static constexpr int side = 8;
+    static constexpr std::uint32_t mixed = 1;  // no premultiplied colour has this value
+
+    SpriteBlocks() = default;
+    explicit SpriteBlocks(const QImage& sprite);
+
+    static std::size_t bytesFor(int width, int height) {
+        return sizeof(std::uint32_t) * static_cast<std::size_t>((width + side - 1) / side) *
+               static_cast<std::size_t>((height + side - 1) / side);
+    }
+
+    bool empty() const { return codes_.empty(); }
+    int across() const { return across_; }
+    // Block (x, y) covers the pixels from (side x, side y) up to and including (side x + side, side y +
+    // side): a smoothed pixel that starts in it reads only pixels of that block.
+    const std::uint32_t* codes() const { return codes_.data(); }
+
+private:
+    int across_ = 0;
+    std::vector<std::uint32_t> codes_;
+};
+
 // Both images have 32 bits a pixel, premultiplied, and the sprite's outermost pixels are transparent.
+// Without blocks it reads every pixel; with them it paints exactly the same, faster, and all four channels
+// of a pixel are weighed at once.
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target);
+void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget, QImage& target);
 
 }  // namespace marovelle

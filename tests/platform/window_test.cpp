@@ -20,10 +20,12 @@ struct CountingWindow : GameWindow {
 
     void paintEvent(QPaintEvent* event) override {
         ++paints;
+        painted = event->rect();
         GameWindow::paintEvent(event);
     }
 
     int paints = 0;
+    QRect painted;
 };
 
 // A window twice the size of its stage, with one input field. Whatever the stage hears goes in the log.
@@ -109,6 +111,14 @@ TEST_F(WindowTest, OnlyAChangeIsPainted) {
     field.setText("new");
     EXPECT_TRUE(waitUntil([&] { return !stage.dirty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(window.paints, 1);
+}
+
+TEST_F(WindowTest, AWindowOfANewSizeIsPaintedWhole) {
+    for (const QSize size : {QSize(900, 520), QSize(1800, 1100)}) {
+        window.resize(size);
+        EXPECT_TRUE(waitUntil([&] { return window.painted == QRect({}, size); }, std::chrono::seconds(30)))
+            << size.width();
+    }
 }
 
 TEST_F(WindowTest, KeysEditAtTheCaretWithinTheRules) {

@@ -9,16 +9,45 @@
 namespace marovelle {
 namespace {
 
-TEST(TurnedCopy, AgreesWithThePainterAtAnyAngleAndOverEveryEdge) {
-    QImage sprite(40, 30, QImage::Format_ARGB32_Premultiplied);
+// Flat fills, a translucent one over them, a soft gradient and transparent margins: every kind of block.
+QImage testSprite(int width, int height) {
+    QImage sprite(width, height, QImage::Format_ARGB32_Premultiplied);
     sprite.fill(Qt::transparent);
-    QPainter(&sprite).fillRect(2, 2, 20, 26, QColor(250, 10, 90));
-    QPainter(&sprite).fillRect(14, 8, 24, 12, QColor(0, 200, 255, 120));
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(2, 2, width / 2, height - 4, QColor(250, 10, 90));
+    painter.fillRect(width / 3, height / 4, width / 2, height / 3, QColor(0, 200, 255, 120));
+    QLinearGradient shade(0, 0, width, height);
+    shade.setColorAt(0, QColor(30, 90, 20, 255));
+    shade.setColorAt(1, QColor(240, 220, 10, 40));
+    painter.setBrush(shade);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(width * 0.4, height * 0.45, width * 0.55, height * 0.5));
+    return sprite;
+}
 
-    for (const Matrix& placing :
-         {Matrix::placing({20, 5}, 1, 1, 33), Matrix::placing({30, -6}, -1.4, 0.8, 0),
-          Matrix::placing({55, 40}, 1, 1, 90), Matrix::placing({10, 20}, 0.75, 0.75, 200),
-          Matrix::placing({900, 0}, 1, 1, 10)}) {
+int worstDifference(const QImage& one, const QImage& other) {
+    int worst = 0;
+    for (qsizetype i = 0; i < one.sizeInBytes(); ++i) {
+        worst = std::max(worst, std::abs(one.constBits()[i] - other.constBits()[i]));
+    }
+    return worst;
+}
+
+const Matrix placings[] = {
+    Matrix::placing({20, 5}, 1, 1, 33),
+    Matrix::placing({30, -6}, -1.4, 0.8, 0),
+    Matrix::placing({55, 40}, 1, 1, 90),
+    Matrix::placing({10, 20}, 0.75, 0.75, 200),
+    Matrix::placing({900, 0}, 1, 1, 10),
+    Matrix::placing({-30.37, 12.81}, 1.91, -0.47, 271.3),
+    Matrix::placing({44.5, 70.25}, -0.6, -2.2, 359.9),
+    Matrix::placing({3.125, 1.0625}, 3.7, 3.7, 0.01),
+};
+
+TEST(TurnedCopy, AgreesWithThePainterAtAnyAngleAndOverEveryEdge) {
+    const QImage sprite = testSprite(40, 30);
+    for (const Matrix& placing : placings) {
         QImage ours(50, 50, QImage::Format_RGB32);
         ours.fill(QColor(90, 140, 60));
         QImage theirs = ours.copy();
@@ -27,13 +56,41 @@ TEST(TurnedCopy, AgreesWithThePainterAtAnyAngleAndOverEveryEdge) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setTransform(toQt(placing));
         painter.drawImage(0, 0, sprite);
-
-        int worst = 0;
-        for (qsizetype i = 0; i < ours.sizeInBytes(); ++i) {
-            worst = std::max(worst, std::abs(ours.constBits()[i] - theirs.constBits()[i]));
-        }
-        EXPECT_LT(worst, 20) << placing.tx;
+        painter.end();
+        EXPECT_LT(worstDifference(ours, theirs), 20) << placing.tx;
     }
+}
+
+// Reading blocks must not change a single pixel of what is painted.
+TEST(TurnedCopy, BlocksPaintWhatThePixelsWould) {
+    for (const QSize size : {QSize(40, 30), QSize(123, 77), QSize(17, 250)}) {
+        const QImage sprite = testSprite(size.width(), size.height());
+        const SpriteBlocks blocks(sprite);
+        for (const Matrix& placing : placings) {
+            for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                QImage plain(131, 97, format);
+                plain.fill(QColor(90, 140, 60, 200));
+                QImage fast = plain.copy();
+                copyTurned(sprite, placing, plain);
+                copyTurned(sprite, blocks, placing, fast);
+                EXPECT_EQ(worstDifference(plain, fast), 0) << placing.tx << ' ' << size.width();
+            }
+        }
+    }
+}
+
+TEST(TurnedCopy, BlocksTellEmptyFlatAndMixedApart) {
+    QImage sprite(20, 12, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter(&sprite).fillRect(8, 0, 12, 12, QColor(10, 20, 30));
+    const SpriteBlocks blocks(sprite);
+    ASSERT_EQ(blocks.across(), 3);
+    // A block reaches one pixel into its neighbours, so the first one here meets the fill.
+    EXPECT_EQ(blocks.codes()[0], SpriteBlocks::mixed);
+    EXPECT_EQ(blocks.codes()[1], 0xFF0A141EU);
+    EXPECT_EQ(blocks.codes()[2], 0xFF0A141EU);
+    EXPECT_EQ(blocks.codes()[3], SpriteBlocks::mixed);
+    EXPECT_EQ(blocks.codes()[4], 0xFF0A141EU);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "bench/tour.h"
 #include "figure/parts.h"
+#include "render/parallel.h"
 #include "replay/moves.h"
 #include "replay/script.h"
 #include "replay/session.h"
@@ -108,6 +109,24 @@ public:
         print("save_ms", mean(times));
     }
 
+    // As a window does when it changes size: a new image, painted at once at its new stretch. The worst of a
+    // few sizes, with the figure that the home screen shows dressed from head to toe.
+    void measureResize() {
+        play(session_, "restart \n home");
+        stageFullScene(session_.root());
+        play(session_, "tap bottombar.studiobt \n tick 12 \n tap topscene.homebt \n tick 12");
+        paint();
+        double worst = 0;
+        for (const QSize size : {QSize(1600, 900), QSize(1280, 800), QSize(1920, 1200)}) {
+            worst = std::max(worst, millisecondsOf([&] {
+                                 screen_ = QImage(size, QImage::Format_RGB32);
+                                 screen_.fill(Qt::white);
+                                 session_.renderer.paint(session_.stage(), screen_);
+                             }));
+        }
+        print("resize_ms", worst);
+    }
+
     void measureStudio() {
         stageFullScene(session_.root());
         play(session_, "tap bottombar.studiobt \n tick 12");
@@ -168,6 +187,8 @@ int main() {
         bench->measureColourDrag();
         bench->measureSave();
         bench->measureStudio();
+        bench->measureResize();
+        print("cores", parallelCores());
     } catch (const std::exception& failure) {
         std::cerr << "marovelle-bench: " << failure.what() << '\n';
         return 1;
