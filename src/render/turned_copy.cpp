@@ -1,6 +1,8 @@
 #include "render/turned_copy.h"
 
-#include <immintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -98,6 +100,7 @@ void copyRowPlainly(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
     }
 }
 
+#if defined(__SSE2__)
 // `weight` 256ths of the way from each channel of one to the other's, in 16-bit lanes.
 [[gnu::always_inline]] inline __m128i mixLanes(__m128i from, __m128i to, __m128i weight) {
     return _mm_srli_epi16(
@@ -119,6 +122,12 @@ void copyRowPlainly(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
     const __m128i result = _mm_add_epi16(colour, _mm_srli_epi16(_mm_mullo_epi16(under, kept), 8));
     *out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
 }
+#else
+// Without SSE2, the plain sums.
+inline void blendSmoothed(const Walk& walk, std::uint32_t* out) {
+    blend(smoothed(walk.near(), walk.pitch, walk.u, walk.v), out);
+}
+#endif
 
 // Where a block is empty or of one colour, its code stands in for the four pixels around, which are not read.
 void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
