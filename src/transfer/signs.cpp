@@ -47,7 +47,7 @@ WaitingSign::WaitingSign(Place place, const Rect& box, const std::string& captio
 }
 
 FailureSign::FailureSign(Place place, const Rect& box, const std::string& heading, const std::string& text,
-                         std::function<void()> close)
+                         Action close)
     : Clip(std::move(place)) {
     add<Shape>("", theme::card(box, theme::white));
     add<Picture>("", "transfer/raining", Point{box.x + 62, box.centre().y - 4}, 0.62);
@@ -55,8 +55,7 @@ FailureSign::FailureSign(Place place, const Rect& box, const std::string& headin
     add<TextField>("", words, theme::label(20, Align::start, theme::alarm), heading);
     add<TextField>("", Rect{words.x, words.bottom() + 6, 206, 48}, theme::paragraph(15, Align::start), text);
     add<Button>("closebt", Rect{box.right() - 52, box.y + 8, 44, 36},
-                ButtonLook{.icon = "close", .colour = theme::pink, .click = Click::close},
-                [close = std::move(close)] { close(); });
+                ButtonLook{.icon = "close", .colour = theme::pink, .click = Click::close}, std::move(close));
 }
 
 ProgressSign::ProgressSign(Place where, const Rect& box, const std::string& caption)

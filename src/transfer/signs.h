@@ -1,8 +1,6 @@
 #pragma once
 // The cloud that keeps things and the post bird that carries them, as the four transfer dialogs show them.
 
-#include <functional>
-
 #include "stage/animation.h"
 #include "stage/picture.h"
 #include "stage/shape.h"
@@ -25,7 +23,7 @@ public:
 class FailureSign : public Clip {
 public:
     FailureSign(Place place, const Rect& box, const std::string& heading, const std::string& text,
-                std::function<void()> close);
+                Action close);
 };
 
 // Nothing on frame 1, and a `WaitingSign` on frame 2.

@@ -75,15 +75,17 @@ public:
 
 private:
     void send() {
-        if (mayUpload(root) && password_.text().empty()) {
-            playClick(root);
-            transfer.askForPassword();  // an account without one would be open to anybody
-        } else if (mayUpload(root)) {
-            playClick(root);
-            tpro.stopAt(ProgressSign::waiting);
-            closeUploading();
-            host<UploadPanel>()->startupload(password_.text());
+        if (!mayUpload(root)) {
+            return;
         }
+        playClick(root);
+        if (password_.text().empty()) {
+            transfer.askForPassword();  // an account without one would be open to anybody
+            return;
+        }
+        tpro.stopAt(ProgressSign::waiting);
+        closeUploading();
+        host<UploadPanel>()->startupload(password_.text());
     }
 
     void closeUploading() {
