@@ -73,6 +73,7 @@ struct Walk {
     std::int64_t v;
     std::int64_t du;
     std::int64_t dv;
+    std::uint64_t ahead;  // bytes from a pixel to the one that a few rows further down reads instead
 
     void advance() {
         u += du;
@@ -134,6 +135,11 @@ void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
     for (; out != end; ++out, walk.advance()) {
         const std::uint32_t code = walk.code();
         if (code == SpriteBlocks::mixed) {
+            // A turned sprite is read across its rows, which the processor does not foresee; asking now
+            // for what a later row will need hides the wait behind the work in between.
+            const auto near = reinterpret_cast<std::uintptr_t>(walk.near());
+            __builtin_prefetch(reinterpret_cast<const void*>(near + walk.ahead));
+            __builtin_prefetch(reinterpret_cast<const void*>(near + walk.ahead + walk.pitch * 4));
             blendSmoothed(walk, out);
         } else if (code != 0) {
             blend(code, out);
@@ -163,7 +169,11 @@ void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& to
               0,
               0,
               std::llround(step.x * fixedOne),
-              std::llround(step.y * fixedOne)};
+              std::llround(step.y * fixedOne),
+              0};
+    constexpr double rowsAhead = 2;
+    walk.ahead = static_cast<std::uint64_t>(
+        4 * (std::llround(rowsAhead * toSprite.d) * walk.pitch + std::llround(rowsAhead * toSprite.c)));
     for (int y = static_cast<int>(area.y); y < std::min<double>(area.bottom(), target.height()); ++y) {
         const Point start = toSprite.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
         Span span{0, target.width() - 1.0};
