@@ -230,9 +230,11 @@ private:
     }
 
     // Where the bands begin, and the end of the last. They take about the same work each, so that where the
-    // stage is busy they are thinner, and enough of them that a core which finishes early takes another.
+    // stage is busy they are thinner, and enough of them that a core which finishes early takes another,
+    // and that the rows of one stay in a core's own cache while every step passes over them.
     std::vector<int> bandTops() const {
         constexpr int bandsACore = 4;
+        constexpr qsizetype cachedBytes = 256 << 10;
         constexpr int thinnest = 4;
         const int height = target_.height();
         std::vector<double> rowWork(static_cast<std::size_t>(height) + 1, target_.width() * 0.1);
@@ -246,7 +248,8 @@ private:
             }
             total += work * (last - first);
         }
-        const double share = total / (bandsACore * parallelCores());
+        const double share =
+            total / std::max<double>(bandsACore * parallelCores(), target_.sizeInBytes() / cachedBytes);
         std::vector<int> tops{0};
         double done = 0;
         for (int row = 0; row < height; ++row) {

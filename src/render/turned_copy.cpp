@@ -73,6 +73,7 @@ struct Walk {
     std::int64_t v;
     std::int64_t du;
     std::int64_t dv;
+    std::uint64_t ahead;  // bytes from a pixel to the one that a few rows further down reads instead
 
     void advance() {
         u += du;
@@ -129,15 +130,75 @@ inline void blendSmoothed(const Walk& walk, std::uint32_t* out) {
 }
 #endif
 
+#if defined(__SSE2__)
+// The same for two neighbouring pixels of a row, which share the sums across and the blend.
+[[gnu::always_inline]] inline void blendSmoothedPair(const Walk& first, const Walk& second,
+                                                     std::uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto rows = [&](const Walk& walk, __m128i down) {
+        const std::uint32_t* near = walk.near();
+        const __m128i upper =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near)), zero);
+        const __m128i lower =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near + walk.pitch)), zero);
+        return mixLanes(upper, lower, down);
+    };
+    // Four lanes of the first pixel's weight, then four of the second's.
+    const auto weights = [](std::int64_t one, std::int64_t other) {
+        const __m128i both =
+            _mm_cvtsi32_si128(static_cast<int>((one >> 8 & 0xFF) | (other >> 8 & 0xFF) << 16));
+        const __m128i twice = _mm_unpacklo_epi16(both, both);
+        return _mm_unpacklo_epi32(twice, twice);
+    };
+    const __m128i down = weights(first.v, second.v);
+    const __m128i sidesOfFirst = rows(first, _mm_unpacklo_epi64(down, down));
+    const __m128i sidesOfSecond = rows(second, _mm_unpackhi_epi64(down, down));
+    const __m128i colours =
+        mixLanes(_mm_unpacklo_epi64(sidesOfFirst, sidesOfSecond),
+                 _mm_unpackhi_epi64(sidesOfFirst, sidesOfSecond), weights(first.u, second.u));
+    const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero);
+    const __m128i kept =
+        _mm_sub_epi16(_mm_set1_epi16(256), _mm_shufflehi_epi16(_mm_shufflelo_epi16(colours, 0xFF), 0xFF));
+    const __m128i result = _mm_add_epi16(colours, _mm_srli_epi16(_mm_mullo_epi16(under, kept), 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(result, result));
+}
+#else
+inline void blendSmoothedPair(const Walk& first, const Walk& second, std::uint32_t* out) {
+    blendSmoothed(first, out);
+    blendSmoothed(second, out + 1);
+}
+#endif
+
+// A turned sprite is read across its rows, which the processor does not foresee; asking now for what a
+// later row will need hides the wait behind the work in between.
+[[gnu::always_inline]] inline void askAhead(const Walk& walk) {
+    const auto near = reinterpret_cast<std::uintptr_t>(walk.near());
+    __builtin_prefetch(reinterpret_cast<const void*>(near + walk.ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(near + walk.ahead + walk.pitch * 4));
+}
+
 // Where a block is empty or of one colour, its code stands in for the four pixels around, which are not read.
+// Mixed pixels are mostly next to more of them, and are smoothed two at a time.
 void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
-    for (; out != end; ++out, walk.advance()) {
+    while (out != end) {
         const std::uint32_t code = walk.code();
         if (code == SpriteBlocks::mixed) {
+            askAhead(walk);
+            Walk next = walk;
+            next.advance();
+            if (out + 1 != end && next.code() == SpriteBlocks::mixed) {
+                blendSmoothedPair(walk, next, out);
+                walk = next;
+                walk.advance();
+                out += 2;
+                continue;
+            }
             blendSmoothed(walk, out);
         } else if (code != 0) {
             blend(code, out);
         }
+        ++out;
+        walk.advance();
     }
 }
 
@@ -163,7 +224,11 @@ void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& to
               0,
               0,
               std::llround(step.x * fixedOne),
-              std::llround(step.y * fixedOne)};
+              std::llround(step.y * fixedOne),
+              0};
+    constexpr double rowsAhead = 2;
+    walk.ahead = static_cast<std::uint64_t>(
+        4 * (std::llround(rowsAhead * toSprite.d) * walk.pitch + std::llround(rowsAhead * toSprite.c)));
     for (int y = static_cast<int>(area.y); y < std::min<double>(area.bottom(), target.height()); ++y) {
         const Point start = toSprite.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
         Span span{0, target.width() - 1.0};
