@@ -127,6 +127,7 @@ struct Renderer::Sprite {
     QImage image;
     QRect area;  // where the image lies once `Route::toSprite` has been applied
     SpriteBlocks blocks = {};
+    QRect solid = {};  // see `solidArea`
 };
 
 // One painting of the stage: first a list of what goes where, then the missing sprites, then the copying.
@@ -189,6 +190,7 @@ public:
         inParallel(static_cast<int>(made_.size()), [this](int i) {
             Sprite& sprite = *made_[static_cast<std::size_t>(i)];
             sprite.blocks = SpriteBlocks(sprite.image);
+            sprite.solid = solidArea(sprite.image);
         });
         uchar* const pixels = target_.bits();
         const std::vector<int> tops = bandTops();
@@ -303,9 +305,16 @@ private:
 
     static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
         const bool onlyMoved = upright(toBand) && toBand.a == 1 && toBand.d == 1;
-        if (!onlyMoved && alpha == 1 && !band.clipped()) {
-            copyTurned(sprite.image, sprite.blocks, toBand, band.rows);
-            return;
+        if (alpha == 1 && !band.clipped()) {
+            const QPoint at(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
+            if (!onlyMoved) {
+                copyTurned(sprite.image, sprite.blocks, toBand, band.rows);
+                return;
+            }
+            if (!sprite.solid.isEmpty() && at.x() == toBand.tx && at.y() == toBand.ty) {
+                copySolid(sprite.image, sprite.solid, at, band.rows);
+                return;
+            }
         }
         QPainter& painter = band.painter();
         painter.setTransform(toQt(toBand));

@@ -268,6 +268,38 @@ SpriteBlocks::SpriteBlocks(const QImage& sprite)
     }
 }
 
+QRect solidArea(const QImage& sprite) {
+    constexpr std::uint32_t opaque = 0xFF000000;
+    QRect solid;
+    for (int y = 0; y < sprite.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y));
+        const auto* const end = row + sprite.width();
+        const auto* first = std::find_if(row, end, [](std::uint32_t pixel) { return pixel != 0; });
+        if (first == end) {
+            continue;
+        }
+        const auto* last = std::find_if_not(first, end, [](std::uint32_t pixel) { return pixel >= opaque; });
+        const QRect strip(static_cast<int>(first - row), y, static_cast<int>(last - first), 1);
+        const bool fits = solid.isNull() || (strip.left() == solid.left() && strip.right() == solid.right() &&
+                                             y == solid.bottom() + 1);
+        if (!fits || std::any_of(last, end, [](std::uint32_t pixel) { return pixel != 0; })) {
+            return {};
+        }
+        solid = solid.isNull() ? strip : solid.united(strip);
+    }
+    return solid;
+}
+
+void copySolid(const QImage& sprite, const QRect& solid, QPoint at, QImage& target) {
+    const QRect area = solid.translated(at).intersected(target.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(
+            reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + area.left(),
+            reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y - at.y())) + area.left() - at.x(),
+            sizeof(std::uint32_t) * static_cast<std::size_t>(area.width()));
+    }
+}
+
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target) {
     copyRows(sprite, nullptr, toTarget, target, copyRowPlainly);
 }

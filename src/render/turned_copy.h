@@ -3,6 +3,7 @@
 // and their sprites are largely empty or flat, which this skips and a general painter does not.
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
@@ -41,5 +42,12 @@ private:
 // of a pixel are weighed at once.
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target);
 void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget, QImage& target);
+
+// The box that holds all a sprite shows, if every pixel in it is opaque; otherwise an empty one. Such a
+// sprite, like a background, replaces what lies under that box and leaves the rest alone.
+QRect solidArea(const QImage& sprite);
+
+// Lays such a sprite with its top left pixel at `at`, which is the same as painting it there.
+void copySolid(const QImage& sprite, const QRect& solid, QPoint at, QImage& target);
 
 }  // namespace marovelle

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 #include "render/conversions.h"
 
@@ -76,6 +78,57 @@ TEST(TurnedCopy, BlocksPaintWhatThePixelsWould) {
                 EXPECT_EQ(worstDifference(plain, fast), 0) << placing.tx << ' ' << size.width();
             }
         }
+    }
+}
+
+// A background: opaque, with the transparent margin that every sprite has.
+TEST(TurnedCopy, SolidSpritesAreCopiedAsThePainterPaintsThem) {
+    QImage sprite(60, 40, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.fillRect(1, 1, 58, 38, QColor(30, 120, 200));
+    painter.fillRect(10, 5, 20, 20, QColor(240, 200, 20));
+    painter.end();
+    const QRect solid = solidArea(sprite);
+    EXPECT_EQ(solid, QRect(1, 1, 58, 38));
+    for (const QPoint at : {QPoint(0, 0), QPoint(-25, 7), QPoint(40, -30), QPoint(70, 50)}) {
+        for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage theirs(80, 60, format);
+            theirs.fill(QColor(90, 140, 60, 200));
+            QImage ours = theirs.copy();
+            QPainter(&theirs).drawImage(at, sprite);
+            copySolid(sprite, solid, at, ours);
+            EXPECT_EQ(worstDifference(ours, theirs), 0) << at.x() << ' ' << at.y();
+        }
+    }
+}
+
+// Each sprite is painted with its fills in turn, each replacing what was under it.
+TEST(TurnedCopy, OnlyAnOpaqueBoxWithNothingAroundIsSolid) {
+    struct Fill {
+        QRect area;
+        QColor colour = Qt::red;
+    };
+    const QColor seeThrough(0, 0, 255, 128);
+    const std::vector<std::pair<std::vector<Fill>, QRect>> cases = {
+        {{}, {}},
+        {{{{3, 4, 5, 6}}}, {3, 4, 5, 6}},
+        {{{{1, 1, 28, 18}}, {{5, 5, 1, 1}, seeThrough}}, {}},
+        {{{{1, 1, 28, 18}}, {{6, 6, 2, 2}, Qt::transparent}}, {}},
+        {{{{1, 1, 10, 10}}, {{1, 11, 5, 5}}}, {}},
+        {{{{1, 1, 10, 3}}, {{1, 8, 10, 3}}}, {}},
+        {{{{1, 1, 10, 3}}, {{20, 1, 3, 3}}}, {}},
+    };
+    for (const auto& [fills, solid] : cases) {
+        QImage sprite(30, 20, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const Fill& fill : fills) {
+            painter.fillRect(fill.area, fill.colour);
+        }
+        painter.end();
+        EXPECT_EQ(solidArea(sprite), solid) << fills.size();
     }
 }
 
