@@ -331,7 +331,7 @@ private:
     // A big sprite is cut into strips, or one core would be left to finish it while the others wait.
     void orderPainting(const std::shared_ptr<Sprite>& sprite, Subject& subject, const Matrix& toSprite) {
         constexpr int pixelsPerStrip = 100'000;
-        constexpr int mostStrips = 4;
+        constexpr int mostStrips = 16;
         QImage& image = sprite->image;
         image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
         const int strips = std::clamp(image.width() * image.height() / pixelsPerStrip, 1, mostStrips);
