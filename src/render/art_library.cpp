@@ -106,7 +106,7 @@ Drawing ArtLibrary::make(const std::string& path) {
 
 void ArtLibrary::findUnreadPieces(const std::string& path, std::unordered_set<std::string>& seen,
                                   std::vector<std::string>& pieces) {
-    if (!seen.insert(path).second || drawings_.find(path) != nullptr) {
+    if (drawings_.find(path) != nullptr || !seen.insert(path).second) {
         return;
     }
     if (const auto entry = entryAt(path)) {
