@@ -104,13 +104,14 @@ Drawing ArtLibrary::make(const std::string& path) {
     return mayBeAPiece(path) ? readPiece(path) : Drawing();
 }
 
-void ArtLibrary::findUnreadPieces(const std::string& path, std::vector<std::string>& pieces) {
-    if (!foreseen_.insert(path).second || drawings_.find(path) != nullptr) {
+void ArtLibrary::findUnreadPieces(const std::string& path, std::unordered_set<std::string>& seen,
+                                  std::vector<std::string>& pieces) {
+    if (drawings_.find(path) != nullptr || !seen.insert(path).second) {
         return;
     }
     if (const auto entry = entryAt(path)) {
         for (const CatalogueLayer& layer : entry->layers) {
-            findUnreadPieces(layer.source, pieces);
+            findUnreadPieces(layer.source, seen, pieces);
         }
     } else if (mayBeAPiece(path)) {
         pieces.push_back(path);
@@ -118,9 +119,11 @@ void ArtLibrary::findUnreadPieces(const std::string& path, std::vector<std::stri
 }
 
 void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
+    // What has been read before is read again only if it has since been let go, to keep within the budget.
+    std::unordered_set<std::string> seen;
     std::vector<std::string> pieces;
     for (const std::string& path : paths) {
-        findUnreadPieces(path, pieces);
+        findUnreadPieces(path, seen, pieces);
     }
     std::vector<std::string> texts;
     texts.reserve(pieces.size());

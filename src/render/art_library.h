@@ -26,7 +26,7 @@ public:
     // Every section of the drawing. Never null.
     std::shared_ptr<const Drawing> drawing(const std::string& path);
 
-    // Reads, on all cores, the pieces of those drawings that it has not been told of before.
+    // Reads, on all cores, the pieces of those drawings that it does not hold, whether never read or let go.
     void readAhead(const std::vector<std::string>& paths);
 
     const Catalogue& catalogue(const std::string& family);
@@ -34,7 +34,8 @@ public:
 private:
     Drawing make(const std::string& path);
     std::optional<CatalogueEntry> entryAt(const std::string& path);
-    void findUnreadPieces(const std::string& path, std::vector<std::string>& pieces);
+    void findUnreadPieces(const std::string& path, std::unordered_set<std::string>& seen,
+                          std::vector<std::string>& pieces);
     Drawing readPiece(const std::string& path);
     Drawing compose(const CatalogueEntry& entry);
 
@@ -43,7 +44,6 @@ private:
     std::map<std::string, Catalogue> catalogues_;
     RecentCache<std::string, std::shared_ptr<const Drawing>> drawings_;
     std::unordered_map<std::string, Rect> bounds_;
-    std::unordered_set<std::string> foreseen_;
     std::vector<std::string> composing_;
 };
 

@@ -15,6 +15,69 @@ QPainterPath ownCopy(const QPainterPath& shared) {
     return copy;
 }
 
+// Keeps what of a closed polygon lies between two rows, as a polygon again.
+QPolygonF cutToRows(const QPolygonF& polygon, double top, double bottom) {
+    const auto keep = [](const QPolygonF& corners, double row, bool below) {
+        QPolygonF kept;
+        for (qsizetype i = 0; i < corners.size(); ++i) {
+            const QPointF from = corners[i];
+            const QPointF to = corners[(i + 1) % corners.size()];
+            const bool fromIn = below ? from.y() >= row : from.y() <= row;
+            if (fromIn) {
+                kept << from;
+            }
+            if (fromIn != (below ? to.y() >= row : to.y() <= row)) {
+                const double along = (row - from.y()) / (to.y() - from.y());
+                kept << QPointF(from.x() + along * (to.x() - from.x()), row);
+            }
+        }
+        return kept;
+    };
+    return keep(keep(polygon, top, true), bottom, false);
+}
+
+// How many rows of the image a path of straight edges spans there, or nothing if it has curves. It reads the
+// points itself: the path's own bounds are cached on first use, and other threads may share it.
+std::optional<double> straightHeight(const QPainterPath& path, const QTransform& toImage) {
+    double top = 0;
+    double bottom = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        if (element.isCurveTo()) {
+            return std::nullopt;
+        }
+        const double row = toImage.map(QPointF(element)).y();
+        top = i == 0 ? row : std::min(top, row);
+        bottom = i == 0 ? row : std::max(bottom, row);
+    }
+    return bottom - top;
+}
+
+// The painter walks every row of an edge, seen or not, each time it lays down a few rows. A plain fill of
+// straight edges that reaches far above or below the image is cut to the rows around it first: the edges
+// that are seen stay where they were, so the pixels stay the same but for rounding.
+std::optional<QPainterPath> cutToImage(const QPainterPath& path, const QTransform& toImage,
+                                       const QBrush& brush, int height) {
+    constexpr int margin = 2;
+    constexpr int farther = 4;
+    if (brush.style() != Qt::SolidPattern || !toImage.isAffine()) {
+        return std::nullopt;
+    }
+    if (const auto spans = straightHeight(path, toImage);
+        !spans || *spans < farther * (height + 2 * margin)) {
+        return std::nullopt;
+    }
+    QPainterPath cut;
+    cut.setFillRule(path.fillRule());
+    for (const QPolygonF& corners : path.toSubpathPolygons(toImage)) {
+        if (const QPolygonF kept = cutToRows(corners, -margin, height + margin); kept.size() > 2) {
+            cut.addPolygon(kept);
+            cut.closeSubpath();
+        }
+    }
+    return cut;
+}
+
 bool isFilledWith(const Mark& mark, Colour colour) {
     return !mark.pen && mark.cutTo.isEmpty() && mark.brush.style() == Qt::SolidPattern &&
            fromQt(mark.brush.color()).rgb == colour.rgb;
@@ -107,6 +170,10 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
             QPen pen = *mark.pen;
             pen.setBrush(brush);
             painter.strokePath(ownCopy(mark.path), pen);
+        } else if (const auto cut =
+                       cutToImage(mark.path, painter.transform(), brush, painter.device()->height())) {
+            painter.resetTransform();
+            painter.fillPath(*cut, brush);
         } else {
             painter.fillPath(ownCopy(mark.path), brush);
         }

@@ -340,10 +340,11 @@ private:
         return sprite;
     }
 
-    // A big sprite is cut into strips, or one core would be left to finish it while the others wait.
+    // A big sprite is cut into strips, or one core would be left to finish it while the others wait. Each
+    // strip goes over all the sprite's paths again, so there are only as many as the cores can share.
     void orderPainting(const std::shared_ptr<Sprite>& sprite, Subject& subject, const Matrix& toSprite) {
         constexpr int pixelsPerStrip = 100'000;
-        constexpr int mostStrips = 4;
+        const int mostStrips = std::clamp(2 * parallelCores(), 4, 16);
         QImage& image = sprite->image;
         image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
         const int strips = std::clamp(image.width() * image.height() / pixelsPerStrip, 1, mostStrips);

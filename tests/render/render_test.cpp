@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <QPainter>
+
 #include "common/offscreen.h"
+#include "render/drawing.h"
 #include "stage/picture.h"
 
 namespace marovelle {
@@ -95,6 +98,60 @@ TEST_F(Render, OnlyAVisibleChangeAsksForRepainting) {
     EXPECT_FALSE(stage.dirty());
     picture.show();
     EXPECT_TRUE(stage.dirty());
+}
+
+// Rays from a point far off the image, some crossing, and one that turns back on itself, painted in strips
+// a few rows high as a big sprite is: each strip holds what painting the whole image at once gives.
+TEST(PaintSection, FillsReachingFarOffTheImagePaintAsIfWhole) {
+    QPainterPath rays;
+    rays.setFillRule(Qt::WindingFill);
+    for (const double end : {-900.0, -300.0, 0.0, 20.0, 850.0}) {
+        rays.addPolygon(QPolygonF({{400, -3000}, {end, 4000}, {end + 60, 4000}}));
+        rays.closeSubpath();
+    }
+    rays.addPolygon(QPolygonF({{100, -2000}, {700, 3000}, {110, 2500}, {650, -2600}}));
+    rays.closeSubpath();
+    const Drawing drawing{{rays, QTransform::fromScale(1.3, 1.1), QBrush(QColor(255, 255, 255)), {}, 0.4}};
+    const auto painted = [&](QImage& image, int top, int height) {
+        QImage rows(image.scanLine(top), image.width(), height, image.bytesPerLine(), image.format());
+        QPainter painter(&rows);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(3.25, 0.5 - top);
+        paintSection(painter, drawing, "", [](Colour colour) { return colour; });
+    };
+    QImage whole(900, 240, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(0xFF203040);
+    QImage strips = whole;
+    painted(whole, 0, whole.height());
+    for (int top = 0; top < strips.height(); top += 15) {
+        painted(strips, top, 15);
+    }
+    const QImage plain = [&] {
+        QImage image = whole;
+        image.fill(0xFF203040);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(drawing[0].transform * QTransform::fromTranslate(3.25, 0.5));
+        painter.setOpacity(0.4);
+        painter.fillPath(rays, Qt::white);
+        return image;
+    }();
+    int furthest = 0;
+    int lit = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            lit += plain.pixel(x, y) != 0xFF203040U ? 1 : 0;
+            for (const QImage* image : {&whole, &strips}) {
+                const QRgb seen = image->pixel(x, y);
+                const QRgb meant = plain.pixel(x, y);
+                furthest =
+                    std::max({furthest, std::abs(qRed(seen) - qRed(meant)),
+                              std::abs(qGreen(seen) - qGreen(meant)), std::abs(qBlue(seen) - qBlue(meant))});
+            }
+        }
+    }
+    EXPECT_LE(furthest, 1);
+    EXPECT_GT(lit, whole.width() * whole.height() / 10);
 }
 
 }  // namespace
