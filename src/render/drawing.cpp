@@ -170,10 +170,10 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
             QPen pen = *mark.pen;
             pen.setBrush(brush);
             painter.strokePath(ownCopy(mark.path), pen);
-        } else if (const auto cut =
+        } else if (const auto trimmed =
                        cutToImage(mark.path, painter.transform(), brush, painter.device()->height())) {
             painter.resetTransform();
-            painter.fillPath(*cut, brush);
+            painter.fillPath(*trimmed, brush);
         } else {
             painter.fillPath(ownCopy(mark.path), brush);
         }
