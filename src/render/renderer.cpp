@@ -239,23 +239,27 @@ private:
         constexpr qsizetype cachedBytes = 256 << 10;
         constexpr int thinnest = 4;
         const int height = target_.height();
-        std::vector<double> rowWork(static_cast<std::size_t>(height) + 1, target_.width() * 0.1);
-        double total = rowWork[0] * height;
+        // How the work of a row changes from the row above: each step adds to it where it begins and takes
+        // it away where it ends.
+        std::vector<double> change(static_cast<std::size_t>(height) + 1);
+        change[0] = target_.width() * 0.1;
+        double total = change[0] * height;
         for (const Step& step : steps_) {
             const int first = std::clamp(static_cast<int>(step.area.y), 0, height);
             const int last = std::clamp(static_cast<int>(std::ceil(step.area.bottom())), first, height);
             const double work = step.effort * step.area.width;
-            for (int row = first; row < last; ++row) {
-                rowWork[static_cast<std::size_t>(row)] += work;
-            }
+            change[static_cast<std::size_t>(first)] += work;
+            change[static_cast<std::size_t>(last)] -= work;
             total += work * (last - first);
         }
         const double share =
             total / std::max<double>(bandsACore * parallelCores(), target_.sizeInBytes() / cachedBytes);
         std::vector<int> tops{0};
+        double rowWork = 0;
         double done = 0;
         for (int row = 0; row < height; ++row) {
-            done += rowWork[static_cast<std::size_t>(row)];
+            rowWork += change[static_cast<std::size_t>(row)];
+            done += rowWork;
             if (done >= share * static_cast<double>(tops.size()) && row + 1 - tops.back() >= thinnest) {
                 tops.push_back(row + 1);
             }
@@ -306,11 +310,11 @@ private:
     static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
         const bool onlyMoved = upright(toBand) && toBand.a == 1 && toBand.d == 1;
         if (alpha == 1 && !band.clipped()) {
-            const QPoint at(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
             if (!onlyMoved) {
                 copyTurned(sprite.image, sprite.blocks, toBand, band.rows);
                 return;
             }
+            const QPoint at(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
             if (!sprite.solid.isEmpty() && at.x() == toBand.tx && at.y() == toBand.ty) {
                 copySolid(sprite.image, sprite.solid, at, band.rows);
                 return;
