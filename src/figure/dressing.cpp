@@ -134,10 +134,9 @@ void dressInStudio(Figure& figure, int slot) {
 void dressInSkit(Figure& figure, int slot, const SkitFace& face) {
     using enum Attribute;
     Character speaker(GameRoot::of(figure).character(slot));
-    for (const auto& [attribute, number] :
-         {std::pair{eyes, face.eyes}, {eyebrows, face.eyebrows}, {mouth, face.mouth}, {blush, face.blush}}) {
-        if (number != 0) {
-            speaker[attribute] = number;
+    for (const auto& [feature, attribute] : skitFaceFeatures) {
+        if (face.*feature != 0) {
+            speaker[attribute] = face.*feature;
         }
     }
     speaker[eyewink] = face.wink;

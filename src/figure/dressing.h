@@ -3,6 +3,9 @@
 // remembers, which stances hold a weapon, what becomes of the shadow. Only `updatechar` also sets the stance
 // and hides `chatx` and `emote`; the other callers stage their figures themselves.
 
+#include <array>
+#include <utility>
+
 #include "figure/figure.h"
 
 namespace marovelle {
@@ -33,6 +36,13 @@ struct SkitFace {
     int cam = 1;
     int high = 1;
 };
+
+// The features of a skit face that stand for the character's own where they are 0, and what each stands for.
+constexpr std::array<std::pair<int SkitFace::*, Attribute>, 4> skitFaceFeatures{
+    {{&SkitFace::eyes, Attribute::eyes},
+     {&SkitFace::eyebrows, Attribute::eyebrows},
+     {&SkitFace::mouth, Attribute::mouth},
+     {&SkitFace::blush, Attribute::blush}}};
 
 void dressInSkit(Figure& figure, int slot, const SkitFace& face);
 

@@ -17,13 +17,10 @@ constexpr Grid stepperColumn{{476, 246, 332, 228}, 1, 5, 7};
 // What a preset keeps of the speaker's own is drawn from the speaker's character. Without one, plain
 // features stand in, so that no button shows a blank.
 SkitFace filledIn(SkitFace face, const Character& own) {
-    using enum Attribute;
-    for (const auto& [feature, attribute] : {std::pair{&face.eyes, eyes},
-                                             {&face.eyebrows, eyebrows},
-                                             {&face.mouth, mouth},
-                                             {&face.blush, blush}}) {
-        if (*feature == ownFeature) {
-            *feature = std::max(own[attribute].integer(), attribute == blush ? ownFeature : 1);
+    for (const auto& [feature, attribute] : skitFaceFeatures) {
+        if (face.*feature == ownFeature) {
+            face.*feature =
+                std::max(own[attribute].integer(), attribute == Attribute::blush ? ownFeature : 1);
         }
     }
     return face;
