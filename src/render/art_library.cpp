@@ -125,20 +125,25 @@ void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         findUnreadPieces(path, seen, pieces);
     }
-    std::vector<std::string> texts;
-    texts.reserve(pieces.size());
-    for (const std::string& piece : pieces) {
-        texts.push_back(assets_.read(fileOf(piece)).value_or(""));
+    // Each is parsed while the files after it are read, the longest of those waiting first.
+    struct Reading {
+        std::string text;
+        std::optional<Drawing> drawing;
+    };
+    std::vector<Reading> readings(pieces.size());
+    Batch parsing;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        Reading& reading = readings[i];
+        reading.text = assets_.read(fileOf(pieces[i])).value_or("");
+        parsing.add(static_cast<double>(reading.text.size()),
+                    [&reading] { reading.drawing = readSvg(reading.text); });
     }
-    std::vector<std::optional<Drawing>> read(pieces.size());
-    inParallel(static_cast<int>(pieces.size()), [&](int i) {
-        read[static_cast<std::size_t>(i)] = readSvg(texts[static_cast<std::size_t>(i)]);
-    });
+    parsing.finish();
     // One that failed is left for `readPiece`, which says so.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (read[i]) {
-            const std::size_t cost = read[i]->size() + 1;
-            drawings_.put(pieces[i], std::make_shared<const Drawing>(std::move(*read[i])), cost);
+        if (auto& read = readings[i].drawing) {
+            const std::size_t cost = read->size() + 1;
+            drawings_.put(pieces[i], std::make_shared<const Drawing>(std::move(*read)), cost);
         }
     }
 }

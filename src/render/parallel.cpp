@@ -1,6 +1,7 @@
 #include "render/parallel.h"
 
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,21 @@ QThreadPool& crew() {
         return global;
     }();
     return pool;
+}
+
+// Starts `work` on up to `most` of the crew's threads, and says on how many. Qt shares out a big fill on a
+// thread outside the crew among the crew's threads and waits for them, which would leave a caller that works
+// too waiting for the crew to finish all else first. So a caller only waits, unless it is one of the crew
+// itself or the crew has no thread to spare.
+int startHelpers(int most, const std::function<void()>& work) {
+    if (crew().contains(QThread::currentThread())) {
+        return 0;
+    }
+    int helpers = 0;
+    while (helpers < most && crew().tryStart(work)) {
+        ++helpers;
+    }
+    return helpers;
 }
 
 }  // namespace
@@ -42,6 +58,70 @@ void inParallel(int count, const std::function<void(int)>& work) {
 
 int parallelCores() {
     return std::max(1, crew().maxThreadCount());
+}
+
+void Batch::add(double size, std::function<void()> job) {
+    {
+        const std::scoped_lock lock(mutex_);
+        waiting_.push_back({size, std::move(job)});
+        std::ranges::push_heap(waiting_, {}, &Job::size);
+    }
+    changed_.notify_one();
+    // The helpers start with the first job, so that a frame with nothing to make costs nothing. One core is
+    // left to the caller while it adds more.
+    if (!started_) {
+        started_ = true;
+        addHelpers(parallelCores() - 1);
+    }
+}
+
+void Batch::addHelpers(int count) {
+    const int helpers = startHelpers(count, [this] { help(); });
+    const std::scoped_lock lock(mutex_);
+    helpers_ += helpers;
+}
+
+void Batch::finish() {
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    changed_.notify_all();
+    if (const int spare = parallelCores() - helpers_; !waiting_.empty() && spare > 0) {
+        lock.unlock();
+        addHelpers(spare);
+        lock.lock();
+    }
+    if (helpers_ == 0) {
+        lock.unlock();
+        runJobs();
+        lock.lock();
+    }
+    changed_.wait(lock, [this] { return helpers_ == 0; });
+    closing_ = false;
+    started_ = false;
+}
+
+void Batch::runJobs() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !waiting_.empty() || closing_; });
+            if (waiting_.empty()) {
+                return;
+            }
+            std::ranges::pop_heap(waiting_, {}, &Job::size);
+            job = std::move(waiting_.back().work);
+            waiting_.pop_back();
+        }
+        job();
+    }
+}
+
+void Batch::help() {
+    runJobs();
+    const std::scoped_lock lock(mutex_);
+    --helpers_;
+    changed_.notify_all();
 }
 
 }  // namespace marovelle

@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include "render/art_library.h"
@@ -181,17 +183,7 @@ public:
     }
 
     void finish() {
-        // The biggest first, so that none is left over for one core while the rest wait.
-        std::ranges::stable_sort(missing_, std::greater{}, [](const Missing& missing) {
-            return static_cast<qsizetype>(missing.rows.width()) * missing.rows.height();
-        });
-        inParallel(static_cast<int>(missing_.size()),
-                   [this](int i) { rasterise(missing_[static_cast<std::size_t>(i)]); });
-        inParallel(static_cast<int>(made_.size()), [this](int i) {
-            Sprite& sprite = *made_[static_cast<std::size_t>(i)];
-            sprite.blocks = SpriteBlocks(sprite.image);
-            sprite.solid = solidArea(sprite.image);
-        });
+        making_.finish();
         uchar* const pixels = target_.bits();
         const std::vector<int> tops = bandTops();
         inParallel(static_cast<int>(tops.size()) - 1, [&](int i) {
@@ -217,6 +209,7 @@ private:
         QImage rows;
         Matrix toSprite;
         Painting painting;
+        std::shared_ptr<std::atomic<int>> stripsLeft;
     };
 
     struct Step {
@@ -345,33 +338,48 @@ private:
     }
 
     // A big sprite is cut into strips, or one core would be left to finish it while the others wait. Each
-    // strip goes over all the sprite's paths again, so there are only as many as the cores can share.
+    // strip goes over all the sprite's paths again, so there are only as many as the cores can share. The
+    // cores begin on them at once, while the rest of the frame is still being listed.
     void orderPainting(const std::shared_ptr<Sprite>& sprite, Subject& subject, const Matrix& toSprite) {
         constexpr int pixelsPerStrip = 100'000;
         const int mostStrips = std::clamp(2 * parallelCores(), 4, 16);
         QImage& image = sprite->image;
         image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            return;
+        }
         const int strips = std::clamp(image.width() * image.height() / pixelsPerStrip, 1, mostStrips);
-        for (int strip = 0; strip < strips && !image.isNull(); ++strip) {
+        const auto stripsLeft = std::make_shared<std::atomic<int>>(strips);
+        for (int strip = 0; strip < strips; ++strip) {
             const int top = image.height() * strip / strips;
             const int height = image.height() * (strip + 1) / strips - top;
-            missing_.push_back(
-                {sprite, top,
-                 QImage(image.scanLine(top), image.width(), height, image.bytesPerLine(), image.format()),
-                 toSprite, subject.prepare()});
-        }
-        if (!image.isNull()) {
-            made_.push_back(sprite);
+            Missing& missing = missing_.emplace_back(
+                sprite, top,
+                QImage(image.scanLine(top), image.width(), height, image.bytesPerLine(), image.format()),
+                toSprite, subject.prepare(), stripsLeft);
+            making_.add(static_cast<double>(image.width()) * height,
+                        [this, &missing] { rasterise(missing); });
         }
     }
 
+    // The last strip of a sprite to be done sums it up for copying.
     void rasterise(Missing& missing) const {
         missing.rows.fill(Qt::transparent);
-        QPainter painter(&missing.rows);
-        painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::low);
-        painter.translate(-missing.sprite->area.topLeft() - QPoint(0, missing.top));
-        painter.setTransform(toQt(missing.toSprite), true);
-        missing.painting(painter);
+        {
+            QPainter painter(&missing.rows);
+            painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::low);
+            painter.translate(-missing.sprite->area.topLeft() - QPoint(0, missing.top));
+            painter.setTransform(toQt(missing.toSprite), true);
+            missing.painting(painter);
+        }
+        // What it held goes on this core, not at the end of the frame.
+        missing.painting = {};
+        missing.rows = {};
+        if (--*missing.stripsLeft == 0) {
+            Sprite& sprite = *missing.sprite;
+            sprite.blocks = SpriteBlocks(sprite.image);
+            sprite.solid = solidArea(sprite.image);
+        }
     }
 
     Renderer& renderer_;
@@ -381,8 +389,8 @@ private:
     Quality quality_;
     std::vector<Rect> windows_{screen_};  // what can be seen through each mask that is on
     std::vector<Step> steps_;
-    std::vector<Missing> missing_;
-    std::vector<std::shared_ptr<Sprite>> made_;
+    std::deque<Missing> missing_;
+    Batch making_;  // after what its jobs work on, so that it is finished first
 };
 
 Renderer::Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes)
