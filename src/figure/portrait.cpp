@@ -2,7 +2,24 @@
 
 #include <algorithm>
 
+#include "stage/stage.h"
+
 namespace marovelle {
+namespace {
+
+void noteArt(const Clip& clip, std::vector<std::string>& paths) {
+    if (!clip.visible()) {
+        return;
+    }
+    if (const auto* picture = dynamic_cast<const Picture*>(&clip)) {
+        paths.push_back(picture->art().path);
+    }
+    for (const auto& child : clip.children()) {
+        noteArt(*child, paths);
+    }
+}
+
+}  // namespace
 
 Portrait::Portrait(Place place, const Rect& box, double cornerRadius) : Clip(std::move(place)) {
     constexpr Rect bust{-90, -305, 180, 180};
@@ -22,6 +39,10 @@ void Portrait::dress(const Character& look) {
     for (const Part part : {Part::shoes, Part::belt, Part::gloves, Part::tail, Part::weapon, Part::shield}) {
         figure_.showPart(part, false);
     }
+    // A page of portraits is read while the rest of it is made.
+    std::vector<std::string> paths;
+    noteArt(figure_, paths);
+    stage().device.artwork.readSoon(paths);
 }
 
 }  // namespace marovelle

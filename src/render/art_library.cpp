@@ -1,6 +1,7 @@
 #include "render/art_library.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "render/conversions.h"
 #include "render/parallel.h"
@@ -49,6 +50,40 @@ Drawing laidOut(const Drawing& source, const CatalogueLayer& layer) {
 }
 
 }  // namespace
+
+// Whoever comes first reads it: the spare core, or the one that wants it and cannot wait.
+class ArtLibrary::Early {
+public:
+    explicit Early(std::string text) : text_(std::move(text)) {}
+
+    void read() {
+        int expected = waiting;
+        if (state_.compare_exchange_strong(expected, reading)) {
+            drawing_ = readSvg(text_);
+            text_ = {};
+            state_ = done;
+            state_.notify_all();
+        }
+    }
+
+    // Nothing if the piece is damaged.
+    std::optional<Drawing> take() {
+        read();
+        for (int now = state_; now != done; now = state_) {
+            state_.wait(now);
+        }
+        return std::move(drawing_);
+    }
+
+private:
+    static constexpr int waiting = 0;
+    static constexpr int reading = 1;
+    static constexpr int done = 2;
+
+    std::string text_;
+    std::optional<Drawing> drawing_;
+    std::atomic<int> state_ = waiting;
+};
 
 ArtLibrary::ArtLibrary(Assets& assets, Messages& messages)
     : assets_(assets), messages_(messages), drawings_(marksKept) {}
@@ -106,7 +141,7 @@ Drawing ArtLibrary::make(const std::string& path) {
 
 void ArtLibrary::findUnreadPieces(const std::string& path, std::unordered_set<std::string>& seen,
                                   std::vector<std::string>& pieces) {
-    if (drawings_.find(path) != nullptr || !seen.insert(path).second) {
+    if (drawings_.find(path) != nullptr || early_.contains(path) || !seen.insert(path).second) {
         return;
     }
     if (const auto entry = entryAt(path)) {
@@ -118,7 +153,44 @@ void ArtLibrary::findUnreadPieces(const std::string& path, std::unordered_set<st
     }
 }
 
+void ArtLibrary::readSoon(const std::vector<std::string>& paths) {
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> pieces;
+    for (const std::string& path : paths) {
+        findUnreadPieces(path, seen, pieces);
+    }
+    for (const std::string& piece : pieces) {
+        auto early = std::make_shared<Early>(assets_.read(fileOf(piece)).value_or(""));
+        if (!inBackground([unclaimed = std::weak_ptr(early)] {
+                if (const auto claimed = unclaimed.lock()) {
+                    claimed->read();
+                }
+            })) {
+            return;
+        }
+        early_.emplace(piece, std::move(early));
+    }
+}
+
+std::optional<Drawing> ArtLibrary::takeEarly(const std::string& piece) {
+    const auto found = early_.find(piece);
+    if (found == early_.end()) {
+        return std::nullopt;
+    }
+    const auto early = std::move(found->second);
+    early_.erase(found);
+    return early->take();
+}
+
 void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
+    // What was begun early is kept first, finished here if it has to be.
+    for (auto& [piece, early] : early_) {
+        if (auto read = early->take()) {
+            const std::size_t cost = read->size() + 1;
+            drawings_.put(piece, std::make_shared<const Drawing>(std::move(*read)), cost);
+        }
+    }
+    early_.clear();
     // What has been read before is read again only if it has since been let go, to keep within the budget.
     std::unordered_set<std::string> seen;
     std::vector<std::string> pieces;
@@ -149,6 +221,9 @@ void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
 }
 
 Drawing ArtLibrary::readPiece(const std::string& path) {
+    if (auto early = takeEarly(path)) {
+        return std::move(*early);
+    }
     const std::string file = fileOf(path);
     const auto text = assets_.read(file);
     auto piece = text ? readSvg(*text) : Drawing();

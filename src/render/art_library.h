@@ -29,10 +29,18 @@ public:
     // Reads, on all cores, the pieces of those drawings that it does not hold, whether never read or let go.
     void readAhead(const std::vector<std::string>& paths);
 
+    // Starts reading, on spare cores, the pieces of those drawings that it does not hold, and returns at
+    // once.
+    void readSoon(const std::vector<std::string>& paths) override;
+
     const Catalogue& catalogue(const std::string& family);
 
 private:
+    // A piece that a spare core may be reading.
+    class Early;
+
     Drawing make(const std::string& path);
+    std::optional<Drawing> takeEarly(const std::string& piece);
     std::optional<CatalogueEntry> entryAt(const std::string& path);
     void findUnreadPieces(const std::string& path, std::unordered_set<std::string>& seen,
                           std::vector<std::string>& pieces);
@@ -45,6 +53,7 @@ private:
     RecentCache<std::string, std::shared_ptr<const Drawing>> drawings_;
     std::unordered_map<std::string, Rect> bounds_;
     std::vector<std::string> composing_;
+    std::unordered_map<std::string, std::shared_ptr<Early>> early_;
 };
 
 }  // namespace marovelle

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <deque>
 
 namespace marovelle {
 namespace {
@@ -58,6 +59,43 @@ void inParallel(int count, const std::function<void(int)>& work) {
 
 int parallelCores() {
     return std::max(1, crew().maxThreadCount());
+}
+
+bool inBackground(std::function<void()> job) {
+    // The helpers leave as soon as nothing is waiting, so that they never keep a thread from other work.
+    static std::mutex mutex;
+    static std::deque<std::function<void()>> waiting;
+    static int helpers = 0;
+    const int most = parallelCores() - 1;
+    if (most < 1) {
+        return false;
+    }
+    const auto help = [] {
+        for (;;) {
+            std::function<void()> next;
+            {
+                const std::scoped_lock lock(mutex);
+                if (waiting.empty()) {
+                    --helpers;
+                    return;
+                }
+                next = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            next();
+        }
+    };
+    std::unique_lock lock(mutex);
+    waiting.push_back(std::move(job));
+    if (helpers < most) {
+        ++helpers;
+        lock.unlock();
+        if (startHelpers(1, help) == 0) {
+            lock.lock();
+            --helpers;
+        }
+    }
+    return true;
 }
 
 void Batch::add(double size, std::function<void()> job) {

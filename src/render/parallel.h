@@ -14,6 +14,10 @@ void inParallel(int count, const std::function<void(int)>& work);
 // How many cores `inParallel` has to work on.
 int parallelCores();
 
+// Hands a job to a spare core, if there is one, and returns at once; the caller leaves one core to itself.
+// Nothing waits for such jobs as a whole, so each must tell its own end. False if no core is spare.
+bool inBackground(std::function<void()> job);
+
 // Jobs that the cores take up as soon as they are added, while the caller goes on finding more; the caller
 // does none itself but where no core is spare. Of those waiting, the biggest goes first, so that none is
 // left over for one core while the rest wait.

@@ -105,6 +105,9 @@ public:
     // Empty where there is no such drawing.
     virtual Rect bounds(const Art& art) = 0;
     virtual bool covers(const Art& art, Point point) = 0;
+
+    // Those drawings will soon be shown: they may be read meanwhile, on cores that are spare.
+    virtual void readSoon(const std::vector<std::string>& paths) { (void)paths; }
 };
 
 class Typesetter : public Service {

@@ -79,6 +79,23 @@ TEST_F(Render, MissingNumbersAreSilentAndDamageIsNamed) {
                                                      testing::HasSubstr("catalogue.txt:7")));
 }
 
+// Pieces read on spare cores before they are wanted, whether they are then measured, painted or damaged.
+TEST_F(Render, ArtReadSoonIsTheArtReadWhenWanted) {
+    NotedMessages plainMessages;
+    ArtLibrary plain{assets, plainMessages};
+    const std::vector<std::string> paths{"test/1", "test/2", "test/3", "test/5"};
+    art.readSoon(paths);
+    art.readSoon(paths);
+    for (const std::string& path : paths) {
+        EXPECT_EQ(art.bounds({path}), plain.bounds({path})) << path;
+        EXPECT_EQ(art.bounds({path, "back"}), plain.bounds({path, "back"})) << path;
+    }
+    EXPECT_EQ(messages.given, plainMessages.given);
+    art.readSoon({"test/stripe", "test/torn"});
+    picture.stopAt(2);
+    EXPECT_EQ(pixel(110, 12), 0xFF008000);
+}
+
 TEST_F(Render, AbsurdPlacesAndSizesAreHarmless) {
     for (const double wild : {0.0, 400.0, -1e30, std::nan("")}) {
         picture.setScale(wild);
