@@ -292,12 +292,29 @@ private:
             route = {whole, {}};
             area = whole.map(subject.bounds).inset(-1).intersected(screen_);
         }
+        if (placement.motion == Motion::still) {
+            area = seenPart(area, route.toImage);
+        }
         auto sprite = spriteFor(subject, route.toSprite, area);
         const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
         addStep(route.toImage.map(area).inset(-2), Effort::copying,
                 [sprite, toImage, alpha = placement.alpha](Band& band) {
                     copy(*sprite, band.fromImage * toImage, alpha, band);
                 });
+    }
+
+    // Of a sprite that stands still, the part that shows through the window is all that is worth making,
+    // where the rest is most of it. It is rounded out to whole blocks, so that a window that changes a little
+    // keeps the sprite.
+    Rect seenPart(const Rect& area, const Matrix& toImage) const {
+        constexpr double block = 64;
+        const Rect window = toImage.inverted().map(windows_.back()).inset(-4);
+        const double left = std::floor(window.x / block) * block;
+        const double top = std::floor(window.y / block) * block;
+        const Rect blocks{left, top, std::ceil(window.right() / block) * block - left,
+                          std::ceil(window.bottom() / block) * block - top};
+        const Rect seen = area.intersected(blocks);
+        return seen.width * seen.height < area.width * area.height / 2 ? seen : area;
     }
 
     static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
