@@ -96,6 +96,29 @@ TEST_F(Render, ArtReadSoonIsTheArtReadWhenWanted) {
     EXPECT_EQ(pixel(110, 12), 0xFF008000);
 }
 
+// Only the part of a big still picture that shows through a small window is made, and it lies where the
+// whole would.
+TEST_F(Render, AMostlyHiddenPictureShowsThroughItsWindowAsTheWholeWould) {
+    picture.setScale(20);
+    picture.moveTo(3.25, 1.5);
+    std::vector<QRgb> whole;
+    std::vector<QRgb> seen;
+    const Rect window{370, 90, 60, 60};
+    for (int x = 360; x < 440; x += 3) {
+        whole.push_back(pixel(x, 120));
+    }
+    stage.root().setMask(RoundRect{window, 0});
+    for (int x = 360; x < 440; x += 3) {
+        seen.push_back(pixel(x, 120));
+    }
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const int x = 360 + 3 * static_cast<int>(i);
+        EXPECT_EQ(seen[i], window.contains(Point{x + 0.5, 120.5}) ? whole[i] : 0U) << x;
+    }
+    EXPECT_EQ(whole[10], 0xFFFF9AC1);
+    EXPECT_EQ(whole[20], 0xFF5FD9C3);
+}
+
 TEST_F(Render, AbsurdPlacesAndSizesAreHarmless) {
     for (const double wild : {0.0, 400.0, -1e30, std::nan("")}) {
         picture.setScale(wild);
