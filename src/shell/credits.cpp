@@ -100,6 +100,16 @@ public:
                                     .icon = "people",
                                     .closeButton = "closebt2"}) {
         const Table cast = Table::load("town/cast.tsv", root.device.assets, root.device.messages);
+        // Each portrait wants its hat at once, to tuck the hair under: they are all read on spare cores while
+        // the first are made.
+        std::vector<std::string> hats;
+        for (int entry = 1; entry <= listedCast; ++entry) {
+            if (const Table::Row* person = cast.find(entry)) {
+                const int hat = presetLook(stage(), person->integer("preset"))[Attribute::hat].integer();
+                hats.push_back("hat/" + std::to_string(hat));
+            }
+        }
+        root.device.artwork.readSoon(hats);
         for (int entry = 1; entry <= listedCast; ++entry) {
             if (const Table::Row* person = cast.find(entry)) {
                 addEntry(entry, *person);
