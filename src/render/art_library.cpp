@@ -153,13 +153,22 @@ void ArtLibrary::findUnreadPieces(const std::string& path, std::unordered_set<st
     }
 }
 
-void ArtLibrary::readSoon(const std::vector<std::string>& paths) {
+std::vector<std::string> ArtLibrary::unreadPieces(const std::vector<std::string>& paths) {
     std::unordered_set<std::string> seen;
     std::vector<std::string> pieces;
     for (const std::string& path : paths) {
         findUnreadPieces(path, seen, pieces);
     }
-    for (const std::string& piece : pieces) {
+    return pieces;
+}
+
+void ArtLibrary::keep(const std::string& piece, Drawing&& drawing) {
+    const std::size_t cost = drawing.size() + 1;
+    drawings_.put(piece, std::make_shared<const Drawing>(std::move(drawing)), cost);
+}
+
+void ArtLibrary::readSoon(const std::vector<std::string>& paths) {
+    for (const std::string& piece : unreadPieces(paths)) {
         auto early = std::make_shared<Early>(assets_.read(fileOf(piece)).value_or(""));
         if (!inBackground([unclaimed = std::weak_ptr(early)] {
                 if (const auto claimed = unclaimed.lock()) {
@@ -186,17 +195,12 @@ void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
     // What was begun early is kept first, finished here if it has to be.
     for (auto& [piece, early] : early_) {
         if (auto read = early->take()) {
-            const std::size_t cost = read->size() + 1;
-            drawings_.put(piece, std::make_shared<const Drawing>(std::move(*read)), cost);
+            keep(piece, std::move(*read));
         }
     }
     early_.clear();
     // What has been read before is read again only if it has since been let go, to keep within the budget.
-    std::unordered_set<std::string> seen;
-    std::vector<std::string> pieces;
-    for (const std::string& path : paths) {
-        findUnreadPieces(path, seen, pieces);
-    }
+    const std::vector<std::string> pieces = unreadPieces(paths);
     // Each is parsed while the files after it are read, the longest of those waiting first.
     struct Reading {
         std::string text;
@@ -214,8 +218,7 @@ void ArtLibrary::readAhead(const std::vector<std::string>& paths) {
     // One that failed is left for `readPiece`, which says so.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (auto& read = readings[i].drawing) {
-            const std::size_t cost = read->size() + 1;
-            drawings_.put(pieces[i], std::make_shared<const Drawing>(std::move(*read)), cost);
+            keep(pieces[i], std::move(*read));
         }
     }
 }

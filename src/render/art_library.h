@@ -44,6 +44,10 @@ private:
     std::optional<CatalogueEntry> entryAt(const std::string& path);
     void findUnreadPieces(const std::string& path, std::unordered_set<std::string>& seen,
                           std::vector<std::string>& pieces);
+    // The pieces of those drawings that are not held, each once.
+    std::vector<std::string> unreadPieces(const std::vector<std::string>& paths);
+    // Holds a piece that has just been read.
+    void keep(const std::string& piece, Drawing&& drawing);
     Drawing readPiece(const std::string& path);
     Drawing compose(const CatalogueEntry& entry);
 
