@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <variant>
 
 #include "render/art_library.h"
 #include "render/conversions.h"
@@ -97,30 +98,51 @@ class Rehearsal : public Canvas {
 public:
     std::vector<std::string> artPaths;
 
+    explicit Rehearsal(std::size_t expected) {
+        calls_.reserve(expected);
+        artPaths.reserve(expected);
+    }
+
     void draw(const ArtLook& look, const Placement& placement) override {
         artPaths.push_back(look.art.path);
-        note(look, placement);
+        calls_.emplace_back(Drawn<ArtLook>{look, placement});
     }
-    void draw(const ShapeLook& look, const Placement& placement) override { note(look, placement); }
-    void draw(const TextLook& look, const Placement& placement) override { note(look, placement); }
+    void draw(const ShapeLook& look, const Placement& placement) override {
+        calls_.emplace_back(Drawn<ShapeLook>{look, placement});
+    }
+    void draw(const TextLook& look, const Placement& placement) override {
+        calls_.emplace_back(Drawn<TextLook>{look, placement});
+    }
     void pushMask(const RoundRect& mask, const Matrix& matrix) override {
-        calls_.emplace_back([=](Canvas& canvas) { canvas.pushMask(mask, matrix); });
+        calls_.emplace_back(Masked{mask, matrix});
     }
-    void popMask() override { calls_.emplace_back(&Canvas::popMask); }
+    void popMask() override { calls_.emplace_back(Unmasked{}); }
+
+    std::size_t size() const { return calls_.size(); }
 
     void playOn(Canvas& canvas) const {
         for (const auto& call : calls_) {
-            call(canvas);
+            std::visit([&](const auto& one) { one.playOn(canvas); }, call);
         }
     }
 
 private:
     template <class Look>
-    void note(const Look& look, const Placement& placement) {
-        calls_.emplace_back([=](Canvas& canvas) { canvas.draw(look, placement); });
-    }
+    struct Drawn {
+        Look look;
+        Placement placement;
+        void playOn(Canvas& canvas) const { canvas.draw(look, placement); }
+    };
+    struct Masked {
+        RoundRect mask;
+        Matrix matrix;
+        void playOn(Canvas& canvas) const { canvas.pushMask(mask, matrix); }
+    };
+    struct Unmasked {
+        static void playOn(Canvas& canvas) { canvas.popMask(); }
+    };
 
-    std::vector<std::function<void(Canvas&)>> calls_;
+    std::vector<std::variant<Drawn<ArtLook>, Drawn<ShapeLook>, Drawn<TextLook>, Masked, Unmasked>> calls_;
 };
 
 }  // namespace
@@ -140,7 +162,9 @@ public:
           target_(target),
           screen_(fromQt(QRectF(target.rect()))),
           stretch_(Matrix::placing({}, screen_.width / stageRect.width, screen_.height / stageRect.height)),
-          quality_(quality) {}
+          quality_(quality) {
+        steps_.reserve(renderer.lastCalls_);
+    }
 
     void draw(const ArtLook& look, const Placement& placement) override {
         add(subjectOf(look, placement.tint, renderer_.art_), placement);
@@ -195,7 +219,7 @@ public:
                       Matrix::placing({0, -static_cast<double>(top)}), quality_ != Quality::low};
             for (const Step& step : steps_) {
                 if (step.area.y < bottom && step.area.bottom() > top) {
-                    step.paint(band);
+                    step.paintOn(band);
                 }
             }
         });
@@ -212,15 +236,35 @@ private:
         std::shared_ptr<std::atomic<int>> stripsLeft;
     };
 
+    // Most steps are copies of a sprite, which are kept as they are rather than as callables, so that listing
+    // them allocates nothing.
     struct Step {
         Rect area;  // of the image; it is skipped in the bands outside
         double effort;
-        std::function<void(Band&)> paint;
+        std::function<void(Band&)> paint = {};
+        std::shared_ptr<const Sprite> sprite = {};
+        Matrix toImage = {};
+        double alpha = 1;
+
+        void paintOn(Band& band) const {
+            if (sprite) {
+                copy(*sprite, band.fromImage * toImage, alpha, band);
+            } else {
+                paint(band);
+            }
+        }
     };
 
     void addStep(const Rect& area, double effort, std::function<void(Band&)> paint) {
         if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
             steps_.push_back({seen, effort, std::move(paint)});
+        }
+    }
+
+    void addCopy(const Rect& area, std::shared_ptr<const Sprite> sprite, const Matrix& toImage,
+                 double alpha) {
+        if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
+            steps_.push_back({seen, Effort::copying, {}, std::move(sprite), toImage, alpha});
         }
     }
 
@@ -297,10 +341,7 @@ private:
         }
         auto sprite = spriteFor(subject, route.toSprite, area);
         const Matrix toImage = route.toImage * Matrix::placing(fromQt(QRectF(sprite->area)).topLeft());
-        addStep(route.toImage.map(area).inset(-2), Effort::copying,
-                [sprite, toImage, alpha = placement.alpha](Band& band) {
-                    copy(*sprite, band.fromImage * toImage, alpha, band);
-                });
+        addCopy(route.toImage.map(area).inset(-2), std::move(sprite), toImage, placement.alpha);
     }
 
     // Of a sprite that stands still, the part that shows through the window is all that is worth making,
@@ -414,8 +455,9 @@ Renderer::Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes)
     : art_(art), fonts_(fonts), sprites_(cacheBytes) {}
 
 void Renderer::paint(Stage& stage, QImage& target) {
-    Rehearsal rehearsal;
+    Rehearsal rehearsal(lastCalls_);
     stage.paint(rehearsal);
+    lastCalls_ = rehearsal.size();
     art_.readAhead(rehearsal.artPaths);
     Frame frame(*this, target, stage.quality());
     rehearsal.playOn(frame);

@@ -32,6 +32,7 @@ private:
     ArtLibrary& art_;
     const Fonts& fonts_;
     RecentCache<std::uint64_t, std::shared_ptr<Sprite>> sprites_;
+    std::size_t lastCalls_ = 0;  // what the last frame drew, to make room for as much in the next
 };
 
 }  // namespace marovelle

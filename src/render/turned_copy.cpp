@@ -17,6 +17,14 @@ constexpr int fractionBits = 16;
 constexpr double fixedOne = 1 << fractionBits;
 constexpr std::uint64_t everyOtherByte = 0x00FF00FF00FF00FF;
 
+// The same as std::llround for the sizes met here, without a call into the library: a copy takes it twice a
+// row. Taking away the whole part of a double leaves the rest exactly.
+[[gnu::always_inline]] inline std::int64_t rounded(double value) {
+    const auto whole = static_cast<std::int64_t>(value);
+    const double rest = value - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
 // The four channels of a pixel, 16 bits apart, so that one multiplication weighs them all.
 [[gnu::always_inline]] inline std::uint64_t spread(std::uint64_t pixel) {
     return (pixel | pixel << 24) & everyOtherByte;
@@ -223,12 +231,12 @@ void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& to
               blocks == nullptr ? 0 : blocks->across(),
               0,
               0,
-              std::llround(step.x * fixedOne),
-              std::llround(step.y * fixedOne),
+              rounded(step.x * fixedOne),
+              rounded(step.y * fixedOne),
               0};
     constexpr double rowsAhead = 2;
     walk.ahead = static_cast<std::uint64_t>(
-        4 * (std::llround(rowsAhead * toSprite.d) * walk.pitch + std::llround(rowsAhead * toSprite.c)));
+        4 * (rounded(rowsAhead * toSprite.d) * walk.pitch + rounded(rowsAhead * toSprite.c)));
     for (int y = static_cast<int>(area.y); y < std::min<double>(area.bottom(), target.height()); ++y) {
         const Point start = toSprite.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
         Span span{0, target.width() - 1.0};
@@ -236,8 +244,8 @@ void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& to
         span.keepWithin(start.y, step.y, size.height - 1);
         if (span.first <= span.last) {
             const Point from = start + step * span.first;
-            walk.u = std::llround(from.x * fixedOne);
-            walk.v = std::llround(from.y * fixedOne);
+            walk.u = rounded(from.x * fixedOne);
+            walk.v = rounded(from.y * fixedOne);
             std::uint32_t* row = rows + y * targetPitch;
             copyRow(walk, row + static_cast<int>(span.first), row + static_cast<int>(span.last) + 1);
         }
