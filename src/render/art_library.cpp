@@ -89,16 +89,17 @@ ArtLibrary::ArtLibrary(Assets& assets, Messages& messages)
     : assets_(assets), messages_(messages), drawings_(marksKept) {}
 
 Rect ArtLibrary::bounds(const Art& art) {
-    const auto [known, fresh] = bounds_.try_emplace(art.path + ":" + art.section);
-    if (fresh) {
-        const auto marks = drawing(art.path);
-        for (const Mark& mark : *marks) {
-            if (mark.section == art.section) {
-                known->second = known->second.united(mark.bounds());
-            }
+    if (const auto known = bounds_.find(SectionName{art.path, art.section}); known != bounds_.end()) {
+        return known->second;
+    }
+    Rect bounds;
+    for (const Mark& mark : *drawing(art.path)) {
+        if (mark.section == art.section) {
+            bounds = bounds.united(mark.bounds());
         }
     }
-    return known->second;
+    bounds_.emplace(Section{art.path, art.section}, bounds);
+    return bounds;
 }
 
 bool ArtLibrary::covers(const Art& art, Point point) {

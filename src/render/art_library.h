@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,7 +56,30 @@ private:
     Messages& messages_;
     std::map<std::string, Catalogue> catalogues_;
     RecentCache<std::string, std::shared_ptr<const Drawing>> drawings_;
-    std::unordered_map<std::string, Rect> bounds_;
+    // Looked up for every drawing of every frame, so by path and section as they stand, without joining them.
+    struct SectionName {
+        std::string_view path;
+        std::string_view section;
+        bool operator==(const SectionName&) const = default;
+    };
+    struct Section {
+        std::string path;
+        std::string section;
+        operator SectionName() const { return {path, section}; }
+    };
+    struct SectionHash {
+        using is_transparent = void;
+        std::size_t operator()(SectionName name) const {
+            const std::hash<std::string_view> hash;
+            return hash(name.path) * 31 + hash(name.section);
+        }
+        std::size_t operator()(const Section& name) const { return (*this)(SectionName(name)); }
+    };
+    struct SameSection {
+        using is_transparent = void;
+        bool operator()(SectionName one, SectionName other) const { return one == other; }
+    };
+    std::unordered_map<Section, Rect, SectionHash, SameSection> bounds_;
     std::vector<std::string> composing_;
     std::unordered_map<std::string, std::shared_ptr<Early>> early_;
 };

@@ -8,12 +8,18 @@
 namespace marovelle {
 namespace {
 
+// How much a matrix stretches along one of its axes. Every moving clip asks it four times a frame, and a
+// library's careful hypotenuse costs several times as much as this, to no visible end.
+double lengthOf(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
+
 Motion motionBetween(const std::optional<Matrix>& before, const Matrix& now) {
     if (!before || *before == now) {
         return Motion::still;
     }
-    const double growth =
-        std::abs(before->scaleX() - now.scaleX()) + std::abs(before->scaleY() - now.scaleY());
+    const double growth = std::abs(lengthOf(before->a, before->b) - lengthOf(now.a, now.b)) +
+                          std::abs(lengthOf(before->c, before->d) - lengthOf(now.c, now.d));
     return growth < 1e-6 ? Motion::moving : Motion::zooming;
 }
 
