@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <bit>
 
 #include "render/art_library.h"
 #include "render/conversions.h"
@@ -43,15 +42,6 @@ QPainterPath openingOf(const Stencil& stencil, ArtLibrary& library) {
 }
 
 }  // namespace
-
-void Fingerprint::mix(std::uint64_t bits) {
-    value_ = (value_ ^ bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15 + 1;
-    value_ ^= value_ >> 29;
-}
-
-void Fingerprint::addOne(double number) {
-    mix(std::bit_cast<std::uint64_t>(number + 0.0));
-}
 
 Subject subjectOf(const ArtLook& look, const Tint& tint, ArtLibrary& library) {
     Subject subject;

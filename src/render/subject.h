@@ -1,6 +1,7 @@
 #pragma once
 // Artwork, shapes and text, each turned into the one kind of thing that the renderer deals with.
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,8 +27,12 @@ public:
     }
 
 private:
-    void mix(std::uint64_t bits);
-    void addOne(double number);
+    // Taken for every number of every drawing of every frame, so kept where the compiler can fold it in.
+    void mix(std::uint64_t bits) {
+        value_ = (value_ ^ bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15 + 1;
+        value_ ^= value_ >> 29;
+    }
+    void addOne(double number) { mix(std::bit_cast<std::uint64_t>(number + 0.0)); }
     void addOne(const std::string& text) { mix(std::hash<std::string>()(text)); }
     void addOne(Colour colour) { add(static_cast<double>(colour.rgb), colour.alpha); }
     void addOne(const Rect& box) { add(box.x, box.y, box.width, box.height); }
