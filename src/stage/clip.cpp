@@ -9,7 +9,9 @@ namespace marovelle {
 namespace {
 
 // How much a matrix stretches along one of its axes. Every moving clip asks it four times a frame, and a
-// library's careful hypotenuse costs several times as much as this, to no visible end.
+// library's careful hypotenuse costs several times as much as this, to no visible end: only a millionth is
+// told apart here. `Matrix::scaleX` stays careful, because the scale a zooming sprite is made at is rounded
+// to steps, and a last bit more could put it on the next one.
 double lengthOf(double x, double y) {
     return std::sqrt(x * x + y * y);
 }
