@@ -217,9 +217,32 @@ public:
             Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(), bottom - top,
                              target_.bytesPerLine(), target_.format()),
                       Matrix::placing({0, -static_cast<double>(top)}), quality_ != Quality::low};
+            // What the band takes, with the turned copies planned from the top down, so that each leaves
+            // out what a later one covers.
+            thread_local std::vector<const Step*> here;
+            thread_local std::vector<std::size_t> planned;
+            thread_local TurnedBand turned;
+            here.clear();
             for (const Step& step : steps_) {
                 if (step.area.y < bottom && step.area.bottom() > top) {
-                    step.paintOn(band);
+                    here.push_back(&step);
+                }
+            }
+            planned.assign(here.size(), TurnedBand::none);
+            turned.begin(band.rows);
+            for (std::size_t at = here.size(); at-- > 0;) {
+                const Step& step = *here[at];
+                if (const Matrix toBand = band.fromImage * step.toImage; step.turnsAlone(toBand)) {
+                    planned[at] = turned.plan(step.sprite->image, step.sprite->blocks, toBand);
+                } else if (const QRect opaque = step.opaqueIn(toBand); !opaque.isEmpty()) {
+                    turned.cover(opaque);
+                }
+            }
+            for (std::size_t at = 0; at < here.size(); ++at) {
+                if (planned[at] != TurnedBand::none) {
+                    turned.paint(planned[at]);
+                } else {
+                    here[at]->paintOn(band);
                 }
             }
         });
@@ -245,6 +268,7 @@ private:
         std::shared_ptr<const Sprite> sprite = {};
         Matrix toImage = {};
         double alpha = 1;
+        bool masked = false;  // drawn through a mask, so that a band clips it
 
         void paintOn(Band& band) const {
             if (sprite) {
@@ -252,6 +276,22 @@ private:
             } else {
                 paint(band);
             }
+        }
+        // The pixels that it paints opaque, if it is a copy that is only moved.
+        QRect opaqueIn(const Matrix& toBand) const {
+            const bool onPixels = toBand.tx == std::floor(toBand.tx) && toBand.ty == std::floor(toBand.ty);
+            if (!sprite || alpha != 1 || masked || !onlyMoved(toBand) || !onPixels ||
+                sprite->blocks.empty()) {
+                return {};
+            }
+            const QRect& blocks = sprite->blocks.opaque();
+            constexpr int side = SpriteBlocks::side;
+            return QRect(blocks.x() * side, blocks.y() * side, blocks.width() * side, blocks.height() * side)
+                .translated(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
+        }
+        // Whether it is a copy that `copyTurned` would make by itself, as `copy` decides.
+        bool turnsAlone(const Matrix& toBand) const {
+            return sprite && alpha == 1 && !masked && !onlyMoved(toBand);
         }
     };
 
@@ -264,7 +304,8 @@ private:
     void addCopy(const Rect& area, std::shared_ptr<const Sprite> sprite, const Matrix& toImage,
                  double alpha) {
         if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
-            steps_.push_back({seen, Effort::copying, {}, std::move(sprite), toImage, alpha});
+            steps_.push_back(
+                {seen, Effort::copying, {}, std::move(sprite), toImage, alpha, windows_.size() > 1});
         }
     }
 
@@ -358,10 +399,11 @@ private:
         return seen.width * seen.height < area.width * area.height / 2 ? seen : area;
     }
 
+    static bool onlyMoved(const Matrix& toBand) { return upright(toBand) && toBand.a == 1 && toBand.d == 1; }
+
     static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
-        const bool onlyMoved = upright(toBand) && toBand.a == 1 && toBand.d == 1;
         if (alpha == 1 && !band.clipped()) {
-            if (!onlyMoved) {
+            if (!onlyMoved(toBand)) {
                 copyTurned(sprite.image, sprite.blocks, toBand, band.rows);
                 return;
             }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace marovelle {
 namespace {
@@ -210,46 +212,160 @@ void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
     }
 }
 
+// The rows of a target that a turned copy falls on, each with the stretch of it that falls on the sprite
+// and the walk over that stretch.
+class Rows {
+public:
+    Rows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toTarget, const QImage& target)
+        : size_{static_cast<double>(sprite.width()), static_cast<double>(sprite.height())},
+          area_(toTarget.map(Rect{0, 0, size_.width, size_.height})
+                    .intersected(
+                        {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())})),
+          toSprite_(toTarget.inverted()),
+          step_{toSprite_.a, toSprite_.b},
+          width_(target.width()),
+          height_(target.height()),
+          walk_{reinterpret_cast<const std::uint32_t*>(sprite.constBits()),
+                sprite.bytesPerLine() / 4,
+                blocks == nullptr ? nullptr : blocks->codes(),
+                blocks == nullptr ? 0 : blocks->across(),
+                0,
+                0,
+                rounded(step_.x * fixedOne),
+                rounded(step_.y * fixedOne),
+                0} {
+        constexpr double rowsAhead = 2;
+        walk_.ahead = static_cast<std::uint64_t>(
+            4 * (rounded(rowsAhead * toSprite_.d) * walk_.pitch + rounded(rowsAhead * toSprite_.c)));
+    }
+
+    bool empty() const { return area_.empty() || size_.width < 2 || size_.height < 2; }
+    const Walk& walk() const { return walk_; }
+
+    // Calls `eachRow(walk, y, first, last)` for each row that the copy paints, with the walk set to the
+    // first pixel.
+    template <class EachRow>
+    void each(EachRow eachRow) {
+        if (empty()) {
+            return;
+        }
+        for (int y = static_cast<int>(area_.y); y < std::min<double>(area_.bottom(), height_); ++y) {
+            const Point start = toSprite_.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
+            Span span{0, width_ - 1.0};
+            span.keepWithin(start.x, step_.x, size_.width - 1);
+            span.keepWithin(start.y, step_.y, size_.height - 1);
+            if (span.first <= span.last) {
+                const Point from = start + step_ * span.first;
+                walk_.u = rounded(from.x * fixedOne);
+                walk_.v = rounded(from.y * fixedOne);
+                eachRow(static_cast<const Walk&>(walk_), y, static_cast<int>(span.first),
+                        static_cast<int>(span.last));
+            }
+        }
+    }
+
+private:
+    Size size_;
+    Rect area_;
+    Matrix toSprite_;
+    Point step_;
+    int width_;
+    int height_;
+    Walk walk_;
+};
+
 using RowCopy = void (*)(Walk, std::uint32_t*, const std::uint32_t*);
 
 void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toTarget, QImage& target,
               RowCopy copyRow) {
-    const Size size{static_cast<double>(sprite.width()), static_cast<double>(sprite.height())};
-    const Rect area =
-        toTarget.map(Rect{0, 0, size.width, size.height})
-            .intersected({0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});
-    if (area.empty() || size.width < 2 || size.height < 2) {
+    Rows rows(sprite, blocks, toTarget, target);
+    if (rows.empty()) {
         return;
     }
-    const Matrix toSprite = toTarget.inverted();
-    const Point step{toSprite.a, toSprite.b};
-    auto* const rows = reinterpret_cast<std::uint32_t*>(target.bits());
-    const std::int64_t targetPitch = target.bytesPerLine() / 4;
-    Walk walk{reinterpret_cast<const std::uint32_t*>(sprite.constBits()),
-              sprite.bytesPerLine() / 4,
-              blocks == nullptr ? nullptr : blocks->codes(),
-              blocks == nullptr ? 0 : blocks->across(),
-              0,
-              0,
-              rounded(step.x * fixedOne),
-              rounded(step.y * fixedOne),
-              0};
-    constexpr double rowsAhead = 2;
-    walk.ahead = static_cast<std::uint64_t>(
-        4 * (rounded(rowsAhead * toSprite.d) * walk.pitch + rounded(rowsAhead * toSprite.c)));
-    for (int y = static_cast<int>(area.y); y < std::min<double>(area.bottom(), target.height()); ++y) {
-        const Point start = toSprite.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
-        Span span{0, target.width() - 1.0};
-        span.keepWithin(start.x, step.x, size.width - 1);
-        span.keepWithin(start.y, step.y, size.height - 1);
-        if (span.first <= span.last) {
-            const Point from = start + step * span.first;
-            walk.u = rounded(from.x * fixedOne);
-            walk.v = rounded(from.y * fixedOne);
-            std::uint32_t* row = rows + y * targetPitch;
-            copyRow(walk, row + static_cast<int>(span.first), row + static_cast<int>(span.last) + 1);
+    auto* const pixels = reinterpret_cast<std::uint32_t*>(target.bits());
+    const std::int64_t pitch = target.bytesPerLine() / 4;
+    rows.each([&](const Walk& walk, int y, int first, int last) {
+        std::uint32_t* row = pixels + y * pitch;
+        copyRow(walk, row + first, row + last + 1);
+    });
+}
+
+// Narrows [lo, hi] to the k for which start + k step lies between low and high, given 1 / step. Sums in
+// doubles may be out by a little either way, so the ends are checked exactly, and where one is still out the
+// range is dropped: what is kept must hold for every k in it.
+void keepBetween(std::int64_t start, std::int64_t step, double perStep, std::int64_t low, std::int64_t high,
+                 std::int64_t& lo, std::int64_t& hi) {
+    const auto holds = [&](std::int64_t k) {
+        const std::int64_t at = start + k * step;
+        return at >= low && at <= high;
+    };
+    // Most rows pass wholly inside or outside, which their ends tell.
+    const bool firstHolds = holds(lo);
+    const bool lastHolds = holds(hi);
+    if (firstHolds && lastHolds) {
+        return;
+    }
+    const std::int64_t firstAt = start + lo * step;
+    const std::int64_t lastAt = start + hi * step;
+    if (std::max(firstAt, lastAt) < low || std::min(firstAt, lastAt) > high || step == 0) {
+        hi = lo - 1;
+        return;
+    }
+    const double into = static_cast<double>((step > 0 ? low : high) - start) * perStep;
+    const double outOf = static_cast<double>((step > 0 ? high : low) - start) * perStep;
+    std::int64_t first = firstHolds ? lo : std::max(lo, static_cast<std::int64_t>(std::ceil(into)));
+    std::int64_t last = lastHolds ? hi : std::min(hi, static_cast<std::int64_t>(std::floor(outOf)));
+    first += first <= last && !holds(first) ? 1 : 0;
+    last -= first <= last && !holds(last) ? 1 : 0;
+    if (first > last || !holds(first) || !holds(last)) {
+        hi = lo - 1;
+        return;
+    }
+    lo = first;
+    hi = last;
+}
+
+// The pixels of a row, from `first` to `last`, whose smoothed pixel starts in a box of the sprite's blocks.
+std::pair<int, int> startingIn(const QRect& box, const Walk& walk, double perU, double perV, int first,
+                               int last) {
+    constexpr int toBlocks = fractionBits + std::countr_zero(unsigned{SpriteBlocks::side});
+    std::int64_t lo = 0;
+    std::int64_t hi = last - first;
+    keepBetween(walk.u, walk.du, perU, std::int64_t{box.left()} << toBlocks,
+                (std::int64_t{box.right() + 1} << toBlocks) - 1, lo, hi);
+    if (lo <= hi) {
+        keepBetween(walk.v, walk.dv, perV, std::int64_t{box.top()} << toBlocks,
+                    (std::int64_t{box.bottom() + 1} << toBlocks) - 1, lo, hi);
+    }
+    return {first + static_cast<int>(lo), first + static_cast<int>(hi)};
+}
+
+// Of the blocks that `opaque` says are, the biggest box.
+QRect biggestBox(const std::vector<char>& opaque, int across, int down) {
+    std::vector<int> heights(static_cast<std::size_t>(across) + 1);  // of the opaque blocks at and above
+    std::vector<int> rising;                                         // columns whose heights rise
+    QRect best;
+    for (int y = 0; y < down; ++y) {
+        for (int x = 0; x < across; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            heights[at] = opaque[static_cast<std::size_t>(y * across + x)] != 0 ? heights[at] + 1 : 0;
+        }
+        rising.clear();
+        for (int x = 0; x <= across; ++x) {
+            while (!rising.empty() &&
+                   heights[static_cast<std::size_t>(rising.back())] >= heights[static_cast<std::size_t>(x)]) {
+                const int height = heights[static_cast<std::size_t>(rising.back())];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                const QRect box(left, y - height + 1, x - left, height);
+                if (height > 0 && box.width() * box.height() > best.width() * best.height()) {
+                    best = box;
+                }
+            }
+            rising.push_back(x);
         }
     }
+    return best;
 }
 
 }  // namespace
@@ -274,6 +390,27 @@ SpriteBlocks::SpriteBlocks(const QImage& sprite)
             codes_[static_cast<std::size_t>(top / side * across_ + left / side)] = code;
         }
     }
+    // Which blocks only opaque pixels fill, with the row and column after them.
+    constexpr std::uint32_t opaque = 0xFF000000;
+    const int down = (height + side - 1) / side;
+    std::vector<char> solid(codes_.size());
+    for (int top = 0; top < height; top += side) {
+        for (int left = 0; left < width; left += side) {
+            const auto at = static_cast<std::size_t>(top / side * across_ + left / side);
+            const std::uint32_t code = codes_[at];
+            bool filled = code >= opaque;
+            for (int y = top; code == mixed && y <= std::min(top + side, height - 1); ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y));
+                filled = std::all_of(row + left, row + std::min(left + side, width - 1) + 1,
+                                     [](std::uint32_t pixel) { return pixel >= opaque; });
+                if (!filled) {
+                    break;
+                }
+            }
+            solid[at] = filled ? 1 : 0;
+        }
+    }
+    opaque_ = biggestBox(solid, across_, down);
 }
 
 QRect solidArea(const QImage& sprite) {
@@ -305,6 +442,111 @@ void copySolid(const QImage& sprite, const QRect& solid, QPoint at, QImage& targ
             reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + area.left(),
             reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y - at.y())) + area.left() - at.x(),
             sizeof(std::uint32_t) * static_cast<std::size_t>(area.width()));
+    }
+}
+
+// The walk over the sprite of a planned copy, and where its stretches begin; they end where the next copy's
+// begin.
+struct TurnedBand::Copy {
+    Walk walk;
+    std::size_t stretches;
+};
+
+TurnedBand::TurnedBand() = default;
+TurnedBand::~TurnedBand() = default;
+
+void TurnedBand::begin(QImage& target) {
+    target_ = &target;
+    copies_.clear();
+    stretches_.clear();
+    covered_.resize(std::max<std::size_t>(covered_.size(), static_cast<std::size_t>(target.height())));
+    for (auto& row : covered_) {
+        row.clear();
+    }
+}
+
+std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget) {
+    if (blocks.empty()) {
+        return none;
+    }
+    Rows rows(sprite, &blocks, toTarget, *target_);
+    const Walk& walk = rows.walk();
+    const std::size_t planned = copies_.size();
+    copies_.push_back({walk, stretches_.size()});
+    const QRect& opaque = blocks.opaque();
+    const double perU = walk.du == 0 ? 0 : 1.0 / static_cast<double>(walk.du);
+    const double perV = walk.dv == 0 ? 0 : 1.0 / static_cast<double>(walk.dv);
+    rows.each([&](const Walk& row, int y, int first, int last) {
+        leaveOut(copies_.back(), {y, first, last, row.u, row.v});
+        if (!opaque.isEmpty()) {
+            if (const auto [from, to] = startingIn(opaque, row, perU, perV, first, last); from <= to) {
+                cover(y, {from, to});
+            }
+        }
+    });
+    return planned;
+}
+
+void TurnedBand::cover(const QRect& pixels) {
+    const QRect seen = pixels.intersected(target_->rect());
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        cover(y, {seen.left(), seen.right()});
+    }
+}
+
+// Adds to the copy the parts of a row that no copy above it covers.
+void TurnedBand::leaveOut(const Copy& copy, const Stretch& whole) {
+    const auto add = [&](int first, int last) {
+        const std::int64_t skipped = first - whole.first;
+        stretches_.push_back(
+            {whole.y, first, last, whole.u + skipped * copy.walk.du, whole.v + skipped * copy.walk.dv});
+    };
+    int from = whole.first;
+    for (const Covered& covered : covered_[static_cast<std::size_t>(whole.y)]) {
+        if (covered.last < from) {
+            continue;
+        }
+        if (covered.first > whole.last) {
+            break;
+        }
+        if (covered.first > from) {
+            add(from, covered.first - 1);
+        }
+        from = covered.last + 1;
+        if (from > whole.last) {
+            return;
+        }
+    }
+    add(from, whole.last);
+}
+
+void TurnedBand::cover(int y, Covered pixels) {
+    auto& row = covered_[static_cast<std::size_t>(y)];
+    // The first that it touches or meets, and the first after it that it does not.
+    auto first = std::ranges::find_if(row, [&](const Covered& one) { return one.last + 1 >= pixels.first; });
+    auto end =
+        std::find_if(first, row.end(), [&](const Covered& one) { return one.first > pixels.last + 1; });
+    if (first == end) {
+        row.insert(first, pixels);
+        return;
+    }
+    first->first = std::min(first->first, pixels.first);
+    first->last = std::max(std::prev(end)->last, pixels.last);
+    row.erase(std::next(first), end);
+}
+
+void TurnedBand::paint(std::size_t planned) const {
+    const Copy& copy = copies_[planned];
+    const std::size_t end = planned + 1 < copies_.size() ? copies_[planned + 1].stretches : stretches_.size();
+    auto* const pixels = reinterpret_cast<std::uint32_t*>(target_->bits());
+    const std::int64_t pitch = target_->bytesPerLine() / 4;
+    Walk walk = copy.walk;
+    for (std::size_t at = copy.stretches; at < end; ++at) {
+        const Stretch& stretch = stretches_[at];
+        walk.u = stretch.u;
+        walk.v = stretch.v;
+        std::uint32_t* row = pixels + stretch.y * pitch;
+        copyRowByBlocks(walk, row + stretch.first, row + stretch.last + 1);
     }
 }
 

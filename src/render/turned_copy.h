@@ -28,6 +28,9 @@ public:
 
     bool empty() const { return codes_.empty(); }
     int across() const { return across_; }
+    // The biggest box of blocks, in blocks, whose pixels are all opaque, with the row and column after
+    // them: every smoothed pixel that starts in it is opaque. Empty if there is none.
+    const QRect& opaque() const { return opaque_; }
     // Block (x, y) covers the pixels from (side x, side y) up to and including (side x + side, side y +
     // side): a smoothed pixel that starts in it reads only pixels of that block.
     const std::uint32_t* codes() const { return codes_.data(); }
@@ -35,6 +38,7 @@ public:
 private:
     int across_ = 0;
     std::vector<std::uint32_t> codes_;
+    QRect opaque_;
 };
 
 // Both images have 32 bits a pixel, premultiplied, and the sprite's outermost pixels are transparent.
@@ -42,6 +46,53 @@ private:
 // of a pixel are weighed at once.
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target);
 void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget, QImage& target);
+
+// The turned copies that one band of an image takes, planned from the topmost down and then painted from
+// the bottom up. Where a later copy lays opaque pixels, the copies under it leave those pixels out, as they
+// would be painted over anyway: the band ends up exactly as if each were copied in turn. Its lists are kept
+// from one band to the next, so that planning allocates nothing once they have grown.
+class TurnedBand {
+public:
+    static constexpr std::size_t none = ~std::size_t{0};
+
+    TurnedBand();
+    TurnedBand(const TurnedBand&) = delete;
+    TurnedBand& operator=(const TurnedBand&) = delete;
+    ~TurnedBand();
+
+    // For copies onto `target`, which must stay as it is until they are painted.
+    void begin(QImage& target);
+
+    // The copies must be planned in turn from the topmost down, and none painted before all are planned.
+    // Sprites without blocks are not planned, and `none` is returned.
+    std::size_t plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget);
+    // Notes, in turn with the copies, that something else paints these pixels of the target opaque.
+    void cover(const QRect& pixels);
+    void paint(std::size_t planned) const;
+
+private:
+    // The pixels of a row that a copy paints, and where in the sprite the first of them reads.
+    struct Stretch {
+        int y;
+        int first;
+        int last;
+        std::int64_t u;
+        std::int64_t v;
+    };
+    struct Copy;
+    struct Covered {
+        int first;
+        int last;
+    };
+
+    void leaveOut(const Copy& copy, const Stretch& whole);
+    void cover(int y, Covered pixels);
+
+    QImage* target_ = nullptr;
+    std::vector<Copy> copies_;
+    std::vector<Stretch> stretches_;
+    std::vector<std::vector<Covered>> covered_;  // for each row, in order and apart
+};
 
 // The box that holds all a sprite shows, if every pixel in it is opaque; otherwise an empty one. Such a
 // sprite, like a background, replaces what lies under that box and leaves the rest alone.

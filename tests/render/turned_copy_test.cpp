@@ -146,5 +146,101 @@ TEST(TurnedCopy, BlocksTellEmptyFlatAndMixedApart) {
     EXPECT_EQ(blocks.codes()[4], 0xFF0A141EU);
 }
 
+// A block is opaque only with the row and column after it, so that every smoothed pixel starting in it is.
+TEST(TurnedCopy, BlocksFindTheBiggestOpaqueBox) {
+    const QColor seeThrough(0, 0, 255, 128);
+    struct Case {
+        QRect fill;
+        QRect hole;  // painted see-through over the fill
+        QRect box;   // in blocks
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{0, 0, 9, 9}, {}, {0, 0, 1, 1}},
+        {{0, 0, 8, 9}, {}, {}},
+        {{8, 0, 41, 25}, {}, {1, 0, 5, 3}},
+        {{0, 0, 48, 24}, {20, 2, 1, 1}, {0, 1, 6, 2}},
+        {{0, 0, 48, 24}, {47, 23, 1, 1}, {0, 0, 5, 3}},
+    };
+    for (const Case& one : cases) {
+        QImage sprite(48, 24, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(one.fill, QColor(200, 30, 40));
+        painter.fillRect(one.hole, seeThrough);
+        painter.end();
+        EXPECT_EQ(SpriteBlocks(sprite).opaque(), one.box) << one.fill.width() << ' ' << one.hole.x();
+    }
+}
+
+// Planned from the top down, a band leaves out what later copies cover, and must still end up exactly as
+// copying each in turn does.
+TEST(TurnedCopy, ABandPaintsWhatCopyingEachInTurnPaints) {
+    // Mostly opaque, with a soft edge and a shaded inside, as clothes are.
+    QImage cloth(90, 70, QImage::Format_ARGB32_Premultiplied);
+    cloth.fill(Qt::transparent);
+    {
+        QPainter painter(&cloth);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, 90, 70);
+        shade.setColorAt(0, QColor(200, 40, 90));
+        shade.setColorAt(1, QColor(40, 90, 200));
+        painter.setBrush(shade);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRoundedRect(QRectF(2.5, 3.5, 85, 63), 12, 12);
+    }
+    const QImage pattern = testSprite(60, 45);
+    const std::vector<std::pair<const QImage*, Matrix>> copies = {
+        {&pattern, Matrix::placing({5, 5}, 1.3, 1.3, 12)},
+        {&cloth, Matrix::placing({20, 0}, 1, 0.95, 3)},
+        {&pattern, Matrix::placing({60, 30}, 1, 1, -40)},
+        {&cloth, Matrix::placing({25.5, 10.25}, 1.01, 0.96, 2)},
+        {&cloth, Matrix::placing({70, -20}, 0.8, 0.8, 75)},
+        {&pattern, Matrix::placing({-10, 40}, -1, 1, 0.5)},
+        {&cloth, Matrix::placing({0, 38}, 1.2, 1.1, -1)},
+    };
+    const QRect filled(30, 20, 50, 30);  // an opaque fill in the middle of them
+    const std::size_t filledAfter = 3;
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage inTurn(140, 120, format);
+        inTurn.fill(QColor(90, 140, 60, 200));
+        QImage banded = inTurn.copy();
+        // Bands that cut the copies anywhere.
+        for (const auto& [top, height] : {std::pair{0, 37}, {37, 1}, {38, 50}, {88, 32}}) {
+            QImage rows(inTurn.scanLine(top), inTurn.width(), height, inTurn.bytesPerLine(), format);
+            QImage bandRows(banded.scanLine(top), banded.width(), height, banded.bytesPerLine(), format);
+            const Matrix toBand = Matrix::placing({0, -static_cast<double>(top)});
+            const QRect fill = filled.translated(0, -top);
+            std::vector<SpriteBlocks> blocks;
+            for (const auto& [sprite, placing] : copies) {
+                blocks.emplace_back(*sprite);
+            }
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                copyTurned(*copies[i].first, blocks[i], toBand * copies[i].second, rows);
+                if (i + 1 == filledAfter) {
+                    QPainter(&rows).fillRect(fill, QColor(250, 250, 0));
+                }
+            }
+            TurnedBand band;
+            band.begin(bandRows);
+            std::vector<std::size_t> planned(copies.size());
+            for (std::size_t i = copies.size(); i-- > 0;) {
+                planned[i] = band.plan(*copies[i].first, blocks[i], toBand * copies[i].second);
+                if (i == filledAfter) {
+                    band.cover(fill);
+                }
+            }
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                band.paint(planned[i]);
+                if (i + 1 == filledAfter) {
+                    QPainter(&bandRows).fillRect(fill, QColor(250, 250, 0));
+                }
+            }
+        }
+        EXPECT_EQ(worstDifference(inTurn, banded), 0) << format;
+    }
+}
+
 }  // namespace
 }  // namespace marovelle
