@@ -474,11 +474,17 @@ std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, c
     const std::size_t planned = copies_.size();
     copies_.push_back({walk, stretches_.size()});
     const QRect& opaque = blocks.opaque();
+    // The rows that the opaque box may cover, with one to spare either side.
+    constexpr double side = SpriteBlocks::side;
+    const Rect seen = toTarget.map(
+        Rect{opaque.x() * side, opaque.y() * side, opaque.width() * side, opaque.height() * side});
+    const int top = opaque.isEmpty() ? 0 : static_cast<int>(std::floor(seen.y)) - 1;
+    const int bottom = opaque.isEmpty() ? -1 : static_cast<int>(std::ceil(seen.bottom())) + 1;
     const double perU = walk.du == 0 ? 0 : 1.0 / static_cast<double>(walk.du);
     const double perV = walk.dv == 0 ? 0 : 1.0 / static_cast<double>(walk.dv);
     rows.each([&](const Walk& row, int y, int first, int last) {
         leaveOut(copies_.back(), {y, first, last, row.u, row.v});
-        if (!opaque.isEmpty()) {
+        if (y >= top && y <= bottom) {
             if (const auto [from, to] = startingIn(opaque, row, perU, perV, first, last); from <= to) {
                 cover(y, {from, to});
             }
