@@ -231,9 +231,15 @@ public:
                 blocks == nullptr ? 0 : blocks->across(),
                 0,
                 0,
-                rounded(step_.x * fixedOne),
-                rounded(step_.y * fixedOne),
+                0,
+                0,
                 0} {
+        // A copy that falls on nothing may have no usable inverse, whose steps could not be rounded.
+        if (empty()) {
+            return;
+        }
+        walk_.du = rounded(step_.x * fixedOne);
+        walk_.dv = rounded(step_.y * fixedOne);
         constexpr double rowsAhead = 2;
         walk_.ahead = static_cast<std::uint64_t>(
             4 * (rounded(rowsAhead * toSprite_.d) * walk_.pitch + rounded(rowsAhead * toSprite_.c)));
