@@ -220,19 +220,23 @@ public:
             // What the band takes, with the turned copies planned from the top down, so that each leaves
             // out what a later one covers.
             thread_local std::vector<const Step*> here;
+            thread_local std::vector<Matrix> toBands;
             thread_local std::vector<std::size_t> planned;
             thread_local TurnedBand turned;
             here.clear();
+            toBands.clear();
             for (const Step& step : steps_) {
                 if (step.area.y < bottom && step.area.bottom() > top) {
                     here.push_back(&step);
+                    toBands.push_back(band.fromImage * step.toImage);
                 }
             }
             planned.assign(here.size(), TurnedBand::none);
             turned.begin(band.rows);
             for (std::size_t at = here.size(); at-- > 0;) {
                 const Step& step = *here[at];
-                if (const Matrix toBand = band.fromImage * step.toImage; step.turnsAlone(toBand)) {
+                const Matrix& toBand = toBands[at];
+                if (step.turnsAlone(toBand)) {
                     planned[at] = turned.plan(step.sprite->image, step.sprite->blocks, toBand);
                 } else if (const QRect opaque = step.opaqueIn(toBand); !opaque.isEmpty()) {
                     turned.cover(opaque);
@@ -242,7 +246,7 @@ public:
                 if (planned[at] != TurnedBand::none) {
                     turned.paint(planned[at]);
                 } else {
-                    here[at]->paintOn(band);
+                    here[at]->paintOn(band, toBands[at]);
                 }
             }
         });
@@ -270,9 +274,10 @@ private:
         double alpha = 1;
         bool masked = false;  // drawn through a mask, so that a band clips it
 
-        void paintOn(Band& band) const {
+        // `toBand` is the band's matrix times `toImage`.
+        void paintOn(Band& band, const Matrix& toBand) const {
             if (sprite) {
-                copy(*sprite, band.fromImage * toImage, alpha, band);
+                copy(*sprite, toBand, alpha, band);
             } else {
                 paint(band);
             }
@@ -284,10 +289,8 @@ private:
                 sprite->blocks.empty()) {
                 return {};
             }
-            const QRect& blocks = sprite->blocks.opaque();
-            constexpr int side = SpriteBlocks::side;
-            return QRect(blocks.x() * side, blocks.y() * side, blocks.width() * side, blocks.height() * side)
-                .translated(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
+            return sprite->blocks.opaquePixels().translated(static_cast<int>(toBand.tx),
+                                                            static_cast<int>(toBand.ty));
         }
         // Whether it is a copy that `copyTurned` would make by itself, as `copy` decides.
         bool turnsAlone(const Matrix& toBand) const {

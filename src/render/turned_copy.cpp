@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/conversions.h"
+
 namespace marovelle {
 namespace {
 
@@ -465,10 +467,9 @@ void TurnedBand::begin(QImage& target) {
     target_ = &target;
     copies_.clear();
     stretches_.clear();
-    covered_.resize(std::max<std::size_t>(covered_.size(), static_cast<std::size_t>(target.height())));
-    for (auto& row : covered_) {
-        row.clear();
-    }
+    const auto rows = static_cast<std::size_t>(target.height());
+    covered_.resize(std::max(covered_.size(), rows));
+    std::for_each_n(covered_.begin(), rows, [](std::vector<Covered>& row) { row.clear(); });
 }
 
 std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget) {
@@ -481,9 +482,7 @@ std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, c
     copies_.push_back({walk, stretches_.size()});
     const QRect& opaque = blocks.opaque();
     // The rows that the opaque box may cover, with one to spare either side.
-    constexpr double side = SpriteBlocks::side;
-    const Rect seen = toTarget.map(
-        Rect{opaque.x() * side, opaque.y() * side, opaque.width() * side, opaque.height() * side});
+    const Rect seen = toTarget.map(fromQt(QRectF(blocks.opaquePixels())));
     const int top = opaque.isEmpty() ? 0 : static_cast<int>(std::floor(seen.y)) - 1;
     const int bottom = opaque.isEmpty() ? -1 : static_cast<int>(std::ceil(seen.bottom())) + 1;
     const double perU = walk.du == 0 ? 0 : 1.0 / static_cast<double>(walk.du);

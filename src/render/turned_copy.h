@@ -31,6 +31,10 @@ public:
     // The biggest box of blocks, in blocks, whose pixels are all opaque, with the row and column after
     // them: every smoothed pixel that starts in it is opaque. Empty if there is none.
     const QRect& opaque() const { return opaque_; }
+    // The same box in pixels.
+    QRect opaquePixels() const {
+        return {opaque_.x() * side, opaque_.y() * side, opaque_.width() * side, opaque_.height() * side};
+    }
     // Block (x, y) covers the pixels from (side x, side y) up to and including (side x + side, side y +
     // side): a smoothed pixel that starts in it reads only pixels of that block.
     const std::uint32_t* codes() const { return codes_.data(); }
