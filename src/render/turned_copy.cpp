@@ -376,48 +376,82 @@ QRect biggestBox(const std::vector<char>& opaque, int across, int down) {
     return best;
 }
 
+// Whether the pixels of a row from `first` to `last` are all `colour`, and whether all are opaque.
+[[gnu::always_inline]] inline void compareRun(const std::uint32_t* first, const std::uint32_t* last,
+                                              std::uint32_t colour, bool& same, bool& opaque) {
+    constexpr std::uint32_t notAlpha = 0x00FFFFFF;
+    std::uint32_t differs = 0;
+    std::uint32_t seeThrough = 0;
+    for (; first <= last; ++first) {
+        differs |= *first ^ colour;
+        seeThrough |= ~(*first | notAlpha);
+    }
+    same = same && differs == 0;
+    opaque = opaque && seeThrough == 0;
+}
+
+#if defined(__SSE2__)
+// The same for a whole block's `side` + 1 pixels of a row: all are alike when each is its right neighbour
+// and the first is `colour`, and all are opaque when each and its neighbour are.
+[[gnu::always_inline]] inline void compareBlockRun(const std::uint32_t* first, std::uint32_t colour,
+                                                   bool& same, bool& opaque) {
+    static_assert(SpriteBlocks::side % 4 == 0);
+    __m128i alike = _mm_set1_epi32(-1);
+    __m128i both = _mm_set1_epi32(-1);
+    for (int at = 0; at < SpriteBlocks::side; at += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at + 1));
+        alike = _mm_and_si128(alike, _mm_cmpeq_epi32(four, next));
+        both = _mm_and_si128(both, _mm_and_si128(four, next));
+    }
+    const __m128i all = _mm_set1_epi32(-1);
+    same = same && *first == colour && _mm_movemask_epi8(alike) == 0xFFFF;
+    opaque = opaque && _mm_movemask_epi8(
+                           _mm_cmpeq_epi32(_mm_or_si128(both, _mm_set1_epi32(0x00FFFFFF)), all)) == 0xFFFF;
+}
+#else
+[[gnu::always_inline]] inline void compareBlockRun(const std::uint32_t* first, std::uint32_t colour,
+                                                   bool& same, bool& opaque) {
+    compareRun(first, first + SpriteBlocks::side, colour, same, opaque);
+}
+#endif
+
 }  // namespace
 
+// A block at a time, each of its rows compared whole.
 SpriteBlocks::SpriteBlocks(const QImage& sprite)
     : across_((sprite.width() + side - 1) / side),
       codes_(static_cast<std::size_t>(across_) * ((sprite.height() + side - 1) / side)) {
     const int width = sprite.width();
     const int height = sprite.height();
-    for (int top = 0; top < height; top += side) {
-        for (int left = 0; left < width; left += side) {
+    const int down = (height + side - 1) / side;
+    std::vector<char> solid(codes_.size());
+    const std::uint32_t* rows[side + 1];
+    for (int blockRow = 0; blockRow < down; ++blockRow) {
+        const int top = blockRow * side;
+        const int rowCount = std::min(side, height - 1 - top) + 1;
+        for (int row = 0; row < rowCount; ++row) {
+            rows[row] = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(top + row));
+        }
+        for (int block = 0; block < across_; ++block) {
+            const int left = block * side;
             const int right = std::min(left + side, width - 1);
-            const auto* first = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(top)) + left;
-            std::uint32_t code = *first == mixed ? mixed : *first;
-            for (int y = top; y <= std::min(top + side, height - 1) && code != mixed; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y));
-                code = std::all_of(row + left, row + right + 1,
-                                   [&](std::uint32_t pixel) { return pixel == code; })
-                           ? code
-                           : mixed;
+            const std::uint32_t first = rows[0][left];
+            bool same = first != mixed;
+            bool opaque = true;
+            for (int row = 0; row < rowCount; ++row) {
+                if (right == left + side) {
+                    compareBlockRun(rows[row] + left, first, same, opaque);
+                } else {
+                    compareRun(rows[row] + left, rows[row] + right, first, same, opaque);
+                }
             }
-            codes_[static_cast<std::size_t>(top / side * across_ + left / side)] = code;
+            const auto at = static_cast<std::size_t>(blockRow * across_ + block);
+            codes_[at] = same ? first : mixed;
+            solid[at] = opaque ? 1 : 0;
         }
     }
     // Which blocks only opaque pixels fill, with the row and column after them.
-    constexpr std::uint32_t opaque = 0xFF000000;
-    const int down = (height + side - 1) / side;
-    std::vector<char> solid(codes_.size());
-    for (int top = 0; top < height; top += side) {
-        for (int left = 0; left < width; left += side) {
-            const auto at = static_cast<std::size_t>(top / side * across_ + left / side);
-            const std::uint32_t code = codes_[at];
-            bool filled = code >= opaque;
-            for (int y = top; code == mixed && y <= std::min(top + side, height - 1); ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y));
-                filled = std::all_of(row + left, row + std::min(left + side, width - 1) + 1,
-                                     [](std::uint32_t pixel) { return pixel >= opaque; });
-                if (!filled) {
-                    break;
-                }
-            }
-            solid[at] = filled ? 1 : 0;
-        }
-    }
     opaque_ = biggestBox(solid, across_, down);
 }
 
