@@ -284,8 +284,7 @@ private:
         }
         // The pixels that it paints opaque, if it is a copy that is only moved.
         QRect opaqueIn(const Matrix& toBand) const {
-            const bool onPixels = toBand.tx == std::floor(toBand.tx) && toBand.ty == std::floor(toBand.ty);
-            if (!sprite || alpha != 1 || masked || !onlyMoved(toBand) || !onPixels ||
+            if (!sprite || alpha != 1 || masked || !onlyMoved(toBand) || !onPixels(toBand) ||
                 sprite->blocks.empty()) {
                 return {};
             }
@@ -403,6 +402,10 @@ private:
     }
 
     static bool onlyMoved(const Matrix& toBand) { return upright(toBand) && toBand.a == 1 && toBand.d == 1; }
+    // Whether it moves by whole pixels, so that each pixel of a sprite lands on one of the image.
+    static bool onPixels(const Matrix& toBand) {
+        return toBand.tx == std::floor(toBand.tx) && toBand.ty == std::floor(toBand.ty);
+    }
 
     static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
         if (alpha == 1 && !band.clipped()) {
@@ -411,7 +414,7 @@ private:
                 return;
             }
             const QPoint at(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
-            if (!sprite.solid.isEmpty() && at.x() == toBand.tx && at.y() == toBand.ty) {
+            if (!sprite.solid.isEmpty() && onPixels(toBand)) {
                 copySolid(sprite.image, sprite.solid, at, band.rows);
                 return;
             }
