@@ -21,7 +21,6 @@ namespace {
 
 constexpr int mouseFinger = 0;
 constexpr std::chrono::milliseconds blinkTime{530};
-constexpr Colour emptyColour = 0xF3ECFF;
 
 }  // namespace
 
@@ -110,9 +109,10 @@ void GameWindow::paintEvent(QPaintEvent* event) {
         frame_ = QImage(pixels, QImage::Format_RGB32);
     }
     if (resized || (stage_ != nullptr && stage_->dirty())) {
-        frame_.fill(toQt(emptyColour));
         if (stage_ != nullptr) {
             renderer_.paint(*stage_, frame_);
+        } else {
+            frame_.fill(Renderer::uncovered);
         }
         // The whole stage has just been painted, though only a part of the window was asked for.
         if (!event->rect().contains(QRect({}, size()))) {

@@ -71,6 +71,7 @@ Route routeFor(const Matrix& stretch, const Placement& placement, Quality qualit
 // begun only when something asks for it.
 struct Band {
     QImage rows;
+    int top;  // the image's row that the band's first row is
     Matrix fromImage;
     bool smooth;
     std::optional<QPainter> drawer = {};
@@ -157,12 +158,13 @@ struct Renderer::Sprite {
 // One painting of the stage: first a list of what goes where, then the missing sprites, then the copying.
 class Renderer::Frame : public Canvas {
 public:
-    Frame(Renderer& renderer, QImage& target, Quality quality)
+    Frame(Renderer& renderer, QImage& target, Quality quality, QColor empty)
         : renderer_(renderer),
           target_(target),
           screen_(fromQt(QRectF(target.rect()))),
           stretch_(Matrix::placing({}, screen_.width / stageRect.width, screen_.height / stageRect.height)),
-          quality_(quality) {
+          quality_(quality),
+          empty_(empty) {
         steps_.reserve(renderer.lastCalls_);
     }
 
@@ -175,10 +177,13 @@ public:
         if (plain && upright(placement.matrix)) {
             const Rect area = (stretch_ * placement.matrix).map(look.box).intersected(screen_);
             const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
-            addStep(area, Effort::filling, [=](Band& band) {
-                band.painter().fillRect(
-                    toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)), colour);
-            });
+            addStep(
+                area, Effort::filling,
+                [=](Band& band) {
+                    band.painter().fillRect(
+                        toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)), colour);
+                },
+                Fingerprint().add(Kind::filling, area, static_cast<double>(colour.rgba())).value());
         } else if (!look.fillBottom && isPanelSized(placement.matrix.map(look.box))) {
             paintAfresh(subjectOf(look, placement.tint), placement);
         } else {
@@ -193,30 +198,35 @@ public:
     void pushMask(const RoundRect& mask, const Matrix& matrix) override {
         const Matrix toImage = stretch_ * matrix;
         windows_.push_back(toImage.map(mask.box).intersected(windows_.back()));
-        addStep(windows_.back(), Effort::none, [mask, toImage](Band& band) {
-            QPainterPath path;
-            path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
-            band.painter().save();
-            band.painter().setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
-        });
+        addStep(
+            windows_.back(), Effort::none,
+            [mask, toImage](Band& band) {
+                QPainterPath path;
+                path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
+                band.painter().save();
+                band.painter().setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
+            },
+            Fingerprint().add(Kind::masking, mask.box, mask.radius).add(toImage).value());
     }
 
     void popMask() override {
-        addStep(windows_.back(), Effort::none, [](Band& band) { band.painter().restore(); });
+        addStep(
+            windows_.back(), Effort::none, [](Band& band) { band.painter().restore(); },
+            Fingerprint().add(Kind::unmasking).value());
         windows_.pop_back();
     }
 
     void finish() {
         making_.finish();
+        // Asked before the image is written to, which the image notes.
+        const std::vector<char> changed = changedRows();
         uchar* const pixels = target_.bits();
-        const std::vector<int> tops = bandTops();
-        inParallel(static_cast<int>(tops.size()) - 1, [&](int i) {
-            const auto at = static_cast<std::size_t>(i);
-            const int top = tops[at];
-            const int bottom = tops[at + 1];
+        const std::vector<std::pair<int, int>> bands = bandsOver(changed);
+        inParallel(static_cast<int>(bands.size()), [&](int i) {
+            const auto [top, bottom] = bands[static_cast<std::size_t>(i)];
             Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(), bottom - top,
                              target_.bytesPerLine(), target_.format()),
-                      Matrix::placing({0, -static_cast<double>(top)}), quality_ != Quality::low};
+                      top, Matrix::placing({0, -static_cast<double>(top)}), quality_ != Quality::low};
             // What the band takes, with the turned copies planned from the top down, so that each leaves
             // out what a later one covers.
             thread_local std::vector<const Step*> here;
@@ -231,14 +241,14 @@ public:
                     toBands.push_back(band.fromImage * step.toImage);
                 }
             }
+            clear(band, here);
             planned.assign(here.size(), TurnedBand::none);
-            turned.begin(band.rows);
+            turned.begin(band.rows, top);
             for (std::size_t at = here.size(); at-- > 0;) {
                 const Step& step = *here[at];
-                const Matrix& toBand = toBands[at];
-                if (step.turnsAlone(toBand)) {
-                    planned[at] = turned.plan(step.sprite->image, step.sprite->blocks, toBand);
-                } else if (const QRect opaque = step.opaqueIn(toBand); !opaque.isEmpty()) {
+                if (step.turnsAlone()) {
+                    planned[at] = turned.plan(step.sprite->image, step.sprite->blocks, step.toImage);
+                } else if (const QRect opaque = step.opaque(); !opaque.isEmpty()) {
                     turned.cover(opaque);
                 }
             }
@@ -250,6 +260,13 @@ public:
                 }
             }
         });
+        renderer_.painted_ = target_.cacheKey();
+        renderer_.shown_.clear();
+        for (const Step& step : steps_) {
+            if (step.sprite) {
+                renderer_.shown_.push_back(step.sprite);
+            }
+        }
     }
 
 private:
@@ -273,48 +290,127 @@ private:
         Matrix toImage = {};
         double alpha = 1;
         bool masked = false;  // drawn through a mask, so that a band clips it
+        // Tells steps that paint the same pixels from one frame to the next; 0 where that cannot be told.
+        std::uint64_t identity = 0;
 
         // `toBand` is the band's matrix times `toImage`.
         void paintOn(Band& band, const Matrix& toBand) const {
             if (sprite) {
-                copy(*sprite, toBand, alpha, band);
+                copy(*sprite, toImage, toBand, alpha, band);
             } else {
                 paint(band);
             }
         }
-        // The pixels that it paints opaque, if it is a copy that is only moved.
-        QRect opaqueIn(const Matrix& toBand) const {
-            if (!sprite || alpha != 1 || masked || !onlyMoved(toBand) || !onPixels(toBand) ||
+        // The pixels of the image that it paints opaque, if it is a copy that is only moved.
+        QRect opaque() const {
+            if (!sprite || alpha != 1 || masked || !onlyMoved(toImage) || !onPixels(toImage) ||
                 sprite->blocks.empty()) {
                 return {};
             }
-            return sprite->blocks.opaquePixels().translated(static_cast<int>(toBand.tx),
-                                                            static_cast<int>(toBand.ty));
+            return sprite->blocks.opaquePixels().translated(static_cast<int>(toImage.tx),
+                                                            static_cast<int>(toImage.ty));
         }
         // Whether it is a copy that `copyTurned` would make by itself, as `copy` decides.
-        bool turnsAlone(const Matrix& toBand) const {
-            return sprite && alpha == 1 && !masked && !onlyMoved(toBand);
-        }
+        bool turnsAlone() const { return sprite && alpha == 1 && !masked && !onlyMoved(toImage); }
     };
 
-    void addStep(const Rect& area, double effort, std::function<void(Band&)> paint) {
+    // What kind of step an identity is taken for, so that two kinds never share one.
+    struct Kind {
+        static constexpr double copying = 1;
+        static constexpr double filling = 2;
+        static constexpr double masking = 3;
+        static constexpr double unmasking = 4;
+    };
+
+    void addStep(const Rect& area, double effort, std::function<void(Band&)> paint,
+                 std::uint64_t identity = 0) {
         if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
-            steps_.push_back({seen, effort, std::move(paint)});
+            steps_.push_back(
+                {.area = seen, .effort = effort, .paint = std::move(paint), .identity = identity});
         }
     }
 
     void addCopy(const Rect& area, std::shared_ptr<const Sprite> sprite, const Matrix& toImage,
                  double alpha) {
         if (const Rect seen = area.intersected(windows_.back()); !seen.empty()) {
+            const bool masked = windows_.size() > 1;
+            // The sprite's address tells it: last frame's sprites are held until this one is painted, so
+            // that no new one can take the place of one of them.
+            const std::uint64_t identity = Fingerprint()
+                                               .add(Kind::copying, sprite.get(), alpha, masked ? 1.0 : 0.0)
+                                               .add(toImage)
+                                               .value();
             steps_.push_back(
-                {seen, Effort::copying, {}, std::move(sprite), toImage, alpha, windows_.size() > 1});
+                {seen, Effort::copying, {}, std::move(sprite), toImage, alpha, masked, identity});
         }
     }
 
-    // Where the bands begin, and the end of the last. They take about the same work each, so that where the
-    // stage is busy they are thinner, and enough of them that a core which finishes early takes another,
-    // and that the rows of one stay in a core's own cache while every step passes over them.
-    std::vector<int> bandTops() const {
+    // Which rows of the image must be painted: all of an image that this renderer did not paint last, or that
+    // has been written to since, and those where a step has come, gone, moved or changed places. What is on
+    // each row is kept for the next frame.
+    std::vector<char> changedRows() {
+        const int height = target_.height();
+        const auto rows = static_cast<std::size_t>(height);
+        std::vector<char> changed(rows, target_.cacheKey() != renderer_.painted_ ? 1 : 0);
+        // Each row takes in the identities of the steps on it, in order.
+        const std::uint64_t start =
+            Fingerprint()
+                .add(static_cast<double>(empty_.rgba()), quality_ == Quality::low ? 1.0 : 0.0)
+                .value();
+        std::vector<std::uint64_t> identities(rows, start);
+        for (const Step& step : steps_) {
+            const auto [first, last] = rowsOf(step);
+            if (step.identity == 0) {
+                std::fill(changed.begin() + first, changed.begin() + last, 1);
+            }
+            std::for_each(identities.begin() + first, identities.begin() + last,
+                          [&](std::uint64_t& row) { row = Fingerprint::mixed(row, step.identity); });
+        }
+        const std::vector<std::uint64_t>& before = renderer_.rows_;
+        for (std::size_t row = 0; row < rows; ++row) {
+            changed[row] =
+                changed[row] != 0 || before.size() != rows || before[row] != identities[row] ? 1 : 0;
+        }
+        renderer_.rows_ = std::move(identities);
+        return changed;
+    }
+
+    // Where nothing is painted, `empty_` shows. Under a copy that replaces all of the band's rows it could
+    // not, so only what lies to either side of the widest is cleared.
+    void clear(Band& band, const std::vector<const Step*>& here) const {
+        const int bottom = band.top + band.rows.height();
+        QRect replaced;
+        for (const Step* step : here) {
+            const QRect opaque = step->opaque();
+            if (opaque.top() <= band.top && opaque.bottom() + 1 >= bottom &&
+                opaque.width() > replaced.width()) {
+                replaced = opaque;
+            }
+        }
+        const int width = band.rows.width();
+        const int left = replaced.isEmpty() ? width : std::clamp(replaced.left(), 0, width);
+        const int right = replaced.isEmpty() ? width : std::clamp(replaced.right() + 1, left, width);
+        for (const auto& [first, last] : {std::pair{0, left}, {right, width}}) {
+            if (first < last) {
+                QImage(band.rows.scanLine(0) + first * sizeof(QRgb), last - first, band.rows.height(),
+                       band.rows.bytesPerLine(), band.rows.format())
+                    .fill(empty_);
+            }
+        }
+    }
+
+    // The rows that a step lies on, from the first up to the last; a band takes it where they meet.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> rowsOf(const Step& step) const {
+        const int height = target_.height();
+        const int first = std::clamp(static_cast<int>(std::floor(step.area.y)), 0, height);
+        return {first, std::clamp(static_cast<int>(std::ceil(step.area.bottom())), first, height)};
+    }
+
+    // The bands' first rows and the rows after them, over the rows that have changed. They take about the
+    // same work each, so that where the stage is busy they are thinner, and enough of them that a core which
+    // finishes early takes another, and that the rows of one stay in a core's own cache while every step
+    // passes over them.
+    std::vector<std::pair<int, int>> bandsOver(const std::vector<char>& changed) const {
         constexpr int bandsACore = 4;
         constexpr qsizetype cachedBytes = 256 << 10;
         constexpr int thinnest = 4;
@@ -323,31 +419,48 @@ private:
         // it away where it ends.
         std::vector<double> change(static_cast<std::size_t>(height) + 1);
         change[0] = target_.width() * 0.1;
-        double total = change[0] * height;
         for (const Step& step : steps_) {
-            const int first = std::clamp(static_cast<int>(step.area.y), 0, height);
-            const int last = std::clamp(static_cast<int>(std::ceil(step.area.bottom())), first, height);
+            const auto [first, last] = rowsOf(step);
             const double work = step.effort * step.area.width;
             change[static_cast<std::size_t>(first)] += work;
             change[static_cast<std::size_t>(last)] -= work;
-            total += work * (last - first);
         }
-        const double share =
-            total / std::max<double>(bandsACore * parallelCores(), target_.sizeInBytes() / cachedBytes);
-        std::vector<int> tops{0};
+        double total = 0;
+        qsizetype bytes = 0;
         double rowWork = 0;
-        double done = 0;
         for (int row = 0; row < height; ++row) {
             rowWork += change[static_cast<std::size_t>(row)];
-            done += rowWork;
-            if (done >= share * static_cast<double>(tops.size()) && row + 1 - tops.back() >= thinnest) {
-                tops.push_back(row + 1);
+            if (changed[static_cast<std::size_t>(row)] != 0) {
+                total += rowWork;
+                bytes += target_.bytesPerLine();
             }
         }
-        if (tops.back() != height) {
-            tops.push_back(height);
+        const double share = total / std::max<double>(bandsACore * parallelCores(), bytes / cachedBytes);
+        constexpr int none = -1;
+        std::vector<std::pair<int, int>> bands;
+        int open = none;  // where the band that is being laid begins
+        rowWork = 0;
+        double done = 0;  // of the rows that are painted
+        for (int row = 0; row < height; ++row) {
+            rowWork += change[static_cast<std::size_t>(row)];
+            if (changed[static_cast<std::size_t>(row)] == 0) {
+                if (open != none) {
+                    bands.emplace_back(open, row);
+                    open = none;
+                }
+                continue;
+            }
+            open = open == none ? row : open;
+            done += rowWork;
+            if (done >= share * static_cast<double>(bands.size() + 1) && row + 1 - open >= thinnest) {
+                bands.emplace_back(open, row + 1);
+                open = none;
+            }
         }
-        return tops;
+        if (open != none) {
+            bands.emplace_back(open, height);
+        }
+        return bands;
     }
 
     // A flat panel is painted as fast as it is copied, and a few as sprites would crowd all else out of the
@@ -407,10 +520,11 @@ private:
         return toBand.tx == std::floor(toBand.tx) && toBand.ty == std::floor(toBand.ty);
     }
 
-    static void copy(const Sprite& sprite, const Matrix& toBand, double alpha, Band& band) {
+    static void copy(const Sprite& sprite, const Matrix& toImage, const Matrix& toBand, double alpha,
+                     Band& band) {
         if (alpha == 1 && !band.clipped()) {
             if (!onlyMoved(toBand)) {
-                copyTurned(sprite.image, sprite.blocks, toBand, band.rows);
+                copyTurned(sprite.image, sprite.blocks, toImage, band.rows, band.top);
                 return;
             }
             const QPoint at(static_cast<int>(toBand.tx), static_cast<int>(toBand.ty));
@@ -493,6 +607,7 @@ private:
     Rect screen_;
     Matrix stretch_;
     Quality quality_;
+    QColor empty_;
     std::vector<Rect> windows_{screen_};  // what can be seen through each mask that is on
     std::vector<Step> steps_;
     std::deque<Missing> missing_;
@@ -502,12 +617,12 @@ private:
 Renderer::Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes)
     : art_(art), fonts_(fonts), sprites_(cacheBytes) {}
 
-void Renderer::paint(Stage& stage, QImage& target) {
+void Renderer::paint(Stage& stage, QImage& target, QColor empty) {
     Rehearsal rehearsal(lastCalls_);
     stage.paint(rehearsal);
     lastCalls_ = rehearsal.size();
     art_.readAhead(rehearsal.artPaths);
-    Frame frame(*this, target, stage.quality());
+    Frame frame(*this, target, stage.quality(), empty);
     rehearsal.playOn(frame);
     frame.finish();
 }

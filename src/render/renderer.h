@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "render/recent_cache.h"
 
@@ -21,9 +22,13 @@ public:
     // With a cache of 0 bytes every path is painted on every frame.
     Renderer(ArtLibrary& art, const Fonts& fonts, std::size_t cacheBytes = defaultCacheBytes);
 
-    // Stretches the stage over the whole image, which should be RGB32 or ARGB32_Premultiplied. What the
-    // stage leaves uncovered keeps what it held.
-    void paint(Stage& stage, QImage& target);
+    // What shows where the stage leaves the window uncovered.
+    static constexpr QRgb uncovered = 0xFFF3ECFF;
+
+    // Stretches the stage over the whole image, which should be RGB32 or ARGB32_Premultiplied, over `empty`.
+    // Where this renderer painted the image last and nobody has written to it since, the rows on which
+    // nothing has changed are left as they are.
+    void paint(Stage& stage, QImage& target, QColor empty = QColor::fromRgba(uncovered));
 
 private:
     class Frame;
@@ -33,6 +38,11 @@ private:
     const Fonts& fonts_;
     RecentCache<std::uint64_t, std::shared_ptr<Sprite>> sprites_;
     std::size_t lastCalls_ = 0;  // what the last frame drew, to make room for as much in the next
+    // The last image painted, as it was left, with what was on each of its rows. What the last frame
+    // copied is held, so that while the next is listed no new sprite can be where one of those was.
+    qint64 painted_ = 0;
+    std::vector<std::uint64_t> rows_;
+    std::vector<std::shared_ptr<const Sprite>> shown_;
 };
 
 }  // namespace marovelle

@@ -215,18 +215,21 @@ void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
 }
 
 // The rows of a target that a turned copy falls on, each with the stretch of it that falls on the sprite
-// and the walk over that stretch.
+// and the walk over that stretch. The target holds the rows of an image from its row `top` down, and each
+// walk is worked out from the image's own row, so that it does not depend on where the target begins.
 class Rows {
 public:
-    Rows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toTarget, const QImage& target)
+    Rows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toImage, const QImage& target,
+         int top)
         : size_{static_cast<double>(sprite.width()), static_cast<double>(sprite.height())},
-          area_(toTarget.map(Rect{0, 0, size_.width, size_.height})
-                    .intersected(
-                        {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())})),
-          toSprite_(toTarget.inverted()),
+          area_(toImage.map(Rect{0, 0, size_.width, size_.height})
+                    .intersected({0, static_cast<double>(top), static_cast<double>(target.width()),
+                                  static_cast<double>(target.height())})),
+          toSprite_(toImage.inverted()),
           step_{toSprite_.a, toSprite_.b},
           width_(target.width()),
-          height_(target.height()),
+          top_(top),
+          bottom_(top + target.height()),
           walk_{reinterpret_cast<const std::uint32_t*>(sprite.constBits()),
                 sprite.bytesPerLine() / 4,
                 blocks == nullptr ? nullptr : blocks->codes(),
@@ -250,14 +253,14 @@ public:
     bool empty() const { return area_.empty() || size_.width < 2 || size_.height < 2; }
     const Walk& walk() const { return walk_; }
 
-    // Calls `eachRow(walk, y, first, last)` for each row that the copy paints, with the walk set to the
-    // first pixel.
+    // Calls `eachRow(walk, y, first, last)` for each row of the target that the copy paints, with the walk
+    // set to the first pixel.
     template <class EachRow>
     void each(EachRow eachRow) {
         if (empty()) {
             return;
         }
-        for (int y = static_cast<int>(area_.y); y < std::min<double>(area_.bottom(), height_); ++y) {
+        for (int y = static_cast<int>(area_.y); y < std::min<double>(area_.bottom(), bottom_); ++y) {
             const Point start = toSprite_.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
             Span span{0, width_ - 1.0};
             span.keepWithin(start.x, step_.x, size_.width - 1);
@@ -266,7 +269,7 @@ public:
                 const Point from = start + step_ * span.first;
                 walk_.u = rounded(from.x * fixedOne);
                 walk_.v = rounded(from.y * fixedOne);
-                eachRow(static_cast<const Walk&>(walk_), y, static_cast<int>(span.first),
+                eachRow(static_cast<const Walk&>(walk_), y - top_, static_cast<int>(span.first),
                         static_cast<int>(span.last));
             }
         }
@@ -278,15 +281,16 @@ private:
     Matrix toSprite_;
     Point step_;
     int width_;
-    int height_;
+    int top_;
+    int bottom_;
     Walk walk_;
 };
 
 using RowCopy = void (*)(Walk, std::uint32_t*, const std::uint32_t*);
 
-void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toTarget, QImage& target,
-              RowCopy copyRow) {
-    Rows rows(sprite, blocks, toTarget, target);
+void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toImage, QImage& target,
+              int top, RowCopy copyRow) {
+    Rows rows(sprite, blocks, toImage, target, top);
     if (rows.empty()) {
         return;
     }
@@ -497,28 +501,29 @@ struct TurnedBand::Copy {
 TurnedBand::TurnedBand() = default;
 TurnedBand::~TurnedBand() = default;
 
-void TurnedBand::begin(QImage& target) {
-    target_ = &target;
+void TurnedBand::begin(QImage& rows, int top) {
+    target_ = &rows;
+    top_ = top;
     copies_.clear();
     stretches_.clear();
-    const auto rows = static_cast<std::size_t>(target.height());
-    covered_.resize(std::max(covered_.size(), rows));
-    std::for_each_n(covered_.begin(), rows, [](std::vector<Covered>& row) { row.clear(); });
+    const auto height = static_cast<std::size_t>(rows.height());
+    covered_.resize(std::max(covered_.size(), height));
+    std::for_each_n(covered_.begin(), height, [](std::vector<Covered>& row) { row.clear(); });
 }
 
-std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget) {
+std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage) {
     if (blocks.empty()) {
         return none;
     }
-    Rows rows(sprite, &blocks, toTarget, *target_);
+    Rows rows(sprite, &blocks, toImage, *target_, top_);
     const Walk& walk = rows.walk();
     const std::size_t planned = copies_.size();
     copies_.push_back({walk, stretches_.size()});
     const QRect& opaque = blocks.opaque();
-    // The rows that the opaque box may cover, with one to spare either side.
-    const Rect seen = toTarget.map(fromQt(QRectF(blocks.opaquePixels())));
-    const int top = opaque.isEmpty() ? 0 : static_cast<int>(std::floor(seen.y)) - 1;
-    const int bottom = opaque.isEmpty() ? -1 : static_cast<int>(std::ceil(seen.bottom())) + 1;
+    // The rows of the target that the opaque box may cover, with one to spare either side.
+    const Rect seen = toImage.map(fromQt(QRectF(blocks.opaquePixels())));
+    const int top = opaque.isEmpty() ? 0 : static_cast<int>(std::floor(seen.y)) - 1 - top_;
+    const int bottom = opaque.isEmpty() ? -1 : static_cast<int>(std::ceil(seen.bottom())) + 1 - top_;
     const double perU = walk.du == 0 ? 0 : 1.0 / static_cast<double>(walk.du);
     const double perV = walk.dv == 0 ? 0 : 1.0 / static_cast<double>(walk.dv);
     rows.each([&](const Walk& row, int y, int first, int last) {
@@ -533,7 +538,7 @@ std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, c
 }
 
 void TurnedBand::cover(const QRect& pixels) {
-    const QRect seen = pixels.intersected(target_->rect());
+    const QRect seen = pixels.translated(0, -top_).intersected(target_->rect());
     for (int y = seen.top(); y <= seen.bottom(); ++y) {
         cover(y, {seen.left(), seen.right()});
     }
@@ -596,15 +601,13 @@ void TurnedBand::paint(std::size_t planned) const {
 }
 
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target) {
-    copyRows(sprite, nullptr, toTarget, target, copyRowPlainly);
+    copyRows(sprite, nullptr, toTarget, target, 0, copyRowPlainly);
 }
 
-void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget, QImage& target) {
-    if (blocks.empty()) {
-        copyTurned(sprite, toTarget, target);
-    } else {
-        copyRows(sprite, &blocks, toTarget, target, copyRowByBlocks);
-    }
+void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage, QImage& rows,
+                int top) {
+    copyRows(sprite, blocks.empty() ? nullptr : &blocks, toImage, rows, top,
+             blocks.empty() ? copyRowPlainly : copyRowByBlocks);
 }
 
 }  // namespace marovelle

@@ -49,7 +49,10 @@ private:
 // Without blocks it reads every pixel; with them it paints exactly the same, faster, and all four channels
 // of a pixel are weighed at once.
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target);
-void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget, QImage& target);
+// `rows` may be some rows of a bigger image, from its row `top` down, and `toImage` is onto that image.
+// Each pixel comes out the same however the image is cut into rows.
+void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage, QImage& rows,
+                int top = 0);
 
 // The turned copies that one band of an image takes, planned from the topmost down and then painted from
 // the bottom up. Where a later copy lays opaque pixels, the copies under it leave those pixels out, as they
@@ -64,13 +67,14 @@ public:
     TurnedBand& operator=(const TurnedBand&) = delete;
     ~TurnedBand();
 
-    // For copies onto `target`, which must stay as it is until they are painted.
-    void begin(QImage& target);
+    // For copies onto `rows`, which must stay as they are until they are painted. They are the rows of an
+    // image from its row `top` down, as for `copyTurned`.
+    void begin(QImage& rows, int top = 0);
 
     // The copies must be planned in turn from the topmost down, and none painted before all are planned.
     // Sprites without blocks are not planned, and `none` is returned.
-    std::size_t plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toTarget);
-    // Notes, in turn with the copies, that something else paints these pixels of the target opaque.
+    std::size_t plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage);
+    // Notes, in turn with the copies, that something else paints these pixels of the image opaque.
     void cover(const QRect& pixels);
     void paint(std::size_t planned) const;
 
@@ -93,6 +97,7 @@ private:
     void cover(int y, Covered pixels);
 
     QImage* target_ = nullptr;
+    int top_ = 0;
     std::vector<Copy> copies_;
     std::vector<Stretch> stretches_;
     std::vector<std::vector<Covered>> covered_;  // for each row, in order and apart

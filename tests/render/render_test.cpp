@@ -45,9 +45,31 @@ struct Render : testing::Test {
 
     QRgb pixel(int x, int y) {
         QImage image(850, 500, QImage::Format_ARGB32_Premultiplied);
-        image.fill(0);
-        renderer.paint(stage, image);
+        renderer.paint(stage, image, Qt::transparent);
         return image.pixel(x, y);
+    }
+
+    Stage anotherStage() {
+        return Stage{{messages, assets, art, base.fonts, base.sound, base.store, base.vault, base.network,
+                      base.settings, base.system, base.random, base.secureRandom}};
+    }
+};
+
+// A back, a picture that turns and one that is only moved, each in its own rows.
+struct Scene {
+    Stage& stage;
+    NumberedPicture& back = stage.makeRoot().add<NumberedPicture>("", "test");
+    NumberedPicture& turning = stage.root().add<NumberedPicture>("", "test");
+    NumberedPicture& moving = stage.root().add<NumberedPicture>("", "test");
+
+    explicit Scene(Stage& on) : stage(on) {
+        back.setScale(2);
+        back.moveTo(300, 300);
+        turning.stopAt(5);
+        turning.moveTo(100, 40);
+        turning.setScale(3);
+        moving.stopAt(2);
+        moving.moveTo(20, 420);
     }
 };
 
@@ -138,6 +160,71 @@ TEST_F(Render, OnlyAVisibleChangeAsksForRepainting) {
     EXPECT_FALSE(stage.dirty());
     picture.show();
     EXPECT_TRUE(stage.dirty());
+}
+
+// Beside an opaque picture, in the same rows, as well as where nothing is.
+TEST_F(Render, WhatTheStageLeavesUncoveredShowsTheEmptyColour) {
+    picture.setScale(10);
+    picture.moveTo(200, 100);
+    QImage image(850, 500, QImage::Format_RGB32);
+    image.fill(0xFF00FF00);
+    renderer.paint(stage, image, Qt::white);
+    // The pink square covers x 200 to 400 and y 100 to 300.
+    for (int y = 0; y < image.height(); ++y) {
+        const bool onIt = y >= 100 && y < 300;
+        ASSERT_EQ(image.pixel(300, y), onIt ? 0xFFFF9AC1 : 0xFFFFFFFF) << y;
+        ASSERT_EQ(image.pixel(100, y), 0xFFFFFFFF) << y;
+        ASSERT_EQ(image.pixel(700, y), 0xFFFFFFFF) << y;
+    }
+}
+
+// A frame left partly as it was is the frame painted afresh, whatever has changed, and in whichever rows.
+TEST_F(Render, AFrameThatKeepsItsUnchangedRowsIsTheFramePaintedAfresh) {
+    Stage kept = anotherStage();
+    Stage fresh = anotherStage();
+    Scene one(kept);
+    Scene other(fresh);
+    Renderer afresh{art, base.fonts};
+    QImage image(850, 500, QImage::Format_RGB32);
+    const std::vector<std::function<void(Scene&)>> changes{
+        [](Scene&) {},
+        [](Scene& scene) { scene.turning.setRotation(20); },
+        [](Scene& scene) { scene.turning.setRotation(35); },
+        [](Scene& scene) { scene.moving.moveTo(60, 425); },
+        [](Scene& scene) { scene.moving.setTint(Tint::full(0x00FF00)); },
+        [](Scene& scene) { scene.moving.moveTo(290, 305); },
+        [](Scene& scene) { scene.moving.setDepth(0); },
+        [](Scene& scene) {
+            scene.back.setMask(RoundRect{{200, 250, 300, 100}, 20});
+        },
+        [](Scene& scene) { scene.turning.hide(); },
+        [](Scene&) {},
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        changes[step](one);
+        changes[step](other);
+        renderer.paint(kept, image);
+        QImage whole(image.size(), image.format());
+        afresh.paint(fresh, whole);
+        ASSERT_EQ(image, whole) << step;
+    }
+}
+
+// Rows that nothing has changed on are not painted again, until somebody else writes to the image.
+TEST_F(Render, UnchangedRowsAreLeftUntilTheImageIsWrittenTo) {
+    Scene scene(stage);
+    QImage image(850, 500, QImage::Format_RGB32);
+    renderer.paint(stage, image);
+    const QRgb uncovered = image.pixel(800, 5);
+    const QRgb marked = 0xFF123456;
+    // Behind the image's back, as nobody else would, so that a row left alone shows.
+    const_cast<QRgb*>(reinterpret_cast<const QRgb*>(image.constScanLine(5)))[800] = marked;
+    scene.moving.moveTo(30, 400);
+    renderer.paint(stage, image);
+    EXPECT_EQ(image.pixel(800, 5), marked);
+    image.setPixel(0, 499, 0xFF000000);
+    renderer.paint(stage, image);
+    EXPECT_EQ(image.pixel(800, 5), uncovered);
 }
 
 // Rays from a point far off the image, some crossing, and one that turns back on itself, painted in strips

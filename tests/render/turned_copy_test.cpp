@@ -175,7 +175,7 @@ TEST(TurnedCopy, BlocksFindTheBiggestOpaqueBox) {
 }
 
 // Planned from the top down, a band leaves out what later copies cover, and must still end up exactly as
-// copying each in turn does.
+// copying each in turn does, and as copying onto the whole image does.
 TEST(TurnedCopy, ABandPaintsWhatCopyingEachInTurnPaints) {
     // Mostly opaque, with a soft edge and a shaded inside, as clothes are.
     QImage cloth(90, 70, QImage::Format_ARGB32_Premultiplied);
@@ -202,33 +202,39 @@ TEST(TurnedCopy, ABandPaintsWhatCopyingEachInTurnPaints) {
     };
     const QRect filled(30, 20, 50, 30);  // an opaque fill in the middle of them
     const std::size_t filledAfter = 3;
+    std::vector<SpriteBlocks> blocks;
+    for (const auto& [sprite, placing] : copies) {
+        blocks.emplace_back(*sprite);
+    }
     for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-        QImage inTurn(140, 120, format);
-        inTurn.fill(QColor(90, 140, 60, 200));
-        QImage banded = inTurn.copy();
+        QImage whole(140, 120, format);
+        whole.fill(QColor(90, 140, 60, 200));
+        QImage inTurn = whole.copy();
+        QImage banded = whole.copy();
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            copyTurned(*copies[i].first, blocks[i], copies[i].second, whole);
+            if (i + 1 == filledAfter) {
+                QPainter(&whole).fillRect(filled, QColor(250, 250, 0));
+            }
+        }
         // Bands that cut the copies anywhere.
         for (const auto& [top, height] : {std::pair{0, 37}, {37, 1}, {38, 50}, {88, 32}}) {
             QImage rows(inTurn.scanLine(top), inTurn.width(), height, inTurn.bytesPerLine(), format);
             QImage bandRows(banded.scanLine(top), banded.width(), height, banded.bytesPerLine(), format);
-            const Matrix toBand = Matrix::placing({0, -static_cast<double>(top)});
             const QRect fill = filled.translated(0, -top);
-            std::vector<SpriteBlocks> blocks;
-            for (const auto& [sprite, placing] : copies) {
-                blocks.emplace_back(*sprite);
-            }
             for (std::size_t i = 0; i < copies.size(); ++i) {
-                copyTurned(*copies[i].first, blocks[i], toBand * copies[i].second, rows);
+                copyTurned(*copies[i].first, blocks[i], copies[i].second, rows, top);
                 if (i + 1 == filledAfter) {
                     QPainter(&rows).fillRect(fill, QColor(250, 250, 0));
                 }
             }
             TurnedBand band;
-            band.begin(bandRows);
+            band.begin(bandRows, top);
             std::vector<std::size_t> planned(copies.size());
             for (std::size_t i = copies.size(); i-- > 0;) {
-                planned[i] = band.plan(*copies[i].first, blocks[i], toBand * copies[i].second);
+                planned[i] = band.plan(*copies[i].first, blocks[i], copies[i].second);
                 if (i == filledAfter) {
-                    band.cover(fill);
+                    band.cover(filled);
                 }
             }
             for (std::size_t i = 0; i < copies.size(); ++i) {
@@ -238,7 +244,8 @@ TEST(TurnedCopy, ABandPaintsWhatCopyingEachInTurnPaints) {
                 }
             }
         }
-        EXPECT_EQ(worstDifference(inTurn, banded), 0) << format;
+        EXPECT_EQ(worstDifference(whole, inTurn), 0) << format;
+        EXPECT_EQ(worstDifference(whole, banded), 0) << format;
     }
 }
 

@@ -27,8 +27,7 @@ bool savePng(const QImage& image, const std::filesystem::path& file) {
 
 QImage Offscreen::picture(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    renderer.paint(stage, image);
+    renderer.paint(stage, image, Qt::transparent);
     return image;
 }
 

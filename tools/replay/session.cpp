@@ -115,8 +115,7 @@ Value Session::stored(const std::string& key) {
 
 QImage Session::picture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    renderer.paint(stage(), image);
+    renderer.paint(stage(), image, Qt::black);
     return image;
 }
 
