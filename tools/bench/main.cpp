@@ -130,7 +130,11 @@ public:
     void measureStudio() {
         stageFullScene(session_.root());
         play(session_, "tap bottombar.studiobt \n tick 12");
-        const auto cached = frames(session_.renderer, 480);
+        // The dancers stand still in the studio's first frame and start in the next, which makes the sprites
+        // of their turning parts; a few more come as the dance goes round. That is the studio opening, not
+        // frames of play, so two seconds of the dance pass first.
+        constexpr std::size_t opening = 48;
+        const auto cached = frames(session_.renderer, 480, opening);
         print("studio8_ms", mean(cached));
         print("studio8_p99_ms", percentile(cached, 99));
         Renderer uncached(session_.art, session_.fonts, 0);
@@ -161,9 +165,11 @@ private:
         });
     }
 
-    // After a first frame, which makes the sprites and is an opening rather than a frame of play.
-    std::vector<double> frames(Renderer& renderer, std::size_t count) {
-        frame(renderer);
+    // After the first frames, which make the sprites and are an opening rather than frames of play.
+    std::vector<double> frames(Renderer& renderer, std::size_t count, std::size_t opening = 1) {
+        for (std::size_t done = 0; done < opening; ++done) {
+            frame(renderer);
+        }
         std::vector<double> times(count);
         std::ranges::generate(times, [&] { return frame(renderer); });
         return times;
