@@ -57,23 +57,26 @@ private:
     std::map<std::string, Catalogue> catalogues_;
     RecentCache<std::string, std::shared_ptr<const Drawing>> drawings_;
     // Looked up for every drawing of every frame, so by path and section as they stand, without joining them.
+    // A kept section holds its hash, which the table asks for again as it goes along a bucket.
     struct SectionName {
         std::string_view path;
         std::string_view section;
         bool operator==(const SectionName&) const = default;
+        std::size_t hash() const {
+            const std::hash<std::string_view> hash;
+            return hash(path) * 31 + hash(section);
+        }
     };
     struct Section {
         std::string path;
         std::string section;
+        std::size_t hash = SectionName{path, section}.hash();
         operator SectionName() const { return {path, section}; }
     };
     struct SectionHash {
         using is_transparent = void;
-        std::size_t operator()(SectionName name) const {
-            const std::hash<std::string_view> hash;
-            return hash(name.path) * 31 + hash(name.section);
-        }
-        std::size_t operator()(const Section& name) const { return (*this)(SectionName(name)); }
+        std::size_t operator()(SectionName name) const { return name.hash(); }
+        std::size_t operator()(const Section& name) const { return name.hash; }
     };
     struct SameSection {
         using is_transparent = void;
