@@ -218,7 +218,7 @@ public:
 
     void finish() {
         making_.finish();
-        // Asked before the image is written to, which the image notes.
+        // Before the image is written to, which changes the key that tells whether it is as it was left.
         const std::vector<char> changed = changedRows();
         uchar* const pixels = target_.bits();
         const std::vector<std::pair<int, int>> bands = bandsOver(changed);
