@@ -230,33 +230,35 @@ public:
             // What the band takes, with the turned copies planned from the top down, so that each leaves
             // out what a later one covers.
             thread_local std::vector<const Step*> here;
-            thread_local std::vector<Matrix> toBands;
             thread_local std::vector<std::size_t> planned;
             thread_local TurnedBand turned;
             here.clear();
-            toBands.clear();
             for (const Step& step : steps_) {
                 if (step.area.y < bottom && step.area.bottom() > top) {
                     here.push_back(&step);
-                    toBands.push_back(band.fromImage * step.toImage);
                 }
             }
-            clear(band, here);
             planned.assign(here.size(), TurnedBand::none);
             turned.begin(band.rows, top);
+            QRect replaced;  // the widest opaque copy that lies over all of the band's rows
             for (std::size_t at = here.size(); at-- > 0;) {
                 const Step& step = *here[at];
                 if (step.turnsAlone()) {
                     planned[at] = turned.plan(step.sprite->image, step.sprite->blocks, step.toImage);
                 } else if (const QRect opaque = step.opaque(); !opaque.isEmpty()) {
                     turned.cover(opaque);
+                    if (opaque.top() <= top && opaque.bottom() + 1 >= bottom &&
+                        opaque.width() > replaced.width()) {
+                        replaced = opaque;
+                    }
                 }
             }
+            clear(band, replaced);
             for (std::size_t at = 0; at < here.size(); ++at) {
                 if (planned[at] != TurnedBand::none) {
                     turned.paint(planned[at]);
                 } else {
-                    here[at]->paintOn(band, toBands[at]);
+                    here[at]->paintOn(band);
                 }
             }
         });
@@ -293,10 +295,9 @@ private:
         // Tells steps that paint the same pixels from one frame to the next; 0 where that cannot be told.
         std::uint64_t identity = 0;
 
-        // `toBand` is the band's matrix times `toImage`.
-        void paintOn(Band& band, const Matrix& toBand) const {
+        void paintOn(Band& band) const {
             if (sprite) {
-                copy(*sprite, toImage, toBand, alpha, band);
+                copy(*sprite, toImage, band.fromImage * toImage, alpha, band);
             } else {
                 paint(band);
             }
@@ -376,17 +377,8 @@ private:
     }
 
     // Where nothing is painted, `empty_` shows. Under a copy that replaces all of the band's rows it could
-    // not, so only what lies to either side of the widest is cleared.
-    void clear(Band& band, const std::vector<const Step*>& here) const {
-        const int bottom = band.top + band.rows.height();
-        QRect replaced;
-        for (const Step* step : here) {
-            const QRect opaque = step->opaque();
-            if (opaque.top() <= band.top && opaque.bottom() + 1 >= bottom &&
-                opaque.width() > replaced.width()) {
-                replaced = opaque;
-            }
-        }
+    // not, so only what lies to either side of `replaced` is cleared.
+    void clear(Band& band, const QRect& replaced) const {
         const int width = band.rows.width();
         const int left = replaced.isEmpty() ? width : std::clamp(replaced.left(), 0, width);
         const int right = replaced.isEmpty() ? width : std::clamp(replaced.right() + 1, left, width);
