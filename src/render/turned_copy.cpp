@@ -17,6 +17,16 @@
 namespace marovelle {
 namespace {
 
+// Planning and painting a band's turned copies are built twice, for any processor and for those with AVX2,
+// and the loader picks one as the game starts. AVX2 rounds in one instruction, widens pixels as it loads them
+// and spares many copies between registers. Both do the same sums, so they paint the same pixels. What they
+// call on every row is inlined, or it would be built only once, for any processor.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define ALSO_FOR_AVX2
+#endif
+
 constexpr int fractionBits = 16;
 constexpr double fixedOne = 1 << fractionBits;
 constexpr std::uint64_t everyOtherByte = 0x00FF00FF00FF00FF;
@@ -58,18 +68,21 @@ constexpr std::uint64_t everyOtherByte = 0x00FF00FF00FF00FF;
 
 // The stretch of a row, in target pixels, that is still known to fall on the sprite.
 struct Span {
+    static constexpr double minimumStep = 1e-9;
+
     double first;
     double last;
 
     // Keeps the x for which start + x * step lies between 0 and `limit`, with a little to spare for rounding.
-    void keepWithin(double start, double step, double limit) {
+    // `perStep` is 1 / step, which a copy works out once rather than dividing on every row.
+    void keepWithin(double start, double step, double perStep, double limit) {
         constexpr double spare = 0.1;
-        if (std::abs(step) < 1e-9) {
+        if (std::abs(step) < minimumStep) {
             last = start >= spare && start <= limit - spare ? last : -1;
             return;
         }
-        const double enters = (spare - start) / step;
-        const double leaves = (limit - spare - start) / step;
+        const double enters = (spare - start) * perStep;
+        const double leaves = (limit - spare - start) * perStep;
         first = std::max(first, std::ceil(std::min(enters, leaves)));
         last = std::min(last, std::floor(std::max(enters, leaves)));
     }
@@ -191,7 +204,7 @@ inline void blendSmoothedPair(const Walk& first, const Walk& second, std::uint32
 
 // Where a block is empty or of one colour, its code stands in for the four pixels around, which are not read.
 // Mixed pixels are mostly next to more of them, and are smoothed two at a time.
-void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
+[[gnu::always_inline]] inline void copyRowByBlocks(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
     while (out != end) {
         const std::uint32_t code = walk.code();
         if (code == SpriteBlocks::mixed) {
@@ -243,6 +256,8 @@ public:
         if (empty()) {
             return;
         }
+        const auto per = [](double step) { return std::abs(step) < Span::minimumStep ? 0 : 1 / step; };
+        perStep_ = {per(step_.x), per(step_.y)};
         walk_.du = rounded(step_.x * fixedOne);
         walk_.dv = rounded(step_.y * fixedOne);
         constexpr double rowsAhead = 2;
@@ -256,15 +271,15 @@ public:
     // Calls `eachRow(walk, y, first, last)` for each row of the target that the copy paints, with the walk
     // set to the first pixel.
     template <class EachRow>
-    void each(EachRow eachRow) {
+    [[gnu::always_inline]] void each(EachRow eachRow) {
         if (empty()) {
             return;
         }
         for (int y = static_cast<int>(area_.y); y < std::min<double>(area_.bottom(), bottom_); ++y) {
             const Point start = toSprite_.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
             Span span{0, width_ - 1.0};
-            span.keepWithin(start.x, step_.x, size_.width - 1);
-            span.keepWithin(start.y, step_.y, size_.height - 1);
+            span.keepWithin(start.x, step_.x, perStep_.x, size_.width - 1);
+            span.keepWithin(start.y, step_.y, perStep_.y, size_.height - 1);
             if (span.first <= span.last) {
                 const Point from = start + step_ * span.first;
                 walk_.u = rounded(from.x * fixedOne);
@@ -280,6 +295,7 @@ private:
     Rect area_;
     Matrix toSprite_;
     Point step_;
+    Point perStep_;
     int width_;
     int top_;
     int bottom_;
@@ -305,8 +321,9 @@ void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& to
 // Narrows [lo, hi] to the k for which start + k step lies between low and high, given 1 / step. Sums in
 // doubles may be out by a little either way, so the ends are checked exactly, and where one is still out the
 // range is dropped: what is kept must hold for every k in it.
-void keepBetween(std::int64_t start, std::int64_t step, double perStep, std::int64_t low, std::int64_t high,
-                 std::int64_t& lo, std::int64_t& hi) {
+[[gnu::always_inline]] inline void keepBetween(std::int64_t start, std::int64_t step, double perStep,
+                                               std::int64_t low, std::int64_t high, std::int64_t& lo,
+                                               std::int64_t& hi) {
     const auto holds = [&](std::int64_t k) {
         const std::int64_t at = start + k * step;
         return at >= low && at <= high;
@@ -338,8 +355,8 @@ void keepBetween(std::int64_t start, std::int64_t step, double perStep, std::int
 }
 
 // The pixels of a row, from `first` to `last`, whose smoothed pixel starts in a box of the sprite's blocks.
-std::pair<int, int> startingIn(const QRect& box, const Walk& walk, double perU, double perV, int first,
-                               int last) {
+[[gnu::always_inline]] inline std::pair<int, int> startingIn(const QRect& box, const Walk& walk, double perU,
+                                                             double perV, int first, int last) {
     constexpr int toBlocks = fractionBits + std::countr_zero(unsigned{SpriteBlocks::side});
     std::int64_t lo = 0;
     std::int64_t hi = last - first;
@@ -511,7 +528,8 @@ void TurnedBand::begin(QImage& rows, int top) {
     std::for_each_n(covered_.begin(), height, [](std::vector<Covered>& row) { row.clear(); });
 }
 
-std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage) {
+ALSO_FOR_AVX2 std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks,
+                                           const Matrix& toImage) {
     if (blocks.empty()) {
         return none;
     }
@@ -526,7 +544,7 @@ std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlocks& blocks, c
     const int bottom = opaque.isEmpty() ? -1 : static_cast<int>(std::ceil(seen.bottom())) + 1 - top_;
     const double perU = walk.du == 0 ? 0 : 1.0 / static_cast<double>(walk.du);
     const double perV = walk.dv == 0 ? 0 : 1.0 / static_cast<double>(walk.dv);
-    rows.each([&](const Walk& row, int y, int first, int last) {
+    rows.each([&](const Walk& row, int y, int first, int last) __attribute__((always_inline)) {
         leaveOut(copies_.back(), {y, first, last, row.u, row.v});
         if (y >= top && y <= bottom) {
             if (const auto [from, to] = startingIn(opaque, row, perU, perV, first, last); from <= to) {
@@ -585,7 +603,7 @@ void TurnedBand::cover(int y, Covered pixels) {
     row.erase(std::next(first), end);
 }
 
-void TurnedBand::paint(std::size_t planned) const {
+ALSO_FOR_AVX2 void TurnedBand::paint(std::size_t planned) const {
     const Copy& copy = copies_[planned];
     const std::size_t end = planned + 1 < copies_.size() ? copies_[planned + 1].stretches : stretches_.size();
     auto* const pixels = reinterpret_cast<std::uint32_t*>(target_->bits());
