@@ -245,11 +245,14 @@ public:
                 const Step& step = *here[at];
                 if (step.turnsAlone()) {
                     planned[at] = turned.plan(step.sprite->image, step.sprite->blocks, step.toImage);
-                } else if (const QRect opaque = step.opaque(); !opaque.isEmpty()) {
-                    turned.cover(opaque);
-                    if (opaque.top() <= top && opaque.bottom() + 1 >= bottom &&
-                        opaque.width() > replaced.width()) {
-                        replaced = opaque;
+                } else if (const auto at = step.opaqueAt()) {
+                    for (const QRect& box : step.sprite->blocks.opaque()) {
+                        const QRect opaque = SpriteBlocks::inPixels(box).translated(*at);
+                        turned.cover(opaque);
+                        if (opaque.top() <= top && opaque.bottom() + 1 >= bottom &&
+                            opaque.width() > replaced.width()) {
+                            replaced = opaque;
+                        }
                     }
                 }
             }
@@ -302,14 +305,13 @@ private:
                 paint(band);
             }
         }
-        // The pixels of the image that it paints opaque, if it is a copy that is only moved.
-        QRect opaque() const {
-            if (!sprite || alpha != 1 || masked || !onlyMoved(toImage) || !onPixels(toImage) ||
-                sprite->blocks.empty()) {
+        // Where the sprite's top left pixel lands, if it is a copy that is only moved by whole pixels: then
+        // it paints the pixels of the sprite's opaque boxes opaque there.
+        std::optional<QPoint> opaqueAt() const {
+            if (!sprite || alpha != 1 || masked || !onlyMoved(toImage) || !onPixels(toImage)) {
                 return {};
             }
-            return sprite->blocks.opaquePixels().translated(static_cast<int>(toImage.tx),
-                                                            static_cast<int>(toImage.ty));
+            return QPoint(static_cast<int>(toImage.tx), static_cast<int>(toImage.ty));
         }
         // Whether it is a copy that `copyTurned` would make by itself, as `copy` decides.
         bool turnsAlone() const { return sprite && alpha == 1 && !masked && !onlyMoved(toImage); }

@@ -69,20 +69,21 @@ constexpr std::uint64_t everyOtherByte = 0x00FF00FF00FF00FF;
 // The stretch of a row, in target pixels, that is still known to fall on the sprite.
 struct Span {
     static constexpr double minimumStep = 1e-9;
+    // How far inside the sprite's outermost pixels a walk keeps, with a little to spare for rounding.
+    static constexpr double inside = 0.1;
 
     double first;
     double last;
 
-    // Keeps the x for which start + x * step lies between 0 and `limit`, with a little to spare for rounding.
+    // Keeps the x for which start + x * step lies between 0 and `limit`, `inside` them.
     // `perStep` is 1 / step, which a copy works out once rather than dividing on every row.
     void keepWithin(double start, double step, double perStep, double limit) {
-        constexpr double spare = 0.1;
         if (std::abs(step) < minimumStep) {
-            last = start >= spare && start <= limit - spare ? last : -1;
+            last = start >= inside && start <= limit - inside ? last : -1;
             return;
         }
-        const double enters = (spare - start) * perStep;
-        const double leaves = (limit - spare - start) * perStep;
+        const double enters = (inside - start) * perStep;
+        const double leaves = (limit - inside - start) * perStep;
         first = std::max(first, std::ceil(std::min(enters, leaves)));
         last = std::min(last, std::floor(std::max(enters, leaves)));
     }
@@ -267,6 +268,9 @@ public:
 
     bool empty() const { return area_.empty() || size_.width < 2 || size_.height < 2; }
     const Walk& walk() const { return walk_; }
+    // From the image's pixels to the sprite's: the middle of pixel (x, y) of the image smooths the sprite
+    // from `toSprite.map({x + 0.5, y + 0.5}) - (0.5, 0.5)` on.
+    const Matrix& toSprite() const { return toSprite_; }
 
     // Calls `eachRow(walk, y, first, last)` for each row of the target that the copy paints, with the walk
     // set to the first pixel.
@@ -316,57 +320,6 @@ void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& to
         std::uint32_t* row = pixels + y * pitch;
         copyRow(walk, row + first, row + last + 1);
     });
-}
-
-// Narrows [lo, hi] to the k for which start + k step lies between low and high, given 1 / step. Sums in
-// doubles may be out by a little either way, so the ends are checked exactly, and where one is still out the
-// range is dropped: what is kept must hold for every k in it.
-[[gnu::always_inline]] inline void keepBetween(std::int64_t start, std::int64_t step, double perStep,
-                                               std::int64_t low, std::int64_t high, std::int64_t& lo,
-                                               std::int64_t& hi) {
-    const auto holds = [&](std::int64_t k) {
-        const std::int64_t at = start + k * step;
-        return at >= low && at <= high;
-    };
-    // Most rows pass wholly inside or outside, which their ends tell.
-    const bool firstHolds = holds(lo);
-    const bool lastHolds = holds(hi);
-    if (firstHolds && lastHolds) {
-        return;
-    }
-    const std::int64_t firstAt = start + lo * step;
-    const std::int64_t lastAt = start + hi * step;
-    if (std::max(firstAt, lastAt) < low || std::min(firstAt, lastAt) > high || step == 0) {
-        hi = lo - 1;
-        return;
-    }
-    const double into = static_cast<double>((step > 0 ? low : high) - start) * perStep;
-    const double outOf = static_cast<double>((step > 0 ? high : low) - start) * perStep;
-    std::int64_t first = firstHolds ? lo : std::max(lo, static_cast<std::int64_t>(std::ceil(into)));
-    std::int64_t last = lastHolds ? hi : std::min(hi, static_cast<std::int64_t>(std::floor(outOf)));
-    first += first <= last && !holds(first) ? 1 : 0;
-    last -= first <= last && !holds(last) ? 1 : 0;
-    if (first > last || !holds(first) || !holds(last)) {
-        hi = lo - 1;
-        return;
-    }
-    lo = first;
-    hi = last;
-}
-
-// The pixels of a row, from `first` to `last`, whose smoothed pixel starts in a box of the sprite's blocks.
-[[gnu::always_inline]] inline std::pair<int, int> startingIn(const QRect& box, const Walk& walk, double perU,
-                                                             double perV, int first, int last) {
-    constexpr int toBlocks = fractionBits + std::countr_zero(unsigned{SpriteBlocks::side});
-    std::int64_t lo = 0;
-    std::int64_t hi = last - first;
-    keepBetween(walk.u, walk.du, perU, std::int64_t{box.left()} << toBlocks,
-                (std::int64_t{box.right() + 1} << toBlocks) - 1, lo, hi);
-    if (lo <= hi) {
-        keepBetween(walk.v, walk.dv, perV, std::int64_t{box.top()} << toBlocks,
-                    (std::int64_t{box.bottom() + 1} << toBlocks) - 1, lo, hi);
-    }
-    return {first + static_cast<int>(lo), first + static_cast<int>(hi)};
 }
 
 // Of the blocks that `opaque` says are, the biggest box.
@@ -472,8 +425,20 @@ SpriteBlocks::SpriteBlocks(const QImage& sprite)
             solid[at] = opaque ? 1 : 0;
         }
     }
-    // Which blocks only opaque pixels fill, with the row and column after them.
-    opaque_ = biggestBox(solid, across_, down);
+    // Which blocks only opaque pixels fill, with the row and column after them. A turned copy leaves out
+    // what lies under these boxes of a copy above, so the more of them, the less it paints; but each costs
+    // every row that it crosses, so only a few that are not too small are kept.
+    constexpr std::size_t mostBoxes = 8;
+    constexpr int leastBlocks = 4;
+    for (QRect box = biggestBox(solid, across_, down);
+         !box.isEmpty() && opaque_.size() < mostBoxes &&
+         (opaque_.empty() || box.width() * box.height() >= leastBlocks);
+         box = biggestBox(solid, across_, down)) {
+        opaque_.push_back(box);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            std::fill_n(solid.begin() + y * across_ + box.left(), box.width(), 0);
+        }
+    }
 }
 
 QRect solidArea(const QImage& sprite) {
@@ -534,25 +499,65 @@ ALSO_FOR_AVX2 std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlo
         return none;
     }
     Rows rows(sprite, &blocks, toImage, *target_, top_);
-    const Walk& walk = rows.walk();
     const std::size_t planned = copies_.size();
-    copies_.push_back({walk, stretches_.size()});
-    const QRect& opaque = blocks.opaque();
-    // The rows of the target that the opaque box may cover, with one to spare either side.
-    const Rect seen = toImage.map(fromQt(QRectF(blocks.opaquePixels())));
-    const int top = opaque.isEmpty() ? 0 : static_cast<int>(std::floor(seen.y)) - 1 - top_;
-    const int bottom = opaque.isEmpty() ? -1 : static_cast<int>(std::ceil(seen.bottom())) + 1 - top_;
-    const double perU = walk.du == 0 ? 0 : 1.0 / static_cast<double>(walk.du);
-    const double perV = walk.dv == 0 ? 0 : 1.0 / static_cast<double>(walk.dv);
+    copies_.push_back({rows.walk(), stretches_.size()});
     rows.each([&](const Walk& row, int y, int first, int last) __attribute__((always_inline)) {
         leaveOut(copies_.back(), {y, first, last, row.u, row.v});
-        if (y >= top && y <= bottom) {
-            if (const auto [from, to] = startingIn(opaque, row, perU, perV, first, last); from <= to) {
-                cover(y, {from, to});
+    });
+    if (!rows.empty()) {
+        coverOpaque(blocks, sprite.size(), toImage, rows.toSprite());
+    }
+    return planned;
+}
+
+// Notes the pixels of the band whose smoothed pixel starts in one of the sprite's opaque boxes. The walk
+// along a row strays from the exact sums by up to half a unit of its fraction a pixel, from rounding its
+// step, so a pixel counts only where the exact sums put it inside by more than the walk can stray. Every
+// pixel that it notes, the copy paints opaque; a few at the edges that it paints opaque too may be missed.
+void TurnedBand::coverOpaque(const SpriteBlocks& blocks, QSize sprite, const Matrix& toImage,
+                             const Matrix& toSprite) {
+    const int width = target_->width();
+    const double spare = (0.5 * width + 64) / fixedOne;
+    const auto per = [](double step) { return std::abs(step) < Span::minimumStep ? 0 : 1 / step; };
+    const double perU = per(toSprite.a);
+    const double perV = per(toSprite.b);
+    // Narrows [lo, hi] to the x for which start + x step lies between low and high.
+    const auto keepWithin = [](double start, double perStep, double low, double high, double& lo,
+                               double& hi) {
+        if (perStep == 0) {
+            hi = start >= low && start <= high ? hi : -1;
+            return;
+        }
+        const double enters = (low - start) * perStep;
+        const double leaves = (high - start) * perStep;
+        lo = std::max(lo, std::min(enters, leaves));
+        hi = std::min(hi, std::max(enters, leaves));
+    };
+    // The walk keeps inside the sprite's outermost pixels, and so does this, though they are transparent and
+    // so no opaque box should reach them.
+    const QSize size = target_->size();
+    for (const QRect& box : blocks.opaque()) {
+        const QRect pixels = SpriteBlocks::inPixels(box);
+        const double left = std::max<double>(pixels.left(), Span::inside) + spare;
+        const double right = std::min<double>(pixels.right() + 1, sprite.width() - 1 - Span::inside) - spare;
+        const double upper = std::max<double>(pixels.top(), Span::inside) + spare;
+        const double lower =
+            std::min<double>(pixels.bottom() + 1, sprite.height() - 1 - Span::inside) - spare;
+        // The rows that it may cover, with one to spare either side.
+        const Rect seen = toImage.map(fromQt(QRectF(pixels)));
+        const int first = std::max(0, static_cast<int>(std::floor(seen.y)) - 1 - top_);
+        const int last = std::min(size.height() - 1, static_cast<int>(std::ceil(seen.bottom())) + 1 - top_);
+        for (int y = first; y <= last; ++y) {
+            const Point start = toSprite.map(Point{0.5, y + top_ + 0.5}) - Point{0.5, 0.5};
+            double lo = 0;
+            double hi = size.width() - 1;
+            keepWithin(start.x, perU, left, right, lo, hi);
+            keepWithin(start.y, perV, upper, lower, lo, hi);
+            if (std::ceil(lo) <= std::floor(hi)) {
+                cover(y, {static_cast<int>(std::ceil(lo)), static_cast<int>(std::floor(hi))});
             }
         }
-    });
-    return planned;
+    }
 }
 
 void TurnedBand::cover(const QRect& pixels) {

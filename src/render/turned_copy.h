@@ -28,12 +28,13 @@ public:
 
     bool empty() const { return codes_.empty(); }
     int across() const { return across_; }
-    // The biggest box of blocks, in blocks, whose pixels are all opaque, with the row and column after
-    // them: every smoothed pixel that starts in it is opaque. Empty if there is none.
-    const QRect& opaque() const { return opaque_; }
-    // The same box in pixels.
-    QRect opaquePixels() const {
-        return {opaque_.x() * side, opaque_.y() * side, opaque_.width() * side, opaque_.height() * side};
+    // Boxes of blocks, in blocks, whose pixels are all opaque, with the row and column after them: every
+    // smoothed pixel that starts in one is opaque. The biggest comes first, then the biggest of the blocks
+    // that are left, and so on, while they are worth the trouble; none if there is no such block.
+    const std::vector<QRect>& opaque() const { return opaque_; }
+    // A box of blocks in pixels.
+    static QRect inPixels(const QRect& box) {
+        return {box.x() * side, box.y() * side, box.width() * side, box.height() * side};
     }
     // Block (x, y) covers the pixels from (side x, side y) up to and including (side x + side, side y +
     // side): a smoothed pixel that starts in it reads only pixels of that block.
@@ -42,7 +43,7 @@ public:
 private:
     int across_ = 0;
     std::vector<std::uint32_t> codes_;
-    QRect opaque_;
+    std::vector<QRect> opaque_;
 };
 
 // Both images have 32 bits a pixel, premultiplied, and the sprite's outermost pixels are transparent.
@@ -94,6 +95,7 @@ private:
     };
 
     void leaveOut(const Copy& copy, const Stretch& whole);
+    void coverOpaque(const SpriteBlocks& blocks, QSize sprite, const Matrix& toImage, const Matrix& toSprite);
     void cover(int y, Covered pixels);
 
     QImage* target_ = nullptr;

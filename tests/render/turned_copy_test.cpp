@@ -147,20 +147,23 @@ TEST(TurnedCopy, BlocksTellEmptyFlatAndMixedApart) {
 }
 
 // A block is opaque only with the row and column after it, so that every smoothed pixel starting in it is.
-TEST(TurnedCopy, BlocksFindTheBiggestOpaqueBox) {
+// The biggest box of such blocks comes first, then the biggest of those left, down to a few blocks.
+TEST(TurnedCopy, BlocksFindTheBiggestOpaqueBoxes) {
     const QColor seeThrough(0, 0, 255, 128);
     struct Case {
         QRect fill;
-        QRect hole;  // painted see-through over the fill
-        QRect box;   // in blocks
+        QRect hole;                // painted see-through over the fill
+        std::vector<QRect> boxes;  // in blocks
     };
     const Case cases[] = {
         {{}, {}, {}},
-        {{0, 0, 9, 9}, {}, {0, 0, 1, 1}},
+        {{0, 0, 9, 9}, {}, {{0, 0, 1, 1}}},
         {{0, 0, 8, 9}, {}, {}},
-        {{8, 0, 41, 25}, {}, {1, 0, 5, 3}},
-        {{0, 0, 48, 24}, {20, 2, 1, 1}, {0, 1, 6, 2}},
-        {{0, 0, 48, 24}, {47, 23, 1, 1}, {0, 0, 5, 3}},
+        {{8, 0, 41, 25}, {}, {{1, 0, 5, 3}}},
+        {{0, 0, 48, 24}, {20, 10, 1, 1}, {{3, 0, 3, 3}, {0, 0, 2, 3}}},
+        // What is left beside the biggest box is too small to keep.
+        {{0, 0, 48, 24}, {20, 2, 1, 1}, {{0, 1, 6, 2}}},
+        {{0, 0, 48, 24}, {47, 23, 1, 1}, {{0, 0, 5, 3}}},
     };
     for (const Case& one : cases) {
         QImage sprite(48, 24, QImage::Format_ARGB32_Premultiplied);
@@ -170,7 +173,7 @@ TEST(TurnedCopy, BlocksFindTheBiggestOpaqueBox) {
         painter.fillRect(one.fill, QColor(200, 30, 40));
         painter.fillRect(one.hole, seeThrough);
         painter.end();
-        EXPECT_EQ(SpriteBlocks(sprite).opaque(), one.box) << one.fill.width() << ' ' << one.hole.x();
+        EXPECT_EQ(SpriteBlocks(sprite).opaque(), one.boxes) << one.fill.width() << ' ' << one.hole.x();
     }
 }
 
@@ -247,6 +250,61 @@ TEST(TurnedCopy, ABandPaintsWhatCopyingEachInTurnPaints) {
         EXPECT_EQ(worstDifference(whole, inTurn), 0) << format;
         EXPECT_EQ(worstDifference(whole, banded), 0) << format;
     }
+}
+
+// Along a long row the walk strays from the exact sums, as its step is rounded. Here it strays out of an
+// opaque box onto a see-through column, so that a little of what is under shows through one pixel, which
+// the band must not leave out.
+TEST(TurnedCopy, ABandLeavesOutOnlyWhatTheWalkPaintsOpaque) {
+    constexpr int width = 1100;
+    constexpr int height = 42;
+    // See-through, then opaque from `boxesFrom` on, but for every 24th column and the 10th after it: only
+    // every third column of blocks is opaque, and each is the edge of a box on both sides.
+    constexpr int boxesFrom = 1000;
+    QImage columns(width, height, QImage::Format_ARGB32_Premultiplied);
+    columns.fill(Qt::transparent);
+    {
+        QPainter painter(&columns);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(1, 1, boxesFrom - 1, height - 2, QColor(200, 30, 40, 128));
+        painter.fillRect(boxesFrom, 1, width - 1 - boxesFrom, height - 2, QColor(200, 30, 40));
+        for (int x = boxesFrom; x < width - 1; ++x) {
+            if (x % 24 == 7 || x % 24 == 17) {
+                painter.fillRect(x, 1, 1, height - 2, QColor(200, 30, 40, 128));
+            }
+        }
+    }
+    QImage under(width + 20, height + 10, QImage::Format_ARGB32_Premultiplied);
+    under.fill(Qt::transparent);
+    QPainter(&under).fillRect(1, 1, width + 18, height + 8, QColor(20, 200, 60));
+    const SpriteBlocks blocks(columns);
+    const SpriteBlocks underBlocks(under);
+    ASSERT_FALSE(blocks.opaque().empty());
+    const int edge = SpriteBlocks::inPixels(blocks.opaque().front()).right() + 1;
+
+    // A scale whose step, rounded, is out by nearly half a unit of the walk's fraction on every pixel. The
+    // copy is placed so that at image column `at`, a thousand pixels into the row, the exact sums fall a
+    // hair inside the box's right edge.
+    constexpr double fraction = 1 << 16;
+    const double step = 1 + 0.55 / fraction;
+    const int at = 1050;
+    const double inside = 40 / fraction;
+    const double left = at + 0.5 - (edge - inside + 0.5) / step;
+    const Matrix placing{1 / step, 0, 0, 1 / step, left, 2};
+    const Matrix underPlacing = Matrix::placing({-4, -3}, 1.003, 1.002);
+
+    QImage inTurn(1200, 50, QImage::Format_RGB32);
+    inTurn.fill(QColor(90, 90, 200));
+    QImage banded = inTurn.copy();
+    copyTurned(under, underBlocks, underPlacing, inTurn);
+    copyTurned(columns, blocks, placing, inTurn);
+    TurnedBand band;
+    band.begin(banded);
+    const std::size_t above = band.plan(columns, blocks, placing);
+    const std::size_t below = band.plan(under, underBlocks, underPlacing);
+    band.paint(below);
+    band.paint(above);
+    EXPECT_EQ(worstDifference(inTurn, banded), 0);
 }
 
 }  // namespace
