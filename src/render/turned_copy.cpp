@@ -428,13 +428,12 @@ SpriteBlocks::SpriteBlocks(const QImage& sprite)
     // Which blocks only opaque pixels fill, with the row and column after them. A turned copy leaves out
     // what lies under these boxes of a copy above, so the more of them, the less it paints; but each costs
     // every row that it crosses, so only a few that are not too small are kept.
-    constexpr std::size_t mostBoxes = 8;
     constexpr int leastBlocks = 4;
     for (QRect box = biggestBox(solid, across_, down);
-         !box.isEmpty() && opaque_.size() < mostBoxes &&
-         (opaque_.empty() || box.width() * box.height() >= leastBlocks);
+         !box.isEmpty() && opaqueCount_ < mostBoxes &&
+         (opaqueCount_ == 0 || box.width() * box.height() >= leastBlocks);
          box = biggestBox(solid, across_, down)) {
-        opaque_.push_back(box);
+        opaque_[opaqueCount_++] = box;
         for (int y = box.top(); y <= box.bottom(); ++y) {
             std::fill_n(solid.begin() + y * across_ + box.left(), box.width(), 0);
         }
@@ -514,8 +513,8 @@ ALSO_FOR_AVX2 std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlo
 // along a row strays from the exact sums by up to half a unit of its fraction a pixel, from rounding its
 // step, so a pixel counts only where the exact sums put it inside by more than the walk can stray. Every
 // pixel that it notes, the copy paints opaque; a few at the edges that it paints opaque too may be missed.
-void TurnedBand::coverOpaque(const SpriteBlocks& blocks, QSize sprite, const Matrix& toImage,
-                             const Matrix& toSprite) {
+ALSO_FOR_AVX2 void TurnedBand::coverOpaque(const SpriteBlocks& blocks, QSize sprite, const Matrix& toImage,
+                                           const Matrix& toSprite) {
     const int width = target_->width();
     const double spare = (0.5 * width + 64) / fixedOne;
     const auto per = [](double step) { return std::abs(step) < Span::minimumStep ? 0 : 1 / step; };

@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "stage/geometry.h"
@@ -16,7 +18,8 @@ namespace marovelle {
 class SpriteBlocks {
 public:
     static constexpr int side = 8;
-    static constexpr std::uint32_t mixed = 1;  // no premultiplied colour has this value
+    static constexpr std::uint32_t mixed = 1;    // no premultiplied colour has this value
+    static constexpr std::size_t mostBoxes = 8;  // of `opaque`
 
     SpriteBlocks() = default;
     explicit SpriteBlocks(const QImage& sprite);
@@ -31,7 +34,7 @@ public:
     // Boxes of blocks, in blocks, whose pixels are all opaque, with the row and column after them: every
     // smoothed pixel that starts in one is opaque. The biggest comes first, then the biggest of the blocks
     // that are left, and so on, while they are worth the trouble; none if there is no such block.
-    const std::vector<QRect>& opaque() const { return opaque_; }
+    std::span<const QRect> opaque() const { return {opaque_.data(), opaqueCount_}; }
     // A box of blocks in pixels.
     static QRect inPixels(const QRect& box) {
         return {box.x() * side, box.y() * side, box.width() * side, box.height() * side};
@@ -43,7 +46,9 @@ public:
 private:
     int across_ = 0;
     std::vector<std::uint32_t> codes_;
-    std::vector<QRect> opaque_;
+    // Kept here rather than on their own, as a band looks at them for every copy that it plans.
+    std::array<QRect, mostBoxes> opaque_;
+    std::size_t opaqueCount_ = 0;
 };
 
 // Both images have 32 bits a pixel, premultiplied, and the sprite's outermost pixels are transparent.

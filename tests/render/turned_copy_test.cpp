@@ -173,7 +173,9 @@ TEST(TurnedCopy, BlocksFindTheBiggestOpaqueBoxes) {
         painter.fillRect(one.fill, QColor(200, 30, 40));
         painter.fillRect(one.hole, seeThrough);
         painter.end();
-        EXPECT_EQ(SpriteBlocks(sprite).opaque(), one.boxes) << one.fill.width() << ' ' << one.hole.x();
+        const SpriteBlocks blocks(sprite);
+        EXPECT_EQ(std::vector(blocks.opaque().begin(), blocks.opaque().end()), one.boxes)
+            << one.fill.width() << ' ' << one.hole.x();
     }
 }
 
