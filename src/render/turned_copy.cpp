@@ -75,17 +75,24 @@ struct Span {
     double first;
     double last;
 
-    // Keeps the x for which start + x * step lies between 0 and `limit`, `inside` them.
-    // `perStep` is 1 / step, which a copy works out once rather than dividing on every row.
-    void keepWithin(double start, double step, double perStep, double limit) {
+    // 1 / step, which a copy works out once rather than dividing on every row; 0 for a step too small.
+    static double reciprocal(double step) { return std::abs(step) < minimumStep ? 0 : 1 / step; }
+
+    // Keeps the x for which start + x * step lies between `low` and `high`, given `perStep` = 1 / step.
+    [[gnu::always_inline]] void keepBetween(double start, double step, double perStep, double low,
+                                            double high) {
         if (std::abs(step) < minimumStep) {
-            last = start >= inside && start <= limit - inside ? last : -1;
+            last = start >= low && start <= high ? last : -1;
             return;
         }
-        const double enters = (inside - start) * perStep;
-        const double leaves = (limit - inside - start) * perStep;
+        const double enters = (low - start) * perStep;
+        const double leaves = (high - start) * perStep;
         first = std::max(first, std::ceil(std::min(enters, leaves)));
         last = std::min(last, std::floor(std::max(enters, leaves)));
+    }
+    // Keeps the x for which start + x * step lies between 0 and `limit`, `inside` them.
+    [[gnu::always_inline]] void keepWithin(double start, double step, double perStep, double limit) {
+        keepBetween(start, step, perStep, inside, limit - inside);
     }
 };
 
@@ -257,8 +264,7 @@ public:
         if (empty()) {
             return;
         }
-        const auto per = [](double step) { return std::abs(step) < Span::minimumStep ? 0 : 1 / step; };
-        perStep_ = {per(step_.x), per(step_.y)};
+        perStep_ = {Span::reciprocal(step_.x), Span::reciprocal(step_.y)};
         walk_.du = rounded(step_.x * fixedOne);
         walk_.dv = rounded(step_.y * fixedOne);
         constexpr double rowsAhead = 2;
@@ -515,26 +521,12 @@ ALSO_FOR_AVX2 std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlo
 // pixel that it notes, the copy paints opaque; a few at the edges that it paints opaque too may be missed.
 ALSO_FOR_AVX2 void TurnedBand::coverOpaque(const SpriteBlocks& blocks, QSize sprite, const Matrix& toImage,
                                            const Matrix& toSprite) {
-    const int width = target_->width();
-    const double spare = (0.5 * width + 64) / fixedOne;
-    const auto per = [](double step) { return std::abs(step) < Span::minimumStep ? 0 : 1 / step; };
-    const double perU = per(toSprite.a);
-    const double perV = per(toSprite.b);
-    // Narrows [lo, hi] to the x for which start + x step lies between low and high.
-    const auto keepWithin = [](double start, double perStep, double low, double high, double& lo,
-                               double& hi) {
-        if (perStep == 0) {
-            hi = start >= low && start <= high ? hi : -1;
-            return;
-        }
-        const double enters = (low - start) * perStep;
-        const double leaves = (high - start) * perStep;
-        lo = std::max(lo, std::min(enters, leaves));
-        hi = std::min(hi, std::max(enters, leaves));
-    };
+    const QSize size = target_->size();
+    const double spare = (0.5 * size.width() + 64) / fixedOne;
+    const double perU = Span::reciprocal(toSprite.a);
+    const double perV = Span::reciprocal(toSprite.b);
     // The walk keeps inside the sprite's outermost pixels, and so does this, though they are transparent and
     // so no opaque box should reach them.
-    const QSize size = target_->size();
     for (const QRect& box : blocks.opaque()) {
         const QRect pixels = SpriteBlocks::inPixels(box);
         const double left = std::max<double>(pixels.left(), Span::inside) + spare;
@@ -548,12 +540,11 @@ ALSO_FOR_AVX2 void TurnedBand::coverOpaque(const SpriteBlocks& blocks, QSize spr
         const int last = std::min(size.height() - 1, static_cast<int>(std::ceil(seen.bottom())) + 1 - top_);
         for (int y = first; y <= last; ++y) {
             const Point start = toSprite.map(Point{0.5, y + top_ + 0.5}) - Point{0.5, 0.5};
-            double lo = 0;
-            double hi = size.width() - 1;
-            keepWithin(start.x, perU, left, right, lo, hi);
-            keepWithin(start.y, perV, upper, lower, lo, hi);
-            if (std::ceil(lo) <= std::floor(hi)) {
-                cover(y, {static_cast<int>(std::ceil(lo)), static_cast<int>(std::floor(hi))});
+            Span span{0, size.width() - 1.0};
+            span.keepBetween(start.x, toSprite.a, perU, left, right);
+            span.keepBetween(start.y, toSprite.b, perV, upper, lower);
+            if (span.first <= span.last) {
+                cover(y, {static_cast<int>(span.first), static_cast<int>(span.last)});
             }
         }
     }
