@@ -117,11 +117,14 @@ void customupdate(GameRoot& root) {
 void fitBesidePage(GameRoot& root) {
     Clip* holder = root.find("char");
     Figure* figure = holder != nullptr ? holder->find<Figure>("char") : nullptr;
-    if (figure == nullptr) {
+    if (figure == nullptr || figure->parent() == holder) {
         return;
     }
-    figure->setScale(1);
-    figure->moveTo(0, 0);
+    // The clip between the holder and the figure is the fit's alone, so that it multiplies the zoom and the
+    // height instead of replacing either.
+    Clip& fit = *figure->parent();
+    fit.setScale(1);
+    fit.moveTo(0, 0);
     const PageInfo* page = openPage(root);
     const bool besidePage = root.numopen == HomeLayout::normal && root.hideall == Flag::off;
     if (page == nullptr || !besidePage || !zoomOf(root).wholeFigure) {
@@ -134,9 +137,9 @@ void fitBesidePage(GameRoot& root) {
         return;
     }
     // Smaller about the feet, then moved to the middle of the room.
-    figure->setScale(std::min(1.0, room.width / drawn.width));
+    fit.setScale(std::min(1.0, room.width / drawn.width));
     const double shift = room.centre().x - figure->stageBounds().centre().x;
-    figure->moveTo(shift / holder->scaleX(), 0);
+    fit.moveTo(shift / holder->scaleX(), 0);
 }
 
 }  // namespace marovelle

@@ -11,8 +11,10 @@ constexpr int zoomSteps = 5;
 // Does nothing on other screens.
 void customupdate(GameRoot& root);
 
-// Beside an open page, shrinks the whole figure, if it must, so that what it wears stays clear of the page
-// and the stage's edge. The pages call it whenever the character changes.
+// Beside an open page, shrinks the whole figure further, if it must, so that what it wears stays clear of the
+// page and the stage's edge. The figure keeps the size that its height gives it, and the holder its zoom; the
+// fit scales the clip between them, which dressing leaves alone. The pages call it whenever the character
+// changes.
 void fitBesidePage(GameRoot& root);
 
 }  // namespace marovelle

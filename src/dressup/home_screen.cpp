@@ -8,7 +8,9 @@
 namespace marovelle {
 
 HomeScreen::HomeScreen(Place place) : ScreenClip(std::move(place)) {
-    holder_.add<Figure>("char");
+    // Between the holder, which places and zooms, and the figure, which takes the height: the fit beside
+    // the page.
+    holder_.add("").add<Figure>("char");
 }
 
 BackgroundChoice HomeScreen::slotBackground() {

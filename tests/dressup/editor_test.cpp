@@ -116,6 +116,39 @@ TEST_F(EditorTest, AnOpenPageRestsEvenWithADamagedCharacter) {
     }
 }
 
+struct HeightCase {
+    const char* taps;
+    int height;
+    double size;
+};
+
+TEST_F(EditorTest, EveryViewDrawsTheFigureAtTheSizeOfItsHeight) {
+    const Clip& holder = *root.find("char");
+    const Clip& figure = *root.findPath({"char", "char"});
+    // Under the holder's zoom; nothing here is wide enough to need the fit beside the page.
+    const auto size = [&] { return figure.stageMatrix().scaleY() / holder.stageMatrix().scaleY(); };
+    for (const HeightCase& each : {
+             HeightCase{"tick 1", 2, 0.97},
+             {"tap bodybt", 2, 0.97},
+             {"tap rightheightbt \n tap rightheightbt \n tap rightheightbt \n tap rightheightbt \n"
+              "tap rightheightbt",
+              7, 0.82},
+             {"tap custombox.closebt", 7, 0.82},
+             {"tap bodybt \n tap leftheightbt", 6, 0.85},
+             {"tap leftheightbt \n tap leftheightbt \n tap leftheightbt \n tap leftheightbt", 2, 0.97},
+             {"tap custombox.closebt \n tap hairbt \n tick 1", 2, 0.97},
+             {"tap custombox.closebt", 2, 0.97},
+             {"tap numbt \n tap sheetbt1", 7, 0.82},
+             {"tap letgo2", 2, 0.97},
+             {"set heightx5 3 \n tap slotsbt \n tap slotbt5", 3, 0.94},
+         }) {
+        play(session, each.taps);
+        SCOPED_TRACE(each.taps);
+        EXPECT_EQ(root.heightx[root.slot], each.height);
+        EXPECT_NEAR(size(), each.size, 1e-9);
+    }
+}
+
 TEST_F(EditorTest, WideWingsStayClearOfThePageAndTheStageEdge) {
     const auto figure = [&] { return root.findPath({"char", "char"})->stageBounds(); };
     play(session, "tap otherbt");
@@ -134,6 +167,18 @@ TEST_F(EditorTest, WideWingsStayClearOfThePageAndTheStageEdge) {
     edited(root)[Attribute::wings] = 24;
     play(session, "tap facebt");
     EXPECT_GT(figure().width, widePage.x);
+}
+
+TEST_F(EditorTest, TheFitBesideThePageHoldsWhileTheHairIsRecoloured) {
+    const auto figure = [&] { return root.findPath({"char", "char"})->stageBounds(); };
+    edited(root)[Attribute::wings] = 24;
+    play(session, "tap hairbt \n tick 1");
+    const Rect fitted = figure();
+    EXPECT_GE(fitted.x, 0);
+    EXPECT_LE(fitted.right(), widePage.x);
+    play(session, "tap haircolorbt \n press colorbox.colorbt1 \n tick 3");
+    EXPECT_EQ(figure(), fitted);
+    play(session, "release");
 }
 
 }  // namespace
