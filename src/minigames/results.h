@@ -10,6 +10,9 @@ class Results : public Clip {
 public:
     explicit Results(Place place);
 
+    // From the game's end on, while it plays and after it stops.
+    bool started() const { return playing() || frame() > 1; }
+
 protected:
     void arrange() override;
 

@@ -42,13 +42,23 @@ RunScreen::RunScreen(Place place, const RunRules& rules)
       field(withScene(add(""), rules.scene)),
       getReady(add<GetReady>("", [this] { root.startgame = Run::running; })),
       gameconfirmx(add<Panel<EndConfirm>>("gameconfirmx", std::ref(root))),
-      gamebar(add<ScoreBar>("gamebar",
-                            [this](EndChoice choice) {
-                                root.endchoice = choice;
-                                gameconfirmx.stopAt(closedFrame);
-                                gameconfirmx.stopAt(openFrame);
-                            })),
+      gamebar(add<ScoreBar>("gamebar", [this](EndChoice choice) { ask(choice); })),
       rules_(rules) {}
+
+// Once the game is over there is nothing left to end, but a retry still drops the run until the results pay,
+// so that question comes above them.
+void RunScreen::ask(EndChoice choice) {
+    const bool over = minigameover.started();
+    if (over && choice == EndChoice::end) {
+        return;
+    }
+    root.endchoice = choice;
+    gameconfirmx.stopAt(closedFrame);
+    gameconfirmx.stopAt(openFrame);
+    if (over) {
+        gameconfirmx.raise();
+    }
+}
 
 void RunScreen::enter() {
     root.mapx = rules_.id;
@@ -81,6 +91,7 @@ void RunScreen::playCatchSound() {
 
 void RunScreen::gameOver() {
     root.startgame = Run::waiting;
+    gameconfirmx.stopAt(closedFrame);
     minigameover.playFrom(2);
     stopTicking();
 }

@@ -41,7 +41,7 @@ protected:
     void scoreOrLoseLife(int points) { points > 0 ? score(points) : loseLife(); }
     void playCatchSound();
 
-    // Stops `tick` and starts the results.
+    // Stops `tick`, closes an open question and starts the results.
     void gameOver();
     void stopTicking();
 
@@ -55,6 +55,8 @@ protected:
     Results& minigameover = add<Results>("minigameover");
 
 private:
+    void ask(EndChoice choice);
+
     RunRules rules_;
 };
 

@@ -60,6 +60,27 @@ TEST_P(EachGame, AnIdlePlayerLosesAndCanTryAgain) {
     EXPECT_EQ(root.livesx, lives);
 }
 
+TEST_P(EachGame, AGameThatEndsWithTheQuestionUpClosesIt) {
+    const Clip& confirm = clipNamed(session, "gameconfirmx");
+    const Clip& results = clipNamed(session, "minigameover");
+    play(session, "tick 60 \n tap endbt");
+    root.livesx = 0;  // as if the last life went just then
+    for (int tick = 0; tick < patience && results.frame() < 2; ++tick) {
+        session.tick();
+    }
+    EXPECT_EQ(confirm.frame(), 1);
+
+    // Nothing is left to end, but a retry may still drop the run, and asks above the banner.
+    play(session, "tap endbt");
+    EXPECT_EQ(confirm.frame(), 1);
+    play(session, "tap gamebar.retrybt");
+    EXPECT_EQ(confirm.frame(), 2);
+    EXPECT_GT(confirm.depth(), results.depth());
+    play(session, "tap nobt");
+    runToResults();
+    play(session, "expect-shown resultsx \n expect-hidden yesbt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Minigames, EachGame, testing::Range(1, 9));
 
 }  // namespace
