@@ -78,6 +78,9 @@ std::string HttpsNetwork::authorityNote() const {
     if (!QFileInfo::exists(QString::fromStdString(path))) {
         return " The setting trustedauthority names " + whole + ", which is not there." + recopy;
     }
+    if (QSslCertificate::fromPath(QString::fromStdString(path)).isEmpty()) {
+        return " The setting trustedauthority names " + whole + ", which holds no certificate." + recopy;
+    }
     return " It is not signed by the authority in " + whole + ", which the setting trustedauthority names." +
            recopy;
 }
@@ -123,7 +126,7 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
         case QNetworkReply::UnknownNetworkError:
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
-            return noAnswer(url, "there is no way to it from here");
+            return noAnswer(url, "this computer has no way to reach it");
         default:
             break;
     }

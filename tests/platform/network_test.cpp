@@ -104,6 +104,8 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
              {"", "No file is set as trustedauthority"},
              {(folder / "other.pem").string(),
               "not signed by the authority in " + (folder / "other.pem").string()},
+             {write("empty.pem", "").string(),
+              "trustedauthority names " + (folder / "empty.pem").string() + ", which holds no certificate"},
              {(folder / "gone.pem").string(),
               "trustedauthority names " + (folder / "gone.pem").string() + ", which is not there"}}) {
         settings.values["trustedauthority"] = authority;
