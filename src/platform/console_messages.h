@@ -12,6 +12,7 @@ class ConsoleMessages : public Messages {
 public:
     void report(const std::string& message) final;
     bool any() const { return !given_.empty(); }
+    const std::set<std::string>& given() const { return given_; }
 
 protected:
     // Called once for each different message.

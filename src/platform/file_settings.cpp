@@ -1,5 +1,6 @@
 #include "platform/file_settings.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/file_assets.h"
@@ -44,22 +45,48 @@ std::vector<Line> readLines(const std::filesystem::path& file, Messages& message
     return lines;
 }
 
-// A relative path starts from the folder of the file that gives it.
+// A relative path starts from the folder of the file that gives it, and is kept whole, so that whatever
+// names it later names the file that was meant.
 std::string resolved(const std::string& section, const std::string& value,
                      const std::filesystem::path& file) {
-    return section == "[files]" && !value.empty() ? (file.parent_path() / value).string() : value;
+    if (section != "[files]" || value.empty()) {
+        return value;
+    }
+    std::error_code unknown;
+    const std::filesystem::path path = file.parent_path() / value;
+    const std::filesystem::path whole = std::filesystem::absolute(path, unknown);
+    return (unknown ? path : whole).lexically_normal().string();
 }
 
-// What the value should have been, if it is not that.
-std::optional<std::string> faultIn(const std::string& section, const std::string& value) {
+// How an IPv6 address without brackets, with or without a port after it, should be written.
+std::optional<std::string> bracketed(const std::string& value) {
+    if (std::ranges::count(value, ':') < 2 || value.find('[') != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t last = value.rfind(':');
+    const std::string port = value.substr(last + 1);
+    const bool portAfter = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
+                           isIpv6Address(value.substr(0, last));
+    if (portAfter) {
+        return "[" + value.substr(0, last) + "]:" + port;
+    }
+    return isIpv6Address(value) ? std::optional("[" + value + "]") : std::nullopt;
+}
+
+// What is wrong with the value of a setting, if anything, in a sentence or two.
+std::optional<std::string> faultIn(const std::string& name, const std::string& section,
+                                   const std::string& value) {
+    const std::string fallBack = ", so its default is used.";
     if (section == "[hosts]" && !isHost(value)) {
-        return "a host, with or without a port";
+        const auto brackets = bracketed(value);
+        return name + " must be a host, with or without a port, not " + value + fallBack +
+               (brackets ? " An IPv6 address goes in brackets: write it as " + *brackets + "." : "");
     }
     if (section == "[links]" && !value.empty() && !isWebAddress(value)) {
-        return "an http or https address";
+        return name + " must be an http or https address, not " + value + fallBack;
     }
     if (section == "[files]" && !value.empty() && !std::ifstream(value)) {
-        return "a file that can be read";
+        return name + " names " + value + ", which cannot be read" + fallBack;
     }
     return std::nullopt;
 }
@@ -85,8 +112,8 @@ void FileSettings::load(const std::filesystem::path& file) {
         }
         Setting& setting = found->second;
         std::string value = resolved(setting.section, line.value, file);
-        if (const auto wanted = faultIn(setting.section, value)) {
-            messages_.report(line.place + line.name + " must be " + *wanted + ", so its default is used.");
+        if (const auto fault = faultIn(line.name, setting.section, value)) {
+            messages_.report(line.place + *fault);
         } else {
             setting.value = std::move(value);
         }

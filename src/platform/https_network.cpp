@@ -1,28 +1,147 @@
 #include "platform/https_network.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <algorithm>
 
 #include "stage/form.h"
 
 namespace marovelle {
 namespace {
 
+using Kind = Network::Failure::Kind;
+
+const std::string checkTheWay =
+    " Check the address and the port, that the server is running, and that no firewall is in the way.";
+
 bool oversized(const QNetworkReply& reply) {
     return static_cast<std::size_t>(reply.bytesAvailable()) > largestReplyBytes;
 }
 
-Network::Reply bodyOf(QNetworkReply& reply) {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply.error() != QNetworkReply::NoError || status < 200 || status > 299 || oversized(reply)) {
-        return std::nullopt;
+// The host and port as a player writes them, with an IPv6 address in brackets.
+std::string peerOf(const QUrl& url) {
+    const QString host = url.host().contains(':') ? "[" + url.host() + "]" : url.host();
+    return host.toStdString() + ":" + std::to_string(url.port(443));
+}
+
+Network::Failure noAnswer(const QUrl& url, const std::string& why) {
+    return {Kind::unreachable, "No answer from " + peerOf(url) + ": " + why + "." + checkTheWay};
+}
+
+// Certificate faults that mean no trusted authority vouches for the server.
+bool unvouched(QSslError::SslError error) {
+    switch (error) {
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+        case QSslError::CertificateRejected:
+        case QSslError::CertificateSignatureFailed:
+        case QSslError::InvalidCaCertificate:
+            return true;
+        default:
+            return false;
     }
-    return reply.readAll().toStdString();
 }
 
 }  // namespace
+
+// What became of one request besides what the reply itself tells.
+struct HttpsNetwork::Attempt {
+    bool timedOut = false;
+    bool tooLong = false;
+    QList<QSslError> certificateFaults;
+};
+
+Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::milliseconds patience) {
+    const bool whole = patience % std::chrono::seconds(1) == std::chrono::milliseconds(0);
+    const std::string time = whole ? std::to_string(patience / std::chrono::seconds(1)) + " seconds"
+                                   : std::to_string(patience.count()) + " ms";
+    return noAnswer(QUrl(QString::fromStdString(address)), "nothing came back within " + time);
+}
+
+// Says which authority the game went by, for a certificate that none of them signed.
+std::string HttpsNetwork::authorityNote() const {
+    const std::string path = settings_.text("trustedauthority");
+    const std::string recopy =
+        " A copy of the server's certificate that was made before the server had an authority of its own "
+        "must be made again, from the server's authority file.";
+    if (path.empty()) {
+        return " No file is set as trustedauthority, so only the system's authorities count." + recopy;
+    }
+    const std::string whole = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        return " The setting trustedauthority names " + whole + ", which is not there." + recopy;
+    }
+    if (QSslCertificate::fromPath(QString::fromStdString(path)).isEmpty()) {
+        return " The setting trustedauthority names " + whole + ", which holds no certificate." + recopy;
+    }
+    return " It is not signed by the authority in " + whole + ", which the setting trustedauthority names." +
+           recopy;
+}
+
+Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attempt& attempt) const {
+    const QUrl url = reply.url();
+    const std::string peer = peerOf(url);
+    if (attempt.timedOut) {
+        return silence(url.toString().toStdString(), patience_);
+    }
+    if (attempt.tooLong || oversized(reply)) {
+        return {Kind::refused, "The reply of the server at " + peer + " cannot be read: it is far too long."};
+    }
+    if (!attempt.certificateFaults.isEmpty()) {
+        const bool misnamed = std::ranges::all_of(attempt.certificateFaults, [](const QSslError& fault) {
+            return fault.error() == QSslError::HostNameMismatch;
+        });
+        if (misnamed) {
+            return {Kind::misnamed, "The certificate of the server at " + peer + " does not name " +
+                                        url.host().toStdString() +
+                                        ". Set servername to a name or address that the server was started "
+                                        "with."};
+        }
+        const auto vouching = std::ranges::find_if(attempt.certificateFaults, [](const QSslError& fault) {
+            return fault.error() != QSslError::HostNameMismatch && !unvouched(fault.error());
+        });
+        const std::string detail = vouching == attempt.certificateFaults.end()
+                                       ? "."
+                                       : " (" + vouching->errorString().toStdString() + ").";
+        return {Kind::untrusted,
+                "The certificate of the server at " + peer + " is not trusted" + detail + authorityNote()};
+    }
+    switch (reply.error()) {
+        case QNetworkReply::ConnectionRefusedError:
+            return noAnswer(url, "the connection was refused");
+        case QNetworkReply::HostNotFoundError:
+            return noAnswer(url, "no computer is called " + url.host().toStdString());
+        case QNetworkReply::TimeoutError:
+            return noAnswer(url, "the connection timed out");
+        case QNetworkReply::RemoteHostClosedError:
+            return {Kind::refused,
+                    "The server at " + peer + " closed the connection before its answer was whole."};
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+            return noAnswer(url, "this computer has no way to reach it");
+        default:
+            break;
+    }
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 503 || status == 429) {
+        return {Kind::busy,
+                "The server at " + peer + " is busy (HTTP " + std::to_string(status) + "). Try again later."};
+    }
+    if (status != 0) {
+        return {Kind::refused,
+                "The server at " + peer + " refused the request (HTTP " + std::to_string(status) + ")."};
+    }
+    return {Kind::refused, "The reply of the server at " + peer + " cannot be read (" +
+                               reply.errorString().toStdString() + ")."};
+}
 
 QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
     QSslConfiguration security = QSslConfiguration::defaultConfiguration();
@@ -33,7 +152,9 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
         const auto authorities =
             file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file) : QList<QSslCertificate>();
         if (authorities.isEmpty()) {
-            messages_.report("The setting trustedauthority names " + path + ", which holds no certificate.");
+            messages_.report("The setting trustedauthority names " +
+                             QFileInfo(file).absoluteFilePath().toStdString() +
+                             ", which holds no certificate.");
         } else {
             security.addCaCertificates(authorities);
         }
@@ -50,23 +171,40 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
 void HttpsNetwork::post(const std::string& address, const Form& form, std::function<void(Reply)> done) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != "https") {
-        QTimer::singleShot(0, &listener_, [done = std::move(done)] { done(std::nullopt); });
+        Failure unusable{Kind::unreachable,
+                         "The game cannot reach " + address + ": it is not an https address."};
+        QTimer::singleShot(0, &listener_,
+                           [done = std::move(done), unusable] { done({.failure = unusable}); });
         return;
     }
     if (!manager_) {
         manager_ = std::make_unique<QNetworkAccessManager>();
     }
     QNetworkReply* reply = manager_->post(requestTo(url), QByteArray::fromStdString(encodeForm(form)));
-    QTimer::singleShot(patience_, Qt::PreciseTimer, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+    auto attempt = std::make_shared<Attempt>();
+    QTimer::singleShot(patience_, Qt::PreciseTimer, reply, [reply, attempt] {
+        attempt->timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, attempt] {
         if (oversized(*reply)) {
+            attempt->tooLong = true;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, &listener_, [reply, done = std::move(done)] {
-        reply->deleteLater();
-        done(bodyOf(*reply));
-    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [attempt](const QList<QSslError>& faults) { attempt->certificateFaults = faults; });
+    QObject::connect(
+        reply, &QNetworkReply::finished, &listener_, [this, reply, attempt, done = std::move(done)] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
+                !oversized(*reply)) {
+                done({.body = reply->readAll().toStdString()});
+            } else {
+                done({.failure = failureOf(*reply, *attempt)});
+            }
+        });
 }
 
 }  // namespace marovelle

@@ -1,6 +1,7 @@
 #pragma once
 // Form posts over HTTPS, which never block. The peer's certificate is always verified, against the system's
-// authorities and the one that the setting `trustedauthority` may add.
+// authorities and the one that the setting `trustedauthority` may add. A failure says, in a player's words,
+// which server was tried and why it came to nothing.
 
 #include <QNetworkAccessManager>
 #include <chrono>
@@ -22,8 +23,15 @@ public:
     // Requests that are still under way when this object goes are dropped without a call.
     void post(const std::string& address, const Form& form, std::function<void(Reply)> done) override;
 
+    // What a post to `address` fails with when its server says nothing for `patience`.
+    static Failure silence(const std::string& address, std::chrono::milliseconds patience = replyPatience);
+
 private:
+    struct Attempt;
+
     QNetworkRequest requestTo(const QUrl& url) const;
+    Failure failureOf(const QNetworkReply& reply, const Attempt& attempt) const;
+    std::string authorityNote() const;
 
     const Settings& settings_;
     Messages& messages_;

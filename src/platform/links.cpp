@@ -1,5 +1,6 @@
 #include "platform/links.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 namespace marovelle {
@@ -11,6 +12,11 @@ bool isWebAddress(const std::string& address) {
 
 bool isHost(const std::string& text) {
     return text.find_first_of("/?#@") == std::string::npos && isWebAddress("https://" + text);
+}
+
+bool isIpv6Address(const std::string& text) {
+    const QHostAddress address(QString::fromStdString(text));
+    return address.protocol() == QAbstractSocket::IPv6Protocol;
 }
 
 }  // namespace marovelle

@@ -79,9 +79,26 @@ using Form = std::vector<std::pair<std::string, std::string>>;
 
 class Network : public Service {
 public:
-    // The body of a whole reply with a status of 200..299. Nothing after any failure, which includes
-    // an untrusted peer, an oversized reply and 15 seconds without an answer.
-    using Reply = std::optional<std::string>;
+    // Why a post came to nothing.
+    struct Failure {
+        enum class Kind {
+            unreachable,  // refused, no route, no such host, or no answer in time
+            untrusted,    // no authority that the game trusts signed the server's certificate
+            misnamed,     // the certificate is for another host
+            busy,         // the server asks to be tried later
+            refused,      // any other error status, or a reply that cannot be read
+        };
+
+        Kind kind = Kind::refused;
+        std::string reason;  // whole sentences for the player, naming the server and what to check
+    };
+
+    // The body of a whole reply with a status of 200..299, or why there is none. An untrusted peer, an
+    // oversized reply and 15 seconds without an answer are failures too.
+    struct Reply {
+        std::optional<std::string> body = {};
+        Failure failure = {};  // only read when there is no body
+    };
 
     // Posts URL-encoded variables to an https address. `done` is called once, later, between ticks;
     // wrap it in `Clip::whileAlive`.

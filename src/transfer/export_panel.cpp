@@ -53,8 +53,9 @@ public:
                                .actsOn = Event::click},
                     [this] { send(); });
         exportfail.add<SkyCard>("", progressBox);
-        exportfail.add<FailureSign>("", failureBox, "The export failed",
-                                    "Check your connection, then try again.", [this] { exportfail.hide(); });
+        failure_ = &exportfail.add<FailureSign>("", failureBox, "The export failed",
+                                                "Check your connection, then try again.",
+                                                [this] { exportfail.hide(); });
         exportfail.hide();
         exportfail.raise();
         tpro.raise();
@@ -98,16 +99,17 @@ private:
     void starttransfer() {
         exportfail.hide();
         tpro.stopAt(ProgressSign::waiting);
-        postRecord(root, "exportdravel", characterexport(root, accountx),
+        postRecord(root, "exportdravel", "The character could not be exported.",
+                   characterexport(root, accountx),
                    [&root = root, panel = Ref(*host<ExportPanel>()), page = Ref(*this),
-                    code = accountx](bool stored) {
+                    code = accountx](const WriteReply& reply) {
                        if (page) {
-                           page->showOutcome(stored, code);
+                           page->showOutcome(reply, code);
                        }
-                       if (stored) {
+                       if (reply.stored) {
                            root.exporttimer = cooldownTicks;
                        }
-                       if (stored && panel) {
+                       if (reply.stored && panel) {
                            panel->showCode(code);
                        }
                    });
@@ -115,9 +117,10 @@ private:
 
     // The server may have turned the code down, as taken or as any other fault, so the next press tries
     // another.
-    void showOutcome(bool stored, int code) {
+    void showOutcome(const WriteReply& reply, int code) {
         tpro.stopAt(ProgressSign::idle);
-        if (!stored) {
+        if (!reply.stored) {
+            failure_->explain(reply.why);
             exportfail.show();
             if (code == accountx) {
                 accountx = drawCode(root);
@@ -132,6 +135,7 @@ private:
     int accountx = drawCode(root);
     ProgressSign& tpro = add<ProgressSign>("tpro", progressBox, progressCaption);
     Clip& exportfail = add("exportfail");
+    FailureSign* failure_ = nullptr;
     Notice& pleasewait = add<Notice>("pleasewait", "clock", "Please wait a moment");
 };
 

@@ -37,9 +37,9 @@ ImportDialog::ImportDialog(Place place, Action imported)
     add<Button>("restorebt", findBox,
                 ButtonLook{.icon = "zoom", .caption = "Find", .click = Click::none, .textSize = 22},
                 [this] { request(); });
-    inprogress.place<FailureSign>(failureFrame, failureFrame, "", noticeBox, "Nobody found",
-                                  "Check the code and your connection, then try again.",
-                                  [this] { inprogress.stopAt(ProgressSign::idle); });
+    failure_ = inprogress.place<FailureSign>(failureFrame, failureFrame, "", noticeBox, "Nobody found",
+                                             "Check the code and your connection, then try again.",
+                                             [this] { inprogress.stopAt(ProgressSign::idle); });
 
     invitation_.add<Picture>("", "transfer/somebody", foot);
     invitation_.add<Shape>("", theme::well(importBox));
@@ -66,7 +66,8 @@ void ImportDialog::request() {
     if (keypad_.number() > 0) {
         playClick(root);
         inprogress.stopAt(ProgressSign::waiting);
-        lookUp(*this, "importdravel", {{"accountx", std::to_string(keypad_.number())}},
+        lookUp(*this, "importdravel", "The character could not be fetched.",
+               {{"accountx", std::to_string(keypad_.number())}},
                [this](const LookupReply& reply) { showResult(reply); });
     }
 }
@@ -75,6 +76,7 @@ void ImportDialog::showResult(const LookupReply& reply) {
     root.datatext = reply.code();
     if (reply.code() != LookupCode::found) {
         inprogress.stopAt(failureFrame);
+        failure_->explain(reply.why);
         return;
     }
     importpreview = characterimport(reply.values);

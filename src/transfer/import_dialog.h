@@ -33,6 +33,7 @@ private:
     Figure& figure_ = holder_.add<Figure>("char");
     Button& importbt;
     ProgressSign& inprogress;
+    Ref<FailureSign> failure_;
 };
 
 }  // namespace marovelle

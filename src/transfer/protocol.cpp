@@ -15,6 +15,33 @@ void post(Clip& owner, const std::string& endpoint, const Form& form,
                              owner.whileAlive(std::move(done)));
 }
 
+// The host of `servername`, without its port or brackets.
+std::string hostOf(const std::string& server) {
+    if (server.starts_with('[')) {
+        return server.substr(1, server.find(']') - 1);
+    }
+    return server.substr(0, server.find(':'));
+}
+
+// Shows the whole reason on the banner and the console, and gives a short one for the dialog.
+std::string reportFailure(GameRoot& root, const std::string& task, const Network::Failure& failure) {
+    root.device.messages.report(task + " " + failure.reason);
+    const std::string server = root.servername.text();
+    switch (failure.kind) {
+        case Network::Failure::Kind::unreachable:
+            return "No answer from " + server + ".";
+        case Network::Failure::Kind::untrusted:
+            return "The server's certificate is not trusted.";
+        case Network::Failure::Kind::misnamed:
+            return "The server's certificate does not name " + hostOf(server) + ".";
+        case Network::Failure::Kind::busy:
+            return "The server is busy.";
+        case Network::Failure::Kind::refused:
+            break;
+    }
+    return "The server refused the request.";
+}
+
 std::string textOf(const Form& form, const std::string& name) {
     const std::string* text = findVariable(form, name);
     return text != nullptr ? *text : "";
@@ -24,27 +51,45 @@ Value integerOf(const std::string& text) {
     return static_cast<std::int32_t>(Value(text).wrapped());
 }
 
-LookupReply readLookup(const Network::Reply& body) {
-    Form values = decodeForm(body.value_or("")).value_or(Form());
+LookupReply readLookup(GameRoot& root, const std::string& task, const Network::Reply& reply) {
+    if (!reply.body) {
+        return {.why = reportFailure(root, task, reply.failure)};
+    }
+    Form values = decodeForm(*reply.body).value_or(Form());
     const Value code = integerOf(textOf(values, "systemResult"));
     if (code == LookupCode::found) {
         return {LookupReply::Outcome::found, std::move(values)};
     }
-    return {code == LookupCode::failed ? LookupReply::Outcome::refused : LookupReply::Outcome::broken};
+    if (code == LookupCode::failed) {
+        return {LookupReply::Outcome::refused};
+    }
+    return {.why = reportUnreadable(root, task)};
 }
 
 }  // namespace
 
-void postRecord(Clip& owner, const std::string& endpoint, const Form& record,
-                std::function<void(bool stored)> done) {
-    post(owner, endpoint, record,
-         [done = std::move(done)](const Network::Reply& body) { done(body.has_value()); });
+void postRecord(Clip& owner, const std::string& endpoint, const std::string& task, const Form& record,
+                std::function<void(WriteReply)> done) {
+    post(
+        owner, endpoint, record,
+        [&root = GameRoot::of(owner), task, done = std::move(done)](const Network::Reply& reply) {
+            done(reply.body ? WriteReply{true} : WriteReply{false, reportFailure(root, task, reply.failure)});
+        });
 }
 
-void lookUp(Clip& owner, const std::string& endpoint, Form key, std::function<void(LookupReply)> done) {
+void lookUp(Clip& owner, const std::string& endpoint, const std::string& task, Form key,
+            std::function<void(LookupReply)> done) {
     key.insert(key.begin(), {"systemCall", "checkLogin"});
     post(owner, endpoint, key,
-         [done = std::move(done)](const Network::Reply& body) { done(readLookup(body)); });
+         [&root = GameRoot::of(owner), task, done = std::move(done)](const Network::Reply& reply) {
+             done(readLookup(root, task, reply));
+         });
+}
+
+std::string reportUnreadable(GameRoot& root, const std::string& task) {
+    return reportFailure(root, task,
+                         {Network::Failure::Kind::refused,
+                          "The reply of the server at " + root.servername.text() + " cannot be read."});
 }
 
 std::string toWire(const Value& value, AttributeKind kind) {

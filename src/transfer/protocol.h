@@ -25,14 +25,25 @@ struct LookupReply {
 
     Outcome outcome = Outcome::broken;
     Form values = {};
+    std::string why = {};  // a line for the dialog, when it is broken
 
     LookupCode code() const { return outcome == Outcome::found ? LookupCode::found : LookupCode::failed; }
 };
 
-// Each answers once, later, and not at all if `owner` has left the stage by then.
-void postRecord(Clip& owner, const std::string& endpoint, const Form& record,
-                std::function<void(bool stored)> done);
-void lookUp(Clip& owner, const std::string& endpoint, Form key, std::function<void(LookupReply)> done);
+struct WriteReply {
+    bool stored = false;
+    std::string why = {};  // a line for the dialog, when it is not stored
+};
+
+// Each answers once, later, and not at all if `owner` has left the stage by then. A request that comes to
+// nothing is also told on the banner and the console: `task` says what failed, and the reason follows.
+void postRecord(Clip& owner, const std::string& endpoint, const std::string& task, const Form& record,
+                std::function<void(WriteReply)> done);
+void lookUp(Clip& owner, const std::string& endpoint, const std::string& task, Form key,
+            std::function<void(LookupReply)> done);
+
+// For a lookup whose reply came whole but could not be used: tells the player, and gives the dialog's line.
+std::string reportUnreadable(GameRoot& root, const std::string& task);
 
 // A value as it is posted: a colour travels without its "0x".
 std::string toWire(const Value& value, AttributeKind kind);

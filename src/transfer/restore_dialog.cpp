@@ -16,6 +16,8 @@ constexpr Rect restoreBox{399, 191, 364, 58};
 constexpr Rect noticeBox{399, 261, 364, 192};
 constexpr Rect warningBox{567, 291, 184, 132};
 
+const std::string task = "Your game could not be brought back.";
+
 constexpr int inactiveLook = 1;
 constexpr int activeLook = 2;
 
@@ -59,7 +61,7 @@ void RestoreDialog::request() {
     if (keypad_.full()) {
         playClick(root);
         resultx.stopAt(ResultNotice::waiting);
-        lookUp(*this, "dravellogin",
+        lookUp(*this, "dravellogin", task,
                {{"accountx", std::to_string(keypad_.number())}, {"passx", password_.text()}},
                [this](LookupReply reply) { showResult(std::move(reply)); });
     }
@@ -68,9 +70,10 @@ void RestoreDialog::request() {
 void RestoreDialog::showResult(LookupReply reply) {
     if (reply.outcome == Outcome::found && !transferrestore(root, reply.values)) {
         reply.outcome = Outcome::broken;
+        reply.why = reportUnreadable(root, task);
     }
     root.datatext = reply.code();
-    resultx.showResult();
+    resultx.showResult(reply.why);
     if (reply.outcome == Outcome::found) {
         updatechar(root);
         savescene(root);

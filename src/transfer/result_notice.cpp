@@ -21,7 +21,7 @@ ResultNotice::ResultNotice(Place where, const Rect& box) : GameClip(std::move(wh
 
     const Rect side{box.x + 168, box.y + 52, box.width - 180, 72};
     card_.add<Shape>("", theme::well(side, theme::white.faded(0.85)));
-    advice_ = &card_.add<TextField>("", side.inset(6, 2), theme::paragraph(14));
+    advice_ = &card_.add<TextField>("advice", side.inset(6, 2), theme::paragraph(14));
     // Only the place to aim for: a tap anywhere on the notice will do.
     onward_ = &card_.add<Button>("", Rect{side.x, side.bottom() + 8, side.width, 46},
                                  ButtonLook{.colour = theme::mint, .click = Click::none, .textSize = 19});
@@ -29,7 +29,8 @@ ResultNotice::ResultNotice(Place where, const Rect& box) : GameClip(std::move(wh
     place<WaitingSign>(waiting, waiting, "", box, "Fetching your game...");
 }
 
-void ResultNotice::showResult() {
+void ResultNotice::showResult(const std::string& why) {
+    why_ = why;
     stopAt(hidden);
     stopAt(result);
 }
@@ -40,8 +41,9 @@ void ResultNotice::arrange() {
     if (frame() == result && (found || root.datatext == LookupCode::failed)) {
         datax->setText(found ? "Data Transfer Success" : "Data Transfer Fail");
         dataxx->stopAt(found ? successIcon : failureIcon);
-        advice_->setText(found ? "Welcome back! Your game is here again."
-                               : "Check the number, the password and your connection.");
+        advice_->setText(found          ? "Welcome back! Your game is here again."
+                         : why_.empty() ? "Check the number, the password and your connection."
+                                        : why_);
         onward_->setIcon(found ? "play" : "check");
         onward_->setCaption(found ? "Let's play" : "OK");
     }

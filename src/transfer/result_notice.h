@@ -14,8 +14,9 @@ public:
 
     ResultNotice(Place where, const Rect& box);
 
-    // Reads `datatext` again even if an earlier result is showing.
-    void showResult();
+    // Reads `datatext` again even if an earlier result is showing. A failure of the transfer itself says
+    // `why` in place of the usual advice.
+    void showResult(const std::string& why = {});
 
 protected:
     void arrange() override;
@@ -26,6 +27,7 @@ private:
     TextField* datax = nullptr;
     TextField* advice_ = nullptr;
     Button* onward_ = nullptr;
+    std::string why_;
 };
 
 }  // namespace marovelle

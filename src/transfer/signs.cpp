@@ -48,14 +48,19 @@ WaitingSign::WaitingSign(Place place, const Rect& box, const std::string& captio
 
 FailureSign::FailureSign(Place place, const Rect& box, const std::string& heading, const std::string& text,
                          Action close)
-    : Clip(std::move(place)) {
+    : Clip(std::move(place)), usual_(text) {
     add<Shape>("", theme::card(box, theme::white));
     add<Picture>("", "transfer/raining", Point{box.x + 62, box.centre().y - 4}, 0.62);
     const Rect words{box.x + 122, box.y + 14, 160, 30};
     add<TextField>("", words, theme::label(20, Align::start, theme::alarm), heading);
-    add<TextField>("", Rect{words.x, words.bottom() + 6, 206, 48}, theme::paragraph(15, Align::start), text);
+    text_ = &add<TextField>("advice", Rect{words.x, words.bottom() + 6, 206, 48},
+                            theme::paragraph(15, Align::start), text);
     add<Button>("closebt", Rect{box.right() - 52, box.y + 8, 44, 36},
                 ButtonLook{.icon = "close", .colour = theme::pink, .click = Click::close}, std::move(close));
+}
+
+void FailureSign::explain(const std::string& text) {
+    text_->setText(text.empty() ? usual_ : text);
 }
 
 ProgressSign::ProgressSign(Place where, const Rect& box, const std::string& caption)

@@ -7,6 +7,8 @@
 
 namespace marovelle {
 
+class TextField;
+
 // A patch of sky with rounded corners.
 class SkyCard : public Clip {
 public:
@@ -24,6 +26,13 @@ class FailureSign : public Clip {
 public:
     FailureSign(Place place, const Rect& box, const std::string& heading, const std::string& text,
                 Action close);
+
+    // Says `text` under the heading instead, or what it said at first if `text` is empty.
+    void explain(const std::string& text);
+
+private:
+    TextField* text_ = nullptr;
+    std::string usual_;
 };
 
 // Nothing on frame 1, and a `WaitingSign` on frame 2.

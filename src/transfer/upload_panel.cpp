@@ -61,15 +61,15 @@ public:
 
     void showStoredPassword() { password_.setText(root.passx.text()); }
 
-    void showOutcome(bool stored) {
+    void showOutcome(const WriteReply& reply) {
         tpro.stopAt(ProgressSign::idle);
         attempts.hide();
-        numx.setVisible(stored);
-        if (stored) {
+        numx.setVisible(reply.stored);
+        if (reply.stored) {
             transfer.celebrate();
             showStoredPassword();
         } else {
-            transfer.stopAt(UploadStatus::failed);
+            transfer.fail(reply.why);
         }
     }
 
@@ -127,25 +127,26 @@ UploadPanel::UploadPanel(Place where)
 void UploadPanel::startupload(const std::string& password) {
     root.o21 += 1;
     root.transferonce = Flag::on;
-    postRecord(root, "dravelregister", transferupload(root, password),
-               [&root = root, name = name(), account = root.accountx.text(), password](bool stored) {
-                   if (root.accountx.text() != account) {
-                       return;  // the player has started over, or restored another account
-                   }
-                   if (stored) {
-                       root.passx = password;
-                       savex(root);
-                   }
-                   if (auto* panel = root.find<UploadPanel>(name)) {
-                       panel->showOutcome(stored);
-                   }
-               });
+    postRecord(
+        root, "dravelregister", "Your game could not be uploaded.", transferupload(root, password),
+        [&root = root, name = name(), account = root.accountx.text(), password](const WriteReply& reply) {
+            if (root.accountx.text() != account) {
+                return;  // the player has started over, or restored another account
+            }
+            if (reply.stored) {
+                root.passx = password;
+                savex(root);
+            }
+            if (auto* panel = root.find<UploadPanel>(name)) {
+                panel->showOutcome(reply);
+            }
+        });
 }
 
-void UploadPanel::showOutcome(bool stored) {
+void UploadPanel::showOutcome(const WriteReply& reply) {
     if (page_) {
-        page_->showOutcome(stored);
-        stopAt(stored ? accountFrame : frame());
+        page_->showOutcome(reply);
+        stopAt(reply.stored ? accountFrame : frame());
     }
 }
 

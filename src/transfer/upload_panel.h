@@ -6,6 +6,8 @@
 
 namespace marovelle {
 
+struct WriteReply;
+
 class UploadPanel : public GameClip {
 public:
     explicit UploadPanel(Place where);
@@ -14,7 +16,7 @@ private:
     class Page;
 
     void startupload(const std::string& password);
-    void showOutcome(bool stored);
+    void showOutcome(const WriteReply& reply);
 
     Ref<Page> page_;
 };

@@ -11,7 +11,7 @@ UploadStatus::UploadStatus(Place where, Point cloud, const Rect& note, Point tar
     add<Shape>("", theme::card(note, theme::white));
     const Rect words = note.inset(10, 7);
     heading_ = &add<TextField>("", Rect{words.x, words.y, words.width, 28}, theme::label(19));
-    text_ = &add<TextField>("", words.inset(0, 14).moved(0, 13), theme::paragraph(14));
+    text_ = &add<TextField>("advice", words.inset(0, 14).moved(0, 13), theme::paragraph(14));
     tapper = place<Picture>(ready, ready, "tapper", "shell/finger", target, 0.8);
     UploadStatus::arrange();
 }
@@ -31,6 +31,12 @@ void UploadStatus::celebrate() {
     say("cheering", "Safe in the cloud!", "Get it back with the Restore button on the title screen.");
 }
 
+void UploadStatus::fail(const std::string& why) {
+    why_ = why;
+    stopAt(failed);
+    arrange();
+}
+
 void UploadStatus::arrange() {
     if (frame() == ready) {
         say("keeping", "Keep your game safe", "Upload your gems, prizes, friends and first character.");
@@ -38,7 +44,8 @@ void UploadStatus::arrange() {
         say("sleeping", "The cloud is resting", "You can upload once each time you start the game.");
     } else {
         say("raining", "The upload failed",
-            "Check your connection, and try the next time you start the game.");
+            why_.empty() ? "Check your connection, and try the next time you start the game."
+                         : why_ + " Try again next time.");
     }
 }
 

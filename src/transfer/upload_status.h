@@ -23,6 +23,9 @@ public:
     // Goes to `used`, with the news that the upload has just arrived.
     void celebrate();
 
+    // Goes to `failed`, and says why.
+    void fail(const std::string& why);
+
 protected:
     void arrange() override;
 
@@ -33,6 +36,7 @@ private:
     TextField* heading_ = nullptr;
     TextField* text_ = nullptr;
     Ref<Picture> tapper;
+    std::string why_;
 };
 
 }  // namespace marovelle

@@ -8,6 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using Kind = Network::Failure::Kind;
 
 struct NetworkTest : TlsPeer {
     NetworkTest() { settings.values["trustedauthority"] = certificate; }
@@ -29,7 +30,10 @@ struct NetworkTest : TlsPeer {
     int ticksUntilReply() {
         SimulatedNetwork network(settings, messages);
         bool answered = false;
-        network.post(address(), form, [&](const Network::Reply&) { answered = true; });
+        network.post(address(), form, [&](const Network::Reply& reply) {
+            answered = true;
+            lastFailure = reply.failure;
+        });
         int ticks = 0;
         for (; !answered && ticks < 1000; ++ticks) {
             network.tick();
@@ -39,35 +43,77 @@ struct NetworkTest : TlsPeer {
 
     const Form form{{"name", "a&b=c+d 兔"}, {"end", ""}};
     MemorySettings settings;
+    Network::Failure lastFailure;
 };
 
 TEST_F(NetworkTest, PostsAnEncodedFormAndHandsBackTheBody) {
-    EXPECT_EQ(post(address()), "systemResult=2");
+    EXPECT_EQ(post(address()).body, "systemResult=2");
     EXPECT_THAT(heard, testing::StartsWith("POST /page "));
     EXPECT_THAT(heard, HasSubstr("application/x-www-form-urlencoded"));
     EXPECT_THAT(heard, testing::EndsWith("\r\n\r\nname=a%26b%3Dc%2Bd%20%E5%85%94&end="));
 }
 
-TEST_F(NetworkTest, EveryBadAnswerIsAFailure) {
-    for (const std::string& bad :
-         {response("500 Oops", "systemResult=2"), response("307 Moved\r\nLocation: " + address(), ""),
-          response("200 OK", std::string(3 * largestReplyBytes, 'x')),
-          response("200 OK", "systemResult=2").substr(0, 45), std::string("garbage")}) {
-        answer = bad;
-        EXPECT_FALSE(post(address())) << bad.substr(0, 50);
-    }
-    answer.reset();
-    EXPECT_FALSE(post(address(), 300ms));
-    const std::string refused = address();
-    server.close();
-    EXPECT_FALSE(post(refused));
+// A failure, with what its reason must say.
+void expectFailure(const Network::Reply& reply, Kind kind, const std::string& reason) {
+    EXPECT_FALSE(reply.body);
+    EXPECT_EQ(reply.failure.kind, kind) << reply.failure.reason;
+    EXPECT_THAT(reply.failure.reason, HasSubstr(reason));
 }
 
-TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProven) {
-    EXPECT_FALSE(post(address("http://127.0.0.1")));
-    EXPECT_FALSE(post(address("https://localhost"))) << "the certificate is for another name";
-    settings.values.clear();
-    EXPECT_FALSE(post(address()));
+TEST_F(NetworkTest, EveryBadAnswerIsAFailureThatSaysWhatKind) {
+    const std::string peer = "127.0.0.1:" + std::to_string(server.serverPort());
+    const struct {
+        std::string answer;
+        Kind kind;
+        std::string reason;
+    } bad[] = {
+        {response("500 Oops", "systemResult=2"), Kind::refused,
+         "The server at " + peer + " refused the request (HTTP 500)"},
+        {response("404 Not Found", ""), Kind::refused, "(HTTP 404)"},
+        {response("503 Service Unavailable", ""), Kind::busy,
+         "The server at " + peer + " is busy (HTTP 503)"},
+        {response("429 Too Many Requests", ""), Kind::busy, "is busy (HTTP 429)"},
+        {response("307 Moved\r\nLocation: " + address(), ""), Kind::refused, "(HTTP 307)"},
+        {response("200 OK", std::string(3 * largestReplyBytes, 'x')), Kind::refused, "far too long"},
+        {response("200 OK", "systemResult=2").substr(0, 45), Kind::refused, peer},
+        {"garbage", Kind::refused, peer},
+    };
+    for (const auto& [answer, kind, reason] : bad) {
+        SCOPED_TRACE(answer.substr(0, 50));
+        this->answer = answer;
+        expectFailure(post(address()), kind, reason);
+    }
+    answer.reset();
+    expectFailure(post(address(), 300ms), Kind::unreachable,
+                  "No answer from " + peer + ": nothing came back");
+    const std::string refused = address();
+    server.close();
+    expectFailure(post(refused), Kind::unreachable,
+                  "No answer from " + peer + ": the connection was refused. Check the address and the port");
+}
+
+TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAuthority) {
+    const std::string recopy = "must be made again, from the server's authority file";
+    expectFailure(post(address("http://127.0.0.1")), Kind::unreachable, "not an https address");
+    expectFailure(post(address("https://localhost")), Kind::misnamed, "does not name localhost");
+
+    shell(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=other "
+        "-keyout other-key.pem -out other.pem 2>/dev/null");
+    for (const auto& [authority, reason] : std::map<std::string, std::string>{
+             {"", "No file is set as trustedauthority"},
+             {(folder / "other.pem").string(),
+              "not signed by the authority in " + (folder / "other.pem").string()},
+             {write("empty.pem", "").string(),
+              "trustedauthority names " + (folder / "empty.pem").string() + ", which holds no certificate"},
+             {(folder / "gone.pem").string(),
+              "trustedauthority names " + (folder / "gone.pem").string() + ", which is not there"}}) {
+        settings.values["trustedauthority"] = authority;
+        const Network::Reply reply = post(address());
+        expectFailure(reply, Kind::untrusted, "The certificate of the server at 127.0.0.1:");
+        EXPECT_THAT(reply.failure.reason, HasSubstr(reason));
+        EXPECT_THAT(reply.failure.reason, HasSubstr(recopy));
+    }
     EXPECT_EQ(heard, "");
 }
 
@@ -75,6 +121,8 @@ TEST_F(NetworkTest, InAReplayRepliesKeepToTheSimulatedClock) {
     EXPECT_EQ(ticksUntilReply(), 3);
     answer.reset();
     EXPECT_EQ(ticksUntilReply(), 15 * ticksPerSecond);
+    EXPECT_EQ(lastFailure.kind, Kind::unreachable);
+    EXPECT_THAT(lastFailure.reason, HasSubstr("nothing came back within 15 seconds"));
 }
 
 }  // namespace

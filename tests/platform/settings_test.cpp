@@ -39,6 +39,45 @@ TEST_F(SettingsTest, EachWrongLineIsNamedAndItsDefaultUsed) {
     EXPECT_EQ(settings.text("unit"), "7");
 }
 
+TEST_F(SettingsTest, AWrongLineSaysWhatItTriedInWhole) {
+    const auto relative =
+        std::filesystem::relative(write("own.ini", "authority = ../gone.pem\npage = ftp://a"));
+    ASSERT_TRUE(relative.is_relative());
+    settings.load(relative);
+    EXPECT_THAT(messages.given,
+                ElementsAre(HasSubstr("authority names " + (folder.parent_path() / "gone.pem").string() +
+                                      ", which cannot be read, so its default is used."),
+                            HasSubstr("page must be an http or https address, not ftp://a")));
+
+    write("ca.pem", "");
+    settings.load(relative.parent_path() / write("more.ini", "authority = ca.pem").filename());
+    EXPECT_EQ(settings.text("authority"), folder / "ca.pem");
+}
+
+TEST_F(SettingsTest, AnIpv6ServerWithoutBracketsIsAnsweredWithThem) {
+    for (const auto& [written, advice] :
+         std::map<std::string, std::string>{{"fd12::20:8443", "write it as [fd12::20]:8443."},
+                                            {"fd12::20", "write it as [fd12::20]."},
+                                            {"::1:8443", "write it as [::1]:8443."},
+                                            {"fd12:0:0:0:0:0:0:20", "write it as [fd12:0:0:0:0:0:0:20]."},
+                                            {"a:b:c", ""},
+                                            {"[fd12::20", ""}}) {
+        messages.given.clear();
+        settings.load(write("own.ini", "server = " + written));
+        ASSERT_EQ(messages.given.size(), 1U) << written;
+        EXPECT_THAT(messages.given.front(), HasSubstr("server must be a host, with or without a port, not " +
+                                                      written + ", so its default is used."));
+        if (advice.empty()) {
+            EXPECT_THAT(messages.given.front(), testing::Not(HasSubstr("brackets"))) << written;
+        } else {
+            EXPECT_THAT(messages.given.front(),
+                        testing::EndsWith("An IPv6 address goes in brackets: " + advice));
+        }
+    }
+    settings.load(write("own.ini", "server = [fd12::20]:8443"));
+    EXPECT_EQ(settings.text("server"), "[fd12::20]:8443");
+}
+
 TEST(Links, OnlyWebAddressesAreOpened) {
     EXPECT_TRUE(isWebAddress("HTTPS://example.org:8443/a?b=c"));
     for (const char* address : {"", "example.org", "file:///bin/sh", "javascript:alert(1)", "http://",

@@ -101,6 +101,66 @@ TEST_F(Peer, LookupsFailCleanlyOnASenselessReply) {
     }
 }
 
+// Where each dialog says why a transfer failed, and what it says that about.
+struct Telling {
+    Request request;
+    std::string advice;
+    std::string after;  // what the dialog adds to the reason
+    std::string task;
+};
+
+const std::vector<Telling> tellings{
+    {writes.front(), "transfer.advice", " Try again next time.", "Your game could not be uploaded."},
+    {writes.back(), "exportfail.advice", "", "The character could not be exported."},
+    {lookups.front(), "resultx.advice", "", "Your game could not be brought back."},
+    {lookups.back(), "inprogress.advice", "", "The character could not be fetched."}};
+
+TEST_F(Peer, AFailedTransferSaysWhatItTriedAndWhy) {
+    const std::string peer = "127.0.0.1:" + port;
+    const std::string trusted = serverSettings(port, certificate);
+    const std::string misnamed =
+        "servername = localhost:" + port + "\ntrustedauthority = " + certificate.string();
+    const struct {
+        std::optional<std::string> answer;
+        std::string settings;
+        std::string line;
+        std::string reason;
+        bool lookupsOnly = false;
+    } troubles[] = {
+        {response("200 OK", someAccount), serverSettings(port, {}),
+         "The server's certificate is not trusted.",
+         "The certificate of the server at " + peer + " is not trusted. No file is set as trustedauthority"},
+        {response("200 OK", someAccount), misnamed, "The server's certificate does not name localhost.",
+         "The certificate of the server at localhost:" + port + " does not name localhost."},
+        {response("503 Service Unavailable", ""), trusted, "The server is busy.",
+         "The server at " + peer + " is busy (HTTP 503). Try again later."},
+        {response("500 Oops", ""), trusted, "The server refused the request.",
+         "The server at " + peer + " refused the request (HTTP 500)."},
+        {response("200 OK", "systemResult=7"), trusted, "The server refused the request.",
+         "The reply of the server at " + peer + " cannot be read.", true},
+        {std::nullopt, trusted, "No answer from " + peer + ".",
+         "No answer from " + peer + ": the connection was refused. Check the address and the port"},
+    };
+    for (const auto& trouble : troubles) {
+        if (!trouble.answer) {
+            server.close();
+        }
+        answer = trouble.answer;
+        for (const Telling& telling : tellings) {
+            if (trouble.lookupsOnly && telling.request.send != "tap restorebt") {
+                continue;
+            }
+            SCOPED_TRACE(telling.task + " " + trouble.reason);
+            Session game({.settings = write("trouble.ini", trouble.settings)});
+            play(game, telling.request.prepare + "\n" + telling.request.send + "\n tick 3 \n expect-text " +
+                           telling.advice + " \"" + trouble.line + telling.after + "\" \n audit");
+            EXPECT_THAT(game.messages.given(),
+                        Contains(testing::AllOf(StartsWith(telling.task + " " + trouble.reason.substr(0, 20)),
+                                                testing::HasSubstr(trouble.reason))));
+        }
+    }
+}
+
 TEST_F(Peer, RequestsHaveTheirAgreedForms) {
     play(game, openUpload +
                    "type pass \" \" \n set haircolor1 \"0x020202\" \n call savechar \n set o21 49 \n" +
@@ -217,6 +277,11 @@ TEST_F(Peer, TheSixthWrongLoginEndsTheGame) {
              "tap restorebt \n tap resultx \n expect-frame resultx 3 \n tick 1 \n expect-frame resultx 2");
     }
     EXPECT_TRUE(game.system.quitAsked);
+    play(game,
+         "restart \n" + openRestore + keyIn("123456789") +
+             "tap restorebt \n tick 3 \n expect-text resultx.advice \"Check the number, the password and "
+             "your connection.\"");
+    EXPECT_THAT(game.messages.given(), testing::Not(Contains(StartsWith("Your game could not"))));
 }
 
 TEST_F(Peer, ALookupIsForgottenOnceItsDialogHasBeenClosed) {

@@ -15,7 +15,8 @@ constexpr std::chrono::seconds realPatience{5};
 }  // namespace
 
 void SimulatedNetwork::post(const std::string& address, const Form& form, std::function<void(Reply)> done) {
-    const auto request = requests_.emplace_back(std::make_shared<Request>(Request{std::move(done)}));
+    const auto request = requests_.emplace_back(std::make_shared<Request>(
+        Request{.done = std::move(done), .reply = {.failure = HttpsNetwork::silence(address)}}));
     https_.post(address, form, [request](Reply reply) {
         if (!request->silent) {
             request->answered = true;

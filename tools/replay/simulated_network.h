@@ -23,7 +23,7 @@ private:
         int age = 0;  // in ticks
         bool answered = false;
         bool silent = false;
-        Reply reply = {};
+        Reply reply = {};  // until an answer comes, that none came
     };
 
     HttpsNetwork https_;
