@@ -74,7 +74,9 @@ TEST(Monkey, PlaysEveryMode) {
         screens.merge(monkey(session, actsInEachMode()));
     }
     std::cout << "screens reached: " << testing::PrintToString(screens) << '\n';
-    EXPECT_FALSE(session.messages.any());
+    // No server runs beside the monkey, so a transfer that it starts may fail for want of one, and for
+    // nothing else.
+    EXPECT_THAT(session.messages.given(), testing::Each(testing::HasSubstr("No answer from localhost:8443")));
 }
 
 TEST(Monkey, PlaysEveryModeOnARuinedSave) {
