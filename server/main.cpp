@@ -24,14 +24,16 @@ constexpr const char* usage =
     R"(usage: marovelle-server --data DIR [--port N] [--listen ADDRESS] [--name NAME]...
 Keeps Marovelle's uploaded accounts and shared characters.
 
-  --data DIR        holds archive.sqlite, certificate.pem and key.pem, each made on first use
+  --data DIR        holds archive.sqlite, the authority that the players copy (authority.pem, with its
+                    key authority-key.pem), and the certificate that it signs (certificate.pem, with
+                    key.pem), each made on first use
   --port N          8443 unless given; 0 takes any free port
   --listen ADDRESS  the address to serve on, 127.0.0.1 unless given; 0.0.0.0 is every IPv4 address of
                     this machine, :: every address. The server answers on this machine's loopback too
   --name NAME       a host name or address by which the other computers reach this server; repeat it,
                     or separate several with commas. Without it, the certificate names this machine's
                     host name and the addresses it listens on. A certificate that misses a name is made
-                    anew, and then has to be copied again to the computers that trust it.
+                    anew, signed by the same authority, so nothing has to be copied again.
 )";
 
 struct Options {
@@ -156,9 +158,13 @@ void serve(const Options& options) {
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
     const bool named = !options.names.empty();
+    // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
+    std::vector<std::string> needed = named ? options.names : addressesToReach(options.address);
+    if (!named) {
+        needed.insert(needed.begin(), "localhost");
+    }
     const std::string done =
-        ensureCertificate(certificate, key, named ? options.names : addressesToReach(options.address),
-                          named ? std::vector<std::string>() : hostNames());
+        ensureCertificate(certificate, key, needed, named ? std::vector<std::string>() : hostNames());
     if (!done.empty()) {
         std::cerr << "marovelle-server: " + done + "\n";
     }
