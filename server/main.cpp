@@ -157,14 +157,16 @@ void serve(const Options& options) {
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
-    const bool named = !options.names.empty();
     // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
-    std::vector<std::string> needed = named ? options.names : addressesToReach(options.address);
-    if (!named) {
+    std::vector<std::string> needed = options.names;
+    std::vector<std::string> courtesy;
+    if (needed.empty()) {
+        needed = addressesToReach(options.address);
         needed.insert(needed.begin(), "localhost");
+        courtesy = hostNames();
+        courtesy.insert(courtesy.end(), {"127.0.0.1", "::1"});
     }
-    const std::string done =
-        ensureCertificate(certificate, key, needed, named ? std::vector<std::string>() : hostNames());
+    const std::string done = ensureCertificate(certificate, key, needed, courtesy);
     if (!done.empty()) {
         std::cerr << "marovelle-server: " + done + "\n";
     }
