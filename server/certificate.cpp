@@ -363,8 +363,10 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
     const bool there = std::filesystem::exists(certificateFile);
     auto shown = readFile(certificateFile, PEM_read_bio_X509, X509_free);
     auto key = readFile(keyFile, PEM_read_bio_PrivateKey, EVP_PKEY_free);
-    // One that players may have copied itself, as they did before there was an authority.
-    const bool copiedItself = there && (!shown || !signedBy(shown.get(), authority.certificate.get()));
+    // One that the players trusted some other way: a copy of it, as before there was an authority, or a
+    // public authority.
+    const bool trustedElsewise = there && (!shown || !signedBy(shown.get(), authority.certificate.get()));
+    const bool selfSigned = shown && signedBy(shown.get(), shown.get());
 
     const auto usual = [](const std::string& name) { return asAddress(name).value_or(lowered(name)); };
     std::vector<std::string> wanted;
@@ -424,13 +426,15 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
                        : "";
     if (!fault.empty()) {
         told += fault + ", so it was made anew, naming " + listed(all) + ", and signed by the authority. " +
-                (copiedItself ? "The players who copied " + file + " need the authority now. " + copyOnce
-                              : "The players' copies of the authority still hold.");
-    } else if (authority.made) {
+                (trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
+                                 : "The players' copies of the authority still hold.");
+    } else if (authority.made && selfSigned) {
         told +=
             "It also holds " + file +
             ", which is served as before, so the copies that the players made of that go on working until it "
             "has to change. From now on, copy the authority instead.";
+    } else if (authority.made) {
+        told += file + ", which another authority signed, is served as it is.";
     }
     return told;
 }

@@ -78,6 +78,13 @@ struct Certificates : testing::Test {
     void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
+    // A server's folder among the test's own.
+    void copyFolder(const std::string& name) const {
+        for (const char* file : {"certificate.pem", "key.pem"}) {
+            std::filesystem::copy_file(std::filesystem::path(SERVER_FOLDERS) / name / file, folder / file);
+        }
+    }
+
     std::string ensure(const std::vector<std::string>& names, const std::vector<std::string>& courtesy = {}) {
         return ensureCertificate(certificate, key, names, courtesy);
     }
@@ -148,9 +155,7 @@ TEST_F(Certificates, TheAuthorityIsMadeOnceAndSignsEveryCertificateThatFollows) 
 }
 
 TEST_F(Certificates, AFolderFromBeforeKeepsItsCertificateUntilItMustChangeAndSaysSoOnce) {
-    for (const char* name : {"certificate.pem", "key.pem"}) {
-        std::filesystem::copy_file(std::filesystem::path(EARLIER_SERVER) / name, folder / name);
-    }
+    copyFolder("earlier_server");
     const std::string oldCopy = contentOf(certificate);
     const std::vector<std::string> named{"localhost", "127.0.0.1", "::1"};
 
@@ -164,8 +169,7 @@ TEST_F(Certificates, AFolderFromBeforeKeepsItsCertificateUntilItMustChangeAndSay
 
     const std::string told = ensure({"192.0.2.7"});
     EXPECT_THAT(told, HasSubstr("did not name 192.0.2.7"));
-    EXPECT_THAT(told, HasSubstr("copied " + certificate.string() + " need the authority now. Copy " +
-                                authority.string()));
+    EXPECT_THAT(told, HasSubstr("trusted it before need the authority now. Copy " + authority.string()));
     EXPECT_FALSE(letsIn(oldCopy, certificate, "192.0.2.7"));
     EXPECT_TRUE(letsIn(newCopy, certificate, "192.0.2.7"));
     EXPECT_TRUE(letsIn(contentOf(authority), certificate, "192.0.2.7"));
@@ -173,6 +177,19 @@ TEST_F(Certificates, AFolderFromBeforeKeepsItsCertificateUntilItMustChangeAndSay
 
     EXPECT_THAT(ensure({"192.0.2.8"}), AllOf(HasSubstr("still hold"), Not(HasSubstr("need"))));
     EXPECT_TRUE(letsIn(newCopy, certificate, "192.0.2.8"));
+}
+
+TEST_F(Certificates, OneThatAnotherAuthoritySignedIsServedAsItIsWhileItNamesWhatIsNeeded) {
+    copyFolder("public_server");
+    const std::string bought = contentOf(certificate);
+    EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("another authority signed, is served as it is"));
+    EXPECT_EQ(ensure({"GAME.example.org"}), "");
+    EXPECT_EQ(contentOf(certificate), bought);
+
+    EXPECT_THAT(ensure({"192.0.2.7"}), HasSubstr("need the authority now"));
+    for (const char* name : {"game.example.org", "192.0.2.7"}) {
+        EXPECT_TRUE(letsIn(contentOf(authority), certificate, name)) << name;
+    }
 }
 
 TEST_F(Certificates, AnAuthorityThatIsDamagedOrHalfThereIsNeverReplaced) {
