@@ -218,7 +218,10 @@ familyMoves() {
     mkdir -p "$round/server-home" "$round/other-home/.config/marovelle"
     { cat /etc/hosts; echo "$newAddress family-pc"; } >"$round/other-hosts"
 
-    # The server's computer: start the server on its address, and upload with no settings.
+    # The server's computer: start the server on its address, as `hostname -I` tells it, and upload with no
+    # settings.
+    (onComputer "$server" "$round/server-home" hostname -I) | grep -qw -- "$address" ||
+        fail "hostname -I does not tell the server's address $address"
     startServer "$round" --listen "$address"
     grep -q "Copy $round/server-home/.local/share/marovelle-server/authority.pem, once" "$round/said" ||
         fail "The server did not say which file to copy"
