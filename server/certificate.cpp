@@ -217,7 +217,10 @@ void writeFile(const std::filesystem::path& file, const std::string& content, mo
         written = step > 0;
         at += written ? static_cast<std::size_t>(step) : 0;
     }
-    written = out >= 0 && fsync(out) == 0 && close(out) == 0 && written;
+    written = written && fsync(out) == 0;
+    if (out >= 0 && close(out) != 0) {
+        written = false;
+    }
     std::error_code failure;
     if (written) {
         std::filesystem::rename(partial, file, failure);
@@ -240,9 +243,9 @@ template <class T>
 Owned<T> readFile(const std::filesystem::path& file, T* (*read)(BIO*, T**, pem_password_cb*, void*),
                   void (*free)(T*)) {
     const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
-    Owned<T> read_(in ? read(in.get(), nullptr, nullptr, nullptr) : nullptr, free);
+    Owned<T> found(in ? read(in.get(), nullptr, nullptr, nullptr) : nullptr, free);
     ERR_clear_error();
-    return read_;
+    return found;
 }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -289,6 +292,43 @@ Authority authorityFor(const std::filesystem::path& certificateFile) {
             "a new authority is made, which every player then has to copy again.");
     }
     return authority;
+}
+
+// What changed in a server's folder as it started, for its owner to read.
+struct Change {
+    bool authorityMade = false;
+    bool there = false;       // a certificate was there before
+    bool selfSigned = false;  // and it was one of those that players copied before there was an authority
+    bool trustedElsewise = false;    // and players trusted it without the authority
+    std::string fault;               // why the certificate was made anew, if it was
+    std::vector<std::string> names;  // what the new one names
+};
+
+std::string toldOwner(const Change& change, const std::string& file, const std::string& authorityFile) {
+    const std::string copyOnce =
+        "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+    if (change.authorityMade && !change.there) {
+        return "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
+               listed(change.names) + ". " + copyOnce;
+    }
+    std::string told = change.authorityMade ? "Made the authority " + authorityFile +
+                                                  ", which signs this server's certificates. "
+                                            : "";
+    if (!change.fault.empty()) {
+        told +=
+            change.fault + ", so it was made anew, naming " + listed(change.names) +
+            ", and signed by the authority. " +
+            (change.trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
+                                    : "The players' copies of the authority still hold.");
+    } else if (change.authorityMade && change.selfSigned) {
+        told +=
+            "It also holds " + file +
+            ", which is served as before, so the copies that the players made of that go on working until it "
+            "has to change. From now on, copy the authority instead.";
+    } else if (change.authorityMade) {
+        told += file + ", which another authority signed, is served as it is.";
+    }
+    return told;
 }
 
 }  // namespace
@@ -415,28 +455,13 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
         writeFile(authorityFile, trusted, publicMode);
     }
 
-    const std::string copyOnce =
-        "Copy " + authorityFile + ", once, to each other computer that uses this server.";
-    if (authority.made && !there) {
-        return "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
-               listed(all) + ". " + copyOnce;
-    }
-    std::string told =
-        authority.made ? "Made the authority " + authorityFile + ", which signs this server's certificates. "
-                       : "";
-    if (!fault.empty()) {
-        told += fault + ", so it was made anew, naming " + listed(all) + ", and signed by the authority. " +
-                (trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
-                                 : "The players' copies of the authority still hold.");
-    } else if (authority.made && selfSigned) {
-        told +=
-            "It also holds " + file +
-            ", which is served as before, so the copies that the players made of that go on working until it "
-            "has to change. From now on, copy the authority instead.";
-    } else if (authority.made) {
-        told += file + ", which another authority signed, is served as it is.";
-    }
-    return told;
+    return toldOwner({.authorityMade = authority.made,
+                      .there = there,
+                      .selfSigned = selfSigned,
+                      .trustedElsewise = trustedElsewise,
+                      .fault = fault,
+                      .names = all},
+                     file, authorityFile);
 }
 
 }  // namespace marovelle
