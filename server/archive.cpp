@@ -1,9 +1,11 @@
 #include "archive.h"
 
 #include <algorithm>
+#include <set>
 
 #include "sealing.h"
 #include "stage/form.h"
+#include "stage/text.h"
 
 namespace marovelle {
 namespace {
@@ -16,9 +18,36 @@ const Answer forbidden{403};
 const Answer tooMany{429};
 const Answer notFound{200, {{"systemResult", "3"}}};
 
+// What the game lets a player type, in 16-bit units as it counts them: its password box takes 32, and the
+// longest text of any field that travels is a profile answer of 40. Numbers and colours are shorter.
+constexpr std::size_t longestPassword = 32;
+constexpr std::size_t longestVariable = 40;
+
 bool isNineDigits(const std::string* text) {
     return text != nullptr && text->size() == 9 &&
            std::ranges::all_of(*text, [](char digit) { return digit >= '0' && digit <= '9'; });
+}
+
+// An account number or a character code as the game draws it: nine digits, the first of them not 0.
+bool isCode(const std::string* text) {
+    return isNineDigits(text) && text->front() != '0';
+}
+
+// The game sends each variable once.
+bool repeats(const Form& form) {
+    std::set<std::string_view> seen;
+    return !std::ranges::all_of(form,
+                                [&](const auto& variable) { return seen.insert(variable.first).second; });
+}
+
+// What no game sends, and so is never stored.
+bool unlikeTheGame(const Form& form) {
+    const std::string* password = findVariable(form, "passx");
+    return repeats(form) || (password != nullptr && length16(*password) > longestPassword) ||
+           std::ranges::any_of(form, [](const auto& variable) {
+               return length16(variable.first) > longestVariable ||
+                      length16(variable.second) > longestVariable;
+           });
 }
 
 // Anyone can look a character up, so it keeps nothing that tells whose it is.
@@ -83,6 +112,9 @@ Answer Archive::exportdravel(const Form& request, const std::string& client) {
 Answer Archive::dravellogin(const Form& request, const std::string& client) {
     const std::string* number = askedFor(request);
     const std::string* password = findVariable(request, "passx");
+    if (repeats(request)) {
+        return badRequest;
+    }
     if (number == nullptr) {
         return notFound;
     }
@@ -107,6 +139,9 @@ Answer Archive::dravellogin(const Form& request, const std::string& client) {
 
 Answer Archive::importdravel(const Form& request, const std::string&) {
     const std::string* number = askedFor(request);
+    if (repeats(request)) {
+        return badRequest;
+    }
     if (number == nullptr) {
         return notFound;
     }
@@ -119,7 +154,7 @@ Answer Archive::store(const std::string& kind, const Form& request, const std::s
                       const std::string& client) {
     const std::string* number = findVariable(request, "accountx");
     const std::string* secretid = findVariable(request, "secretid");
-    if (!isNineDigits(number) || secretid == nullptr || secretid->empty()) {
+    if (!isCode(number) || secretid == nullptr || secretid->empty() || unlikeTheGame(request)) {
         return badRequest;
     }
     // Every write counts, a refused one too, so that trying numbers to see which are taken is as slow as

@@ -1,16 +1,22 @@
 #include "certificate.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <openssl/bn.h>
+#include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -19,7 +25,9 @@ namespace marovelle {
 namespace {
 
 constexpr long secondsADay = 24L * 60 * 60;
-constexpr long daysValid = 3650;
+constexpr long servedDays = 3650;
+constexpr long authorityDays = 30 * 365;
+constexpr mode_t publicMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 constexpr int serialBits = 63;
 
 template <class T>
@@ -36,6 +44,16 @@ std::optional<std::string> asAddress(const std::string& name) {
         }
     }
     return std::nullopt;
+}
+
+template <std::size_t size>
+std::string hexOf(const std::array<unsigned char, size>& bytes) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        text += {digits[byte >> 4], digits[byte & 15]};
+    }
+    return text;
 }
 
 std::string lowered(std::string text) {
@@ -105,8 +123,10 @@ bool nameAll(X509* certificate, const std::vector<std::string>& names) {
     return X509_add1_ext_i2d(certificate, NID_subject_alt_name, all.get(), 0, X509V3_ADD_DEFAULT) == 1;
 }
 
-bool extend(X509* certificate, int kind, const char* value) {
-    const Owned<X509_EXTENSION> extension(X509V3_EXT_conf_nid(nullptr, nullptr, kind, value),
+bool extend(X509* certificate, X509* issuer, int kind, const char* value) {
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
+    const Owned<X509_EXTENSION> extension(X509V3_EXT_conf_nid(nullptr, &context, kind, value),
                                           X509_EXTENSION_free);
     return extension && X509_add_ext(certificate, extension.get(), -1) == 1;
 }
@@ -118,33 +138,114 @@ bool setSerial(X509* certificate) {
            BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(certificate)) != nullptr;
 }
 
-bool fillIn(X509* certificate, EVP_PKEY* key, const std::vector<std::string>& names) {
-    const auto* title = reinterpret_cast<const unsigned char*>("Marovelle local server");
+bool setBasics(X509* certificate, EVP_PKEY* key, const std::string& title, long days) {
     X509_NAME* name = X509_get_subject_name(certificate);
     return X509_set_version(certificate, X509_VERSION_3) == 1 && setSerial(certificate) &&
            X509_gmtime_adj(X509_getm_notBefore(certificate), -secondsADay) != nullptr &&
-           X509_gmtime_adj(X509_getm_notAfter(certificate), daysValid * secondsADay) != nullptr &&
-           X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, title, -1, -1, 0) == 1 &&
-           X509_set_issuer_name(certificate, name) == 1 && X509_set_pubkey(certificate, key) == 1 &&
-           extend(certificate, NID_basic_constraints, "critical,CA:FALSE") && nameAll(certificate, names) &&
-           X509_sign(certificate, key, EVP_sha256()) > 0;
+           X509_gmtime_adj(X509_getm_notAfter(certificate), days * secondsADay) != nullptr &&
+           X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                                      reinterpret_cast<const unsigned char*>(title.c_str()), -1, -1,
+                                      0) == 1 &&
+           X509_set_pubkey(certificate, key) == 1;
+}
+
+// The authority can only sign certificates, and only ones that sign nothing themselves. Its name carries a
+// random part, so that the authorities of two servers are never taken for each other.
+Owned<X509> makeAuthority(EVP_PKEY* key) {
+    Owned<X509> authority(X509_new(), X509_free);
+    std::array<unsigned char, 4> tag{};
+    const bool made =
+        authority && RAND_bytes(tag.data(), tag.size()) == 1 &&
+        setBasics(authority.get(), key, "Marovelle server authority " + hexOf(tag), authorityDays) &&
+        X509_set_issuer_name(authority.get(), X509_get_subject_name(authority.get())) == 1 &&
+        extend(authority.get(), authority.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0") &&
+        extend(authority.get(), authority.get(), NID_key_usage, "critical,keyCertSign,cRLSign") &&
+        extend(authority.get(), authority.get(), NID_subject_key_identifier, "hash") &&
+        X509_sign(authority.get(), key, EVP_sha256()) > 0;
+    return made ? std::move(authority) : Owned<X509>(nullptr, X509_free);
+}
+
+Owned<X509> makeServed(EVP_PKEY* key, const std::vector<std::string>& names, X509* authority,
+                       EVP_PKEY* authorityKey) {
+    Owned<X509> served(X509_new(), X509_free);
+    const bool made = served && setBasics(served.get(), key, "Marovelle server", servedDays) &&
+                      X509_set_issuer_name(served.get(), X509_get_subject_name(authority)) == 1 &&
+                      extend(served.get(), authority, NID_basic_constraints, "critical,CA:FALSE") &&
+                      extend(served.get(), authority, NID_key_usage, "critical,digitalSignature") &&
+                      extend(served.get(), authority, NID_ext_key_usage, "serverAuth") &&
+                      extend(served.get(), authority, NID_subject_key_identifier, "hash") &&
+                      extend(served.get(), authority, NID_authority_key_identifier, "keyid:always") &&
+                      nameAll(served.get(), names) && X509_sign(served.get(), authorityKey, EVP_sha256()) > 0;
+    return made ? std::move(served) : Owned<X509>(nullptr, X509_free);
+}
+
+bool signedBy(X509* certificate, X509* authority) {
+    return X509_check_issued(authority, certificate) == X509_V_OK &&
+           X509_verify(certificate, X509_get0_pubkey(authority)) == 1;
+}
+
+std::string pemOf(X509* certificate) {
+    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
+    char* bytes = nullptr;
+    const bool written = out && PEM_write_bio_X509(out.get(), certificate) == 1;
+    const long size = written ? BIO_get_mem_data(out.get(), &bytes) : 0;
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+std::string pemOf(EVP_PKEY* key) {
+    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
+    char* bytes = nullptr;
+    const bool written =
+        out && PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    const long size = written ? BIO_get_mem_data(out.get(), &bytes) : 0;
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Writes beside the file and then moves it in place, so that a crash leaves the old file or the new one.
-template <class Write>
-bool writeFile(const std::filesystem::path& file, Write write) {
+// The file gets `mode` whatever it had before.
+void writeFile(const std::filesystem::path& file, const std::string& content, mode_t mode) {
     const std::filesystem::path partial = file.string() + ".new";
-    const Owned<BIO> out(BIO_new_file(partial.c_str(), "w"), BIO_free_all);
+    const int out = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    bool written = out >= 0 && fchmod(out, mode) == 0;
+    for (std::size_t at = 0; written && at < content.size();) {
+        const ssize_t step = write(out, content.data() + at, content.size() - at);
+        written = step > 0;
+        at += written ? static_cast<std::size_t>(step) : 0;
+    }
+    written = written && fsync(out) == 0;
+    if (out >= 0 && close(out) != 0) {
+        written = false;
+    }
     std::error_code failure;
-    return out && write(out.get()) == 1 && BIO_flush(out.get()) == 1 &&
-           (std::filesystem::rename(partial, file, failure), !failure);
+    if (written) {
+        std::filesystem::rename(partial, file, failure);
+    }
+    if (!written || failure) {
+        std::filesystem::remove(partial, failure);
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+void writeKey(const std::filesystem::path& file, EVP_PKEY* key) {
+    const std::string text = pemOf(key);
+    if (text.empty()) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+    writeFile(file, text, S_IRUSR | S_IWUSR);
 }
 
 template <class T>
 Owned<T> readFile(const std::filesystem::path& file, T* (*read)(BIO*, T**, pem_password_cb*, void*),
                   void (*free)(T*)) {
     const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
-    return Owned<T>(in ? read(in.get(), nullptr, nullptr, nullptr) : nullptr, free);
+    Owned<T> found(in ? read(in.get(), nullptr, nullptr, nullptr) : nullptr, free);
+    ERR_clear_error();
+    return found;
 }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -153,6 +254,81 @@ std::string listed(const std::vector<std::string>& names) {
         text += (text.empty() ? "" : ", ") + name;
     }
     return text;
+}
+
+struct Authority {
+    Owned<X509> certificate{nullptr, X509_free};
+    Owned<EVP_PKEY> key{nullptr, EVP_PKEY_free};
+    bool made = false;
+};
+
+// The authority beside the certificate, made when neither of its files is there. One that is there in part
+// is never replaced, as every copy that the players made would then be worthless.
+Authority authorityFor(const std::filesystem::path& certificateFile) {
+    const std::filesystem::path file = authorityFileBeside(certificateFile);
+    const std::filesystem::path keyFile = authorityKeyFileBeside(certificateFile);
+    Authority authority;
+    if (!std::filesystem::exists(file) && !std::filesystem::exists(keyFile)) {
+        authority.key.reset(EVP_EC_gen("P-256"));
+        authority.certificate =
+            authority.key ? makeAuthority(authority.key.get()) : Owned<X509>(nullptr, X509_free);
+        if (!authority.certificate) {
+            throw std::runtime_error("cannot make the authority " + file.string());
+        }
+        writeKey(keyFile, authority.key.get());
+        writeFile(file, pemOf(authority.certificate.get()), publicMode);
+        authority.made = true;
+        return authority;
+    }
+    authority.certificate = readFile(file, PEM_read_bio_X509, X509_free);
+    authority.key = readFile(keyFile, PEM_read_bio_PrivateKey, EVP_PKEY_free);
+    const bool sound = authority.certificate && authority.key &&
+                       X509_check_private_key(authority.certificate.get(), authority.key.get()) == 1 &&
+                       X509_check_ca(authority.certificate.get()) != 0;
+    if (!sound) {
+        throw std::runtime_error(
+            "the authority " + file.string() + " and its key " + keyFile.string() +
+            " do not go together: one is missing or damaged. Put both back from a copy; or remove both, and "
+            "a new authority is made, which every player then has to copy again.");
+    }
+    return authority;
+}
+
+// What changed in a server's folder as it started, for its owner to read.
+struct Change {
+    bool authorityMade = false;
+    bool there = false;       // a certificate was there before
+    bool selfSigned = false;  // and it was one of those that players copied before there was an authority
+    bool trustedElsewise = false;    // and players trusted it without the authority
+    std::string fault;               // why the certificate was made anew, if it was
+    std::vector<std::string> names;  // what the new one names
+};
+
+std::string toldOwner(const Change& change, const std::string& file, const std::string& authorityFile) {
+    const std::string copyOnce =
+        "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+    if (change.authorityMade && !change.there) {
+        return "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
+               listed(change.names) + ". " + copyOnce;
+    }
+    std::string told = change.authorityMade ? "Made the authority " + authorityFile +
+                                                  ", which signs this server's certificates. "
+                                            : "";
+    if (!change.fault.empty()) {
+        told +=
+            change.fault + ", so it was made anew, naming " + listed(change.names) +
+            ", and signed by the authority. " +
+            (change.trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
+                                    : "The players' copies of the authority still hold.");
+    } else if (change.authorityMade && change.selfSigned) {
+        told +=
+            "It also holds " + file +
+            ", which is served as before, so the copies that the players made of that go on working until it "
+            "has to change. From now on, copy the authority instead.";
+    } else if (change.authorityMade) {
+        told += file + ", which another authority signed, is served as it is.";
+    }
+    return told;
 }
 
 }  // namespace
@@ -210,53 +386,82 @@ std::vector<std::string> namesInCertificate(const std::filesystem::path& certifi
     return certificate ? namesIn(certificate.get()) : std::vector<std::string>();
 }
 
+std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile) {
+    return certificateFile.parent_path() / "authority.pem";
+}
+
+std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certificateFile) {
+    return certificateFile.parent_path() / "authority-key.pem";
+}
+
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
                               const std::vector<std::string>& courtesy) {
+    const Authority authority = authorityFor(certificateFile);
+    const std::string authorityFile = authorityFileBeside(certificateFile).string();
+    const std::string file = certificateFile.string();
     const bool there = std::filesystem::exists(certificateFile);
-    const auto earlier = readFile(certificateFile, PEM_read_bio_X509, X509_free);
+    auto shown = readFile(certificateFile, PEM_read_bio_X509, X509_free);
+    auto key = readFile(keyFile, PEM_read_bio_PrivateKey, EVP_PKEY_free);
+    // One that the players trusted some other way: a copy of it, as before there was an authority, or a
+    // public authority.
+    const bool trustedElsewise = there && (!shown || !signedBy(shown.get(), authority.certificate.get()));
+    const bool selfSigned = shown && signedBy(shown.get(), shown.get());
+
     const auto usual = [](const std::string& name) { return asAddress(name).value_or(lowered(name)); };
     std::vector<std::string> wanted;
     std::ranges::transform(names, std::back_inserter(wanted), usual);
     std::vector<std::string> missing;
-    std::ranges::copy_if(wanted, std::back_inserter(missing), [&](const std::string& name) {
-        return !earlier || !certifies(earlier.get(), name);
-    });
-    if (earlier && missing.empty()) {
-        return "";
-    }
-    std::vector<std::string> all;
-    std::ranges::transform(earlier ? namesIn(earlier.get()) : courtesy, std::back_inserter(all), usual);
-    for (const std::string& name : wanted) {
-        if (std::ranges::find(all, name) == all.end()) {
-            all.push_back(name);
-        }
+    std::ranges::copy_if(wanted, std::back_inserter(missing),
+                         [&](const std::string& name) { return !shown || !certifies(shown.get(), name); });
+    std::string fault;
+    if (!there || !shown) {
+        fault = file + (there ? " could not be read" : " was not there");
+    } else if (!missing.empty()) {
+        fault = file + " did not name " + listed(missing);
+    } else if (!key || X509_check_private_key(shown.get(), key.get()) != 1) {
+        fault =
+            key ? file + " does not go with " + keyFile.string() : keyFile.string() + " could not be read";
     }
 
-    auto key = readFile(keyFile, PEM_read_bio_PrivateKey, EVP_PKEY_free);
-    const bool newKey = !key;
-    if (newKey) {
-        key.reset(EVP_EC_gen("P-256"));
+    std::vector<std::string> all;
+    if (!fault.empty()) {
+        std::ranges::transform(shown ? namesIn(shown.get()) : courtesy, std::back_inserter(all), usual);
+        for (const std::string& name : wanted) {
+            if (std::ranges::find(all, name) == all.end()) {
+                all.push_back(name);
+            }
+        }
+        const bool newKey = !key;
+        if (newKey) {
+            key.reset(EVP_EC_gen("P-256"));
+        }
+        shown = key ? makeServed(key.get(), all, authority.certificate.get(), authority.key.get())
+                    : Owned<X509>(nullptr, X509_free);
+        if (!shown) {
+            throw std::runtime_error("cannot make the certificate " + file);
+        }
+        if (newKey) {
+            writeKey(keyFile, key.get());
+        }
+        writeFile(certificateFile, pemOf(shown.get()) + pemOf(authority.certificate.get()), publicMode);
     }
-    const Owned<X509> certificate(X509_new(), X509_free);
-    const bool made =
-        key && certificate && fillIn(certificate.get(), key.get(), all) &&
-        (!newKey || writeFile(keyFile,
-                              [&](BIO* out) {
-                                  return PEM_write_bio_PrivateKey(out, key.get(), nullptr, nullptr, 0,
-                                                                  nullptr, nullptr);
-                              })) &&
-        writeFile(certificateFile, [&](BIO* out) { return PEM_write_bio_X509(out, certificate.get()); });
-    if (!made) {
-        throw std::runtime_error("cannot make the certificate " + certificateFile.string());
+    // While the server shows a certificate that its authority did not sign, the authority's file holds that
+    // one too, so that a copy of the file made now lets the player in before it changes and after.
+    const bool foreign = !signedBy(shown.get(), authority.certificate.get());
+    const std::string trusted =
+        pemOf(authority.certificate.get()) + (foreign ? pemOf(shown.get()) : std::string());
+    if (contentOf(authorityFile) != trusted) {
+        writeFile(authorityFile, trusted, publicMode);
     }
-    if (!there) {
-        return "Made " + certificateFile.string() + ", naming " + listed(all);
-    }
-    return certificateFile.string() +
-           (earlier ? " did not name " + listed(missing) : std::string(" could not be read")) +
-           ", so it was made anew, naming " + listed(all) +
-           ". Copy it again to every computer that reaches this server.";
+
+    return toldOwner({.authorityMade = authority.made,
+                      .there = there,
+                      .selfSigned = selfSigned,
+                      .trustedElsewise = trustedElsewise,
+                      .fault = fault,
+                      .names = all},
+                     file, authorityFile);
 }
 
 }  // namespace marovelle

@@ -1,4 +1,7 @@
 #pragma once
+// What proves the server to the games. The server makes, once, an authority of its own that can do nothing
+// but sign, and shows the games a certificate that the authority signed. A player copies the authority once
+// and from then on trusts whatever certificate the server makes, on any address and under any name.
 
 #include <filesystem>
 #include <string>
@@ -18,12 +21,19 @@ bool isAddress(const std::string& name);
 // Whether `name` can stand in a certificate: an IPv4 or IPv6 address, or a host name.
 bool isCertifiableName(const std::string& name);
 
-// Makes sure that the certificate names each of `names` (host names and addresses as text). A missing
-// certificate is made, naming `courtesy` too, with a key unless the key is already there. One that misses
-// a name is made anew with the same key, naming what it named before as well, so that moving between
-// addresses does not change it every time. It cannot sign others, so trusting it trusts only this server.
-// Returns what it did, for the owner to read; empty when the certificate was already right. Throws if it
-// cannot be made.
+// The file that the players copy, and the key that signs, beside the served certificate. The file holds the
+// authority and, while the server still shows a certificate that it did not sign, that certificate too, so a
+// copy of it is good whichever of the two the server shows.
+std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile);
+std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certificateFile);
+
+// Makes sure that the certificate names each of `names` (host names and addresses as text), making the
+// authority first if there is none. A certificate that misses a name, or is missing, is made anew with the
+// same key, signed by the authority and followed by it in the file. It names what the one before named as
+// well, or `courtesy` when there was none, so that moving between addresses does not change it every time.
+// Any other certificate that names everything is left as it is, so that the players' copies of it still
+// hold. Keys are readable by their owner only. Returns what it did, for the owner to read; empty when all
+// was already right. Throws if the authority is damaged or half missing, or a file cannot be written.
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
                               const std::vector<std::string>& courtesy = {});

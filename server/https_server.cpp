@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -160,7 +161,10 @@ HttpsServer::~HttpsServer() {
     stop();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return open_ == 0; });
-    for (const int file : {listener_, wake_[0], wake_[1]}) {
+    for (const int file : listeners_) {
+        close(file);
+    }
+    for (const int file : wake_) {
         if (file >= 0) {
             close(file);
         }
@@ -172,22 +176,32 @@ int HttpsServer::listen(const std::string& address, int port) {
     require(placeOf(address, port, place), address + " is no address");
     const auto& four = reinterpret_cast<const sockaddr_in&>(place);
     const auto& six = reinterpret_cast<const sockaddr_in6&>(place);
-    listener_ = socket(place.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int listener = socket(place.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int on = 1;
     const int off = 0;
     socklen_t size = sizeof place;
-    require(listener_ >= 0 && setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
-                (place.ss_family == AF_INET ||
-                 setsockopt(listener_, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) == 0) &&
-                bind(listener_, reinterpret_cast<sockaddr*>(&place), size) == 0 &&
-                ::listen(listener_, backlog) == 0 &&
-                getsockname(listener_, reinterpret_cast<sockaddr*>(&place), &size) == 0,
-            "cannot listen on " + address + " port " + std::to_string(port));
+    const bool listening =
+        listener >= 0 && setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+        (place.ss_family == AF_INET ||
+         setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) == 0) &&
+        bind(listener, reinterpret_cast<sockaddr*>(&place), size) == 0 && ::listen(listener, backlog) == 0 &&
+        getsockname(listener, reinterpret_cast<sockaddr*>(&place), &size) == 0;
+    if (!listening && listener >= 0) {
+        close(listener);
+    }
+    require(listening, "cannot listen on " + address + " port " + std::to_string(port));
+    listeners_.push_back(listener);
     return ntohs(place.ss_family == AF_INET ? four.sin_port : six.sin6_port);
 }
 
 void HttpsServer::serve() {
-    require(listener_ >= 0, "serving before listening");
+    require(!listeners_.empty(), "serving before listening");
+    std::vector<pollfd> waits;
+    for (const int listener : listeners_) {
+        waits.push_back({listener, POLLIN, 0});
+    }
+    waits.push_back({wake_[0], POLLIN, 0});
+    std::size_t next = 0;  // the listener to try first, in turn, so that none is starved
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -196,10 +210,21 @@ void HttpsServer::serve() {
                 return;
             }
         }
+        if (poll(waits.data(), waits.size(), -1) <= 0 || waits.back().revents != 0) {
+            continue;
+        }
+        int listener = -1;
+        for (std::size_t tried = 0; tried < listeners_.size() && listener < 0; ++tried) {
+            const std::size_t at = (next + tried) % listeners_.size();
+            if (waits[at].revents != 0) {
+                listener = listeners_[at];
+                next = at + 1;
+            }
+        }
         sockaddr_storage peer{};
         socklen_t size = sizeof peer;
         const int socket =
-            accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            accept4(listener, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (socket < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 std::this_thread::sleep_for(pauseWhenOutOfRoom);
@@ -237,9 +262,6 @@ void HttpsServer::stop() {
     const std::scoped_lock lock(mutex_);
     if (!stopping_) {
         stopping_ = true;
-        if (listener_ >= 0) {
-            shutdown(listener_, SHUT_RDWR);
-        }
         const char byte = 0;
         [[maybe_unused]] const auto written = write(wake_[1], &byte, 1);
     }

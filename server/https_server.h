@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct ssl_ctx_st;
 
@@ -49,9 +50,11 @@ public:
     // Stops, and waits until every connection has ended.
     ~HttpsServer();
 
-    // Listens on the address and port, 0 for any free port, and gives the port. Throws if it cannot.
+    // Listens on the address and port, 0 for any free port, and gives the port. Throws if it cannot. It may
+    // be called again for more addresses, before serve().
     int listen(const std::string& address, int port);
-    // Answers requests, a POST to one of the routes' paths, until stop() is called.
+    // Answers requests, a POST to one of the routes' paths, on every address listened on, until stop() is
+    // called.
     void serve();
     // Cuts every connection short, and ends serve(). Safe to call from any thread.
     void stop();
@@ -63,7 +66,7 @@ private:
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;
     const Patience patience_;
-    int listener_ = -1;
+    std::vector<int> listeners_;
     int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
 
     std::mutex mutex_;

@@ -1,5 +1,7 @@
 // marovelle-server: the four endpoints of the online transfer, over HTTPS.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -13,6 +15,7 @@
 #include "https_server.h"
 #include "stage/form.h"
 #include "stage/text.h"
+#include "tls_stream.h"
 
 namespace marovelle {
 namespace {
@@ -21,14 +24,16 @@ constexpr const char* usage =
     R"(usage: marovelle-server --data DIR [--port N] [--listen ADDRESS] [--name NAME]...
 Keeps Marovelle's uploaded accounts and shared characters.
 
-  --data DIR        holds archive.sqlite, certificate.pem and key.pem, each made on first use
+  --data DIR        holds archive.sqlite, the authority that the players copy (authority.pem, with its
+                    key authority-key.pem), and the certificate that it signs (certificate.pem, with
+                    key.pem), each made on first use
   --port N          8443 unless given; 0 takes any free port
   --listen ADDRESS  the address to serve on, 127.0.0.1 unless given; 0.0.0.0 is every IPv4 address of
-                    this machine, :: every address
+                    this machine, :: every address. The server answers on this machine's loopback too
   --name NAME       a host name or address by which the other computers reach this server; repeat it,
                     or separate several with commas. Without it, the certificate names this machine's
                     host name and the addresses it listens on. A certificate that misses a name is made
-                    anew, and then has to be copied again to the computers that trust it.
+                    anew, signed by the same authority, so nothing has to be copied again.
 )";
 
 struct Options {
@@ -112,25 +117,62 @@ std::map<std::string, Handler> routes(Archive& archive) {
     return routes;
 }
 
+// Whether a game on this computer already reaches a server listening on `address`.
+bool reachedFromHere(const std::string& address) {
+    sockaddr_storage place{};
+    placeOf(address, 0, place);
+    if (place.ss_family == AF_INET) {
+        const auto bytes = ntohl(reinterpret_cast<const sockaddr_in&>(place).sin_addr.s_addr);
+        return bytes == INADDR_ANY || (bytes >> 24) == 127;
+    }
+    const auto& bytes = reinterpret_cast<const sockaddr_in6&>(place).sin6_addr;
+    return IN6_IS_ADDR_UNSPECIFIED(&bytes) || IN6_IS_ADDR_LOOPBACK(&bytes);
+}
+
+// Listens on `address`, and on loopback too, so that the game beside the server needs no setting. Gives
+// every address listened on, with the port, as a player would type it.
+std::string listenOn(HttpsServer& server, const std::string& address, int port) {
+    const auto shown = [&](const std::string& where) {
+        return (where.find(':') != std::string::npos ? "[" + where + "]" : where) + ":" +
+               std::to_string(port);
+    };
+    port = server.listen(address, port);
+    std::string listening = shown(address);
+    if (!reachedFromHere(address)) {
+        server.listen("127.0.0.1", port);
+        listening += ", " + shown("127.0.0.1");
+        try {
+            server.listen("::1", port);
+            listening += ", " + shown("::1");
+        } catch (const std::runtime_error&) {
+            // This computer has no IPv6 loopback; IPv4's is enough.
+        }
+    }
+    return listening;
+}
+
 void serve(const Options& options) {
     umask(S_IRWXG | S_IRWXO);
     signal(SIGPIPE, SIG_IGN);
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
-    const bool named = !options.names.empty();
-    const std::string done =
-        ensureCertificate(certificate, key, named ? options.names : addressesToReach(options.address),
-                          named ? std::vector<std::string>() : hostNames());
+    // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
+    std::vector<std::string> needed = options.names;
+    std::vector<std::string> courtesy;
+    if (needed.empty()) {
+        needed = addressesToReach(options.address);
+        needed.insert(needed.begin(), "localhost");
+        courtesy = hostNames();
+        courtesy.insert(courtesy.end(), {"127.0.0.1", "::1"});
+    }
+    const std::string done = ensureCertificate(certificate, key, needed, courtesy);
     if (!done.empty()) {
         std::cerr << "marovelle-server: " + done + "\n";
     }
     Archive archive(options.data / "archive.sqlite");
     HttpsServer server(certificate, key, routes(archive));
-    const std::string& address = options.address;
-    const int port = server.listen(address, options.port);
-    const bool six = address.find(':') != std::string::npos;
-    log("Listening on " + (six ? "[" + address + "]" : address) + ":" + std::to_string(port));
+    log("Listening on " + listenOn(server, options.address, options.port));
     server.serve();
 }
 

@@ -11,6 +11,8 @@
 namespace marovelle {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -73,6 +75,80 @@ TEST(Archive, AnAccountStoredEarlierWithoutAPasswordStillOpensButNotToARequestWi
     EXPECT_THAT(archive.dravellogin(lookup("")).variables, testing::Contains(Pair("xsecretid", "OLD")));
     EXPECT_THAT(archive.dravellogin({{"systemCall", "checkLogin"}, {"accountx", "123456789"}}).variables,
                 refused);
+    std::filesystem::remove(file);
+}
+
+TEST(Archive, StoresOnlyWhatTheGameSends) {
+    const std::string longest(40, 'a');
+    const auto with = [](Form form, const std::string& name, const std::string& value) {
+        for (auto& variable : form) {
+            if (variable.first == name) {
+                variable.second = value;
+                return form;
+            }
+        }
+        form.emplace_back(name, value);
+        return form;
+    };
+    const Form sound = upload("MINE", "right", "mine");
+    const auto repeated = [&](const std::string& name) {
+        Form form = sound;
+        form.emplace_back(name, "123456780");
+        return form;
+    };
+    struct Case {
+        const char* what;
+        Form form;
+        int status;
+    };
+    const auto times = [](const std::string& piece, int count) {
+        std::string text;
+        for (int time = 0; time < count; ++time) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::vector<Case> cases{
+        {"a number repeated", repeated("accountx"), 400},
+        {"a field repeated", repeated("namex1"), 400},
+        {"a leading zero", with(sound, "accountx", "012345678"), 400},
+        {"the longest password", with(sound, "passx", std::string(32, 'p')), 200},
+        {"a password of 32 Chinese characters", with(sound, "passx", times("密", 32)), 200},
+        {"a password too long", with(sound, "passx", std::string(33, 'p')), 400},
+        {"a password of 17 characters beyond 16 bits", with(sound, "passx", times("😀", 17)), 400},
+        {"the longest field", with(sound, "answer1x1", longest), 200},
+        {"a field too long", with(sound, "answer1x1", longest + "a"), 400},
+        {"a name too long", with(sound, longest + "a", "1"), 400},
+    };
+    for (const auto write : {&Archive::dravelregister, &Archive::exportdravel}) {
+        for (const Case& each : cases) {
+            Archive archive(":memory:");
+            EXPECT_EQ((archive.*write)(each.form, "").status, each.status) << each.what;
+            const Answer looked = write == &Archive::dravelregister
+                                      ? archive.dravellogin(lookup(*findVariable(each.form, "passx")))
+                                      : archive.importdravel(lookup());
+            EXPECT_EQ(looked.variables.front().second, each.status == 200 ? "2" : "3") << each.what;
+        }
+    }
+    Archive archive(":memory:");
+    archive.dravelregister(sound);
+    Form twice = lookup("right");
+    twice.emplace_back("accountx", "987654321");
+    EXPECT_EQ(archive.dravellogin(twice).status, 400);
+    EXPECT_EQ(archive.importdravel(twice).status, 400);
+}
+
+TEST(Archive, ARecordStoredBeforeTheseRulesStillOpens) {
+    const std::filesystem::path file = testing::TempDir() + "before-" + std::to_string(getpid());
+    Archive archive(file);
+    const std::string password(120 << 10, 'p');
+    const std::string name(1000, 'n');
+    Database::Statement(Database(file), "INSERT INTO records VALUES ('account', '123456789', ?, ?, ?)")
+        .with({hashSecret("OLD"), seal("OLD", password),
+               "accountx=123456789&accountx=023456789&namex1=" + name})
+        .next();
+    EXPECT_THAT(archive.dravellogin(lookup(password)).variables,
+                AllOf(Contains(Pair("xaccountx", "123456789")), Contains(Pair("xnamex1", name))));
     std::filesystem::remove(file);
 }
 

@@ -1,11 +1,20 @@
 #include "https_server.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <future>
 #include <thread>
 
@@ -29,13 +38,16 @@ struct Served : testing::Test {
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
-    void start(Patience patience = {}, const std::string& address = "127.0.0.1") {
+    // Listens on each address, on the port that the first gets.
+    void start(Patience patience = {}, const std::vector<std::string>& addresses = {"127.0.0.1"}) {
         const Handler echo = [](const Request& request) {
             return Reply{200, "client=" + request.client + "&body=" + request.body};
         };
         server = std::make_unique<HttpsServer>(certificate, folder / "key.pem",
                                                std::map<std::string, Handler>{{"/echo", echo}}, patience);
-        port = server->listen(address, 0);
+        for (const std::string& address : addresses) {
+            port = server->listen(address, port);
+        }
         serving = std::thread([this] { server->serve(); });
     }
 
@@ -152,7 +164,7 @@ TEST_F(Served, EachClientHoldsOnlySoManyConnectionsAndTheRestWait) {
 
 TEST_F(Served, AClientIsKnownByItsAddressAndOverIPv6ByItsNetwork) {
     try {
-        start({}, "::");
+        start({}, {"::"});
     } catch (const std::runtime_error&) {
         GTEST_SKIP() << "this machine has no IPv6";
     }
@@ -161,6 +173,108 @@ TEST_F(Served, AClientIsKnownByItsAddressAndOverIPv6ByItsNetwork) {
     ASSERT_TRUE(four && six) << "the certificate names 127.0.0.1 and ::1, and a client checks them";
     EXPECT_THAT(four->body, StartsWith("client=127.0.0.7&"));
     EXPECT_THAT(six->body, StartsWith("client=::/64&"));
+}
+
+TEST_F(Served, EveryAddressListenedOnIsAnswered) {
+    start({}, {"127.0.0.1", "127.0.0.2"});
+    const auto anyCertificate = clientContext();
+    for (const std::string address : {"127.0.0.2", "127.0.0.1", "127.0.0.2"}) {
+        const auto answer = post(anyCertificate.get(), address, port, "/echo", "", "127.0.0.9");
+        ASSERT_TRUE(answer) << address;
+        EXPECT_THAT(answer->body, StartsWith("client=127.0.0.9&"));
+    }
+}
+
+// A non-loopback address of this machine, of the family, or nothing.
+std::optional<std::string> ownAddress(int family) {
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    for (const ifaddrs* each = all; each != nullptr && !found; each = each->ifa_next) {
+        std::array<char, INET6_ADDRSTRLEN> text{};
+        const auto* place = each->ifa_addr;
+        if (place == nullptr || place->sa_family != family || (each->ifa_flags & IFF_LOOPBACK) != 0 ||
+            (family == AF_INET6 &&
+             IN6_IS_ADDR_LINKLOCAL(&reinterpret_cast<const sockaddr_in6*>(place)->sin6_addr))) {
+            continue;
+        }
+        const void* bytes =
+            family == AF_INET
+                ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(place)->sin_addr)
+                : &reinterpret_cast<const sockaddr_in6*>(place)->sin6_addr;
+        if (inet_ntop(family, bytes, text.data(), text.size()) != nullptr) {
+            found = text.data();
+        }
+    }
+    freeifaddrs(all);
+    return found;
+}
+
+// The server's program, running until the end of the test, and the first line it printed.
+struct RunningServer {
+    explicit RunningServer(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), MAROVELLE_SERVER);
+        std::vector<char*> line;
+        for (std::string& argument : arguments) {
+            line.push_back(argument.data());
+        }
+        line.push_back(nullptr);
+        int out[2];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (pipe(out) == 0) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            if (posix_spawn(&process, line[0], &actions, nullptr, line.data(), environ) != 0) {
+                process = 0;
+            }
+            close(out[1]);
+            for (char byte = 0; process != 0 && read(out[0], &byte, 1) == 1 && byte != '\n';) {
+                said += byte;
+            }
+            close(out[0]);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunningServer() {
+        if (process != 0) {
+            kill(process, SIGTERM);
+            waitpid(process, nullptr, 0);
+        }
+    }
+    pid_t process = 0;
+    std::string said;
+};
+
+TEST_F(Served, AServerOnAnAddressOfTheNetworkAnswersOnLoopbackToo) {
+    bool tried = false;
+    for (const int family : {AF_INET, AF_INET6}) {
+        const auto address = ownAddress(family);
+        if (!address) {
+            continue;
+        }
+        tried = true;
+        const std::string data = (folder / ("network-" + std::to_string(family))).string();
+        const RunningServer running({"--data", data, "--port", "0", "--listen", *address});
+        const std::string& said = running.said;
+        const std::string port = said.substr(said.rfind(':') + 1);
+        const std::string shown = family == AF_INET6 ? "[" + *address + "]" : *address;
+        ASSERT_THAT(said, StartsWith("Listening on " + shown + ":" + port + ", 127.0.0.1:" + port));
+        std::vector<std::string> loopbacks{"127.0.0.1"};
+        if (said.ends_with(", [::1]:" + port)) {
+            loopbacks.emplace_back("::1");
+        }
+        for (const std::string& loopback : loopbacks) {
+            const auto answer =
+                post(clientContext().get(), loopback, std::stoi(port), "/tolvenrik/dravellogin.php", "", "");
+            EXPECT_TRUE(answer) << loopback;
+        }
+    }
+    if (!tried) {
+        GTEST_SKIP() << "this machine has no address but loopback";
+    }
 }
 
 }  // namespace

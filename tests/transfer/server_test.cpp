@@ -15,7 +15,7 @@ struct RealServer : ScratchFolder {
         server.start(MAROVELLE_SERVER, {"--data", (folder / "server").c_str(), "--port", "0"});
         ASSERT_TRUE(server.waitForReadyRead());
         const std::string port = server.readLine().trimmed().split(':').last().toStdString();
-        settings = write("settings.ini", serverSettings(port, folder / "server" / "certificate.pem"));
+        settings = write("settings.ini", serverSettings(port, folder / "server" / "authority.pem"));
     }
 
     void TearDown() override {

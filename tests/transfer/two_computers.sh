@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# An account moves between two games over a home network, as the README tells it: the server runs on one
-# computer, the games on the other, and a network of their own lies between them. Each computer is a network
-# namespace, joined to the other by a virtual cable and given documentation addresses (192.0.2.0/24 and
-# 2001:db8::/64), so nothing leaves the two. One game uploads its account; a game on a fresh data folder
-# restores it, and every value that a restore brings back is compared: once over IPv4, and once over IPv6.
-# Namespaces need root: without it, or without `ip`, the test says so and is skipped.
+# An account moves between two computers on a home network as a family does it, by the README: the server
+# runs on one computer, whose game uploads with no settings at all; the other computer copies the server's
+# authority once, sets the server's address, and restores. Then the server is started again on another
+# address, plainly, and under another name, and each time the other computer restores with the same copy
+# where it can reach the server, and is told it failed where it cannot. Once over IPv4 and once over IPv6.
+#
+# Each computer is a network namespace with its own home folder, joined to the other by a virtual cable and
+# given documentation addresses (192.0.2.0/24 and 2001:db8::/64), so nothing leaves the two and nothing of
+# the real user is touched. Namespaces need root: without it, or without `ip`, the test says so and is
+# skipped.
 #
 # usage: two_computers.sh BIN_DIR
 set -euo pipefail
 
-bin=$1
+bin=$(cd "$1" && pwd)
 skipped=77
 port=8443
 password='Ab 1&=兔 "q"'
@@ -29,11 +33,16 @@ game=marovelle-game-$unique
 work=$(mktemp -d)
 serverPid=
 
-cleanUp() {
+stopServer() {
     if [[ -n $serverPid ]]; then
         kill "$serverPid" 2>/dev/null || true
         wait "$serverPid" 2>/dev/null || true
+        serverPid=
     fi
+}
+
+cleanUp() {
+    stopServer
     ip netns delete "$game" 2>/dev/null || true
     ip netns delete "$server" 2>/dev/null || true
     rm -rf "$work"
@@ -41,13 +50,19 @@ cleanUp() {
 trap cleanUp EXIT
 trap 'exit 1' INT TERM HUP
 
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
 ip netns add "$server" 2>/dev/null || skip "no network namespace can be made here"
 ip netns add "$game" 2>/dev/null || skip "no second network namespace can be made here"
-# Both ends are made inside the namespaces, so the cable never shows in this one.
+# Both ends are made inside the namespaces, so the cable never shows in this one. The server's computer has
+# two addresses of each kind: the one it has first, and the one that the router hands it later.
 ip link add "mvs$unique" netns "$server" type veth peer name "mvg$unique" netns "$game" 2>/dev/null ||
     skip "no virtual network cable can be made here"
-ip -n "$server" addr add 192.0.2.1/24 dev "mvs$unique"
-ip -n "$server" addr add 2001:db8::1/64 dev "mvs$unique" nodad
+for address in 192.0.2.1/24 192.0.2.7/24; do ip -n "$server" addr add "$address" dev "mvs$unique"; done
+for address in 2001:db8::1/64 2001:db8::7/64; do ip -n "$server" addr add "$address" dev "mvs$unique" nodad; done
 ip -n "$game" addr add 192.0.2.2/24 dev "mvg$unique"
 ip -n "$game" addr add 2001:db8::2/64 dev "mvg$unique" nodad
 for namespace in "$server" "$game"; do
@@ -55,6 +70,15 @@ for namespace in "$server" "$game"; do
 done
 ip -n "$server" link set "mvs$unique" up
 ip -n "$game" link set "mvg$unique" up
+
+# A game built beside the server, as in a checkout: its programs find their data, the default settings among
+# it, at ../share/marovelle. The programs are copied, as they find that folder from where they really are.
+checkout=$work/checkout/build
+mkdir -p "$checkout/bin" "$checkout/share/marovelle"
+cp "$bin/marovelle-replay" "$bin/marovelle-server" "$checkout/bin/"
+for entry in "$bin/../share/marovelle/"*; do
+    [[ $(basename "$entry") == local-server.pem ]] || ln -s "$(readlink -f "$entry")" "$checkout/share/marovelle/"
+done
 
 # What travels: the account's texts, numbers and the look of its first character.
 texts=(myprofile friendid secretid fsmall myname namex1)
@@ -79,7 +103,7 @@ done
 for ((number = 1; number <= 140; ++number)); do numbers+=("c$number"); done
 for ((number = 1; number <= 150; ++number)); do numbers+=("xp$number" "qc$number"); done
 
-# On the players' computer: a game that sets each of them to a value of its own, and uploads.
+# A game that sets each of them to a value of its own, and uploads.
 uploadScript() {
     echo "home"
     echo "tap chatbt"
@@ -100,10 +124,10 @@ uploadScript() {
     echo "print passx"
 }
 
-# And a game on a fresh data folder there, which restores the account by its number and password and finds
-# each value as it was uploaded.
+# A game on a fresh data folder, which asks for the account by its number and password. When `uploaded` names
+# the upload's printout, it finds each value as it was uploaded; without it, it is told that it failed.
 restoreScript() {
-    local account=$1 uploaded=$2 at
+    local account=$1 uploaded=${2:-} at
     echo "wait mapx 3"
     echo "tick 30"
     echo "tap restoredatabt"
@@ -112,59 +136,122 @@ restoreScript() {
     for ((at = 0; at < ${#account}; ++at)); do echo "tap numbt${account:at:1}"; done
     echo "type pass \"${password//\"/\\\"}\""
     echo "tap restorebt"
+    if [[ -z $uploaded ]]; then
+        echo "wait datatext 3"
+        echo "expect-shown resultx.datax"
+        return
+    fi
     echo "tick 3"
     echo "expect-text datax \"Data Transfer Success\""
     # Time and stamina go on by themselves, so those two are checked as the restore saved them.
     sed -E 's/^(o7|staminax) /expect-stored \1 /; t; s/^/expect /' "$uploaded"
 }
 
-# moveAccount ADDRESS HOST: the whole recipe, with the server on ADDRESS, which the game calls HOST.
-moveAccount() {
-    local address=$1 host=$2 round=$work/$1
-    mkdir "$round"
+# onComputer NAMESPACE HOME COMMAND...: runs the command there, as a user whose home folder is HOME. It takes
+# the place of the shell that calls it, so that a server started in the background can be stopped.
+onComputer() {
+    exec ip netns exec "$1" env -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS HOME="$2" \
+        XDG_CONFIG_HOME="$2/.config" XDG_DATA_HOME="$2/.local/share" XDG_CACHE_HOME="$2/.cache" "${@:3}"
+}
 
-    # On the server's computer: the server, as `./run server --listen ADDRESS` starts it.
-    ip netns exec "$server" timeout 150 "$bin/marovelle-server" --data "$round/server" --listen "$address" \
-        >"$round/listening" &
+# startServer ROUND OPTION...: the server on its computer as `./run server OPTION...` starts it, which first
+# points the default trust of the game beside it at the server's authority.
+startServer() {
+    local round=$1 data=$1/server-home/.local/share/marovelle-server
+    ln -sf "$data/authority.pem" "$checkout/share/marovelle/local-server.pem"
+    : >"$round/listening"
+    (onComputer "$server" "$round/server-home" timeout 150 "$checkout/bin/marovelle-server" --data "$data" \
+        "${@:2}" >"$round/listening" 2>"$round/said") &
     serverPid=$!
     local tenths
     for ((tenths = 0; tenths < 300; ++tenths)); do
         grep -q . "$round/listening" && break
         sleep 0.1
     done
-    local heard
-    heard=$(head -n 1 "$round/listening")
-    [[ $heard == "Listening on $host:$port" ]] || {
-        echo "The server did not start on $address: ${heard:-no answer}" >&2
-        exit 1
-    }
+    grep -q "^Listening on " "$round/listening" ||
+        fail "The server did not start with ${*:2}: $(cat "$round/said")"
+    echo "Started the server with '${*:2}': $(cat "$round/listening")"
+    sed 's/^/    /' "$round/said"
+    cat "$round/said" >>"$round/said-all"
+}
 
-    # Its certificate, copied to the players' computer, and the game's two settings there.
-    mkdir "$round/computer"
-    cp "$round/server/certificate.pem" "$round/computer/marovelle-server.pem"
-    printf 'servername = %s:%s\ntrustedauthority = marovelle-server.pem\n' "$host" "$port" \
-        >"$round/computer/settings.ini"
+# The game on the server's own computer, with no settings and no copy of anything.
+playOnServersComputer() {
+    (onComputer "$server" "$round/server-home" timeout 60 "$checkout/bin/marovelle-replay" "$@")
+}
 
+# The game on the other computer, with its settings file; its name for the server's computer comes from its
+# own list of hosts.
+playOnOtherComputer() {
+    (onComputer "$game" "$round/other-home" timeout 60 sh -c 'mount --bind "$0" /etc/hosts && exec "$@"' \
+        "$round/other-hosts" "$checkout/bin/marovelle-replay" \
+        --settings "$round/other-home/.config/marovelle/settings.ini" "$@")
+}
+
+# setServer HOST: the line that the other computer's settings file holds besides the trust.
+setServer() {
+    printf 'servername = %s:%s\ntrustedauthority = marovelle-server.pem\n' "$1" "$port" \
+        >"$round/other-home/.config/marovelle/settings.ini"
+}
+
+restarts=0
+# restartAndRestore HOW HOST SCRIPT OPTION...: the server started again with OPTION...; the other computer
+# calls it HOST and plays SCRIPT, restored or failed, with the same copy, and the server's own computer
+# restores with no settings.
+restartAndRestore() {
+    local how=$1 host=$2 script=$3
+    stopServer
+    startServer "$round" "${@:4}"
+    setServer "$host"
+    ((++restarts))
+    playOnOtherComputer --data "$round/other-home/$restarts" "$round/$script.replay" ||
+        fail "Started again $how, the server was not $script on the other computer, which calls it $host"
+    playOnServersComputer --data "$round/server-home/$restarts" "$round/restored.replay" >/dev/null ||
+        fail "Started again $how, the server did not give the account back to its own computer"
+    echo "Started again $how: $script on the other computer, with the same copy; restored on its own."
+}
+
+# familyMoves ADDRESS NEW_ADDRESS HOST NEW_HOST: the whole recipe, and the restarts after it.
+familyMoves() {
+    local address=$1 newAddress=$2 host=$3 newHost=$4
+    round=$work/$address
+    mkdir -p "$round/server-home" "$round/other-home/.config/marovelle"
+    { cat /etc/hosts; echo "$newAddress family-pc"; } >"$round/other-hosts"
+
+    # The server's computer: start the server on its address, as `hostname -I` tells it, and upload with no
+    # settings.
+    (onComputer "$server" "$round/server-home" hostname -I) | grep -qw -- "$address" ||
+        fail "hostname -I does not tell the server's address $address"
+    startServer "$round" --listen "$address"
+    grep -q "Copy $round/server-home/.local/share/marovelle-server/authority.pem, once" "$round/said" ||
+        fail "The server did not say which file to copy"
     uploadScript >"$round/upload.replay"
-    ip netns exec "$game" timeout 60 "$bin/marovelle-replay" --data "$round/computer/first" \
-        --settings "$round/computer/settings.ini" "$round/upload.replay" >"$round/uploaded.txt"
+    playOnServersComputer --data "$round/server-home/game" "$round/upload.replay" >"$round/uploaded.txt"
     local account count
     account=$(sed -n 's/^accountx //p' "$round/uploaded.txt")
     count=$(grep -c . "$round/uploaded.txt")
-    [[ $count == 600 ]] || {
-        echo "The upload to $address printed $count values, not 600" >&2
-        exit 1
-    }
+    [[ $count == 600 ]] || fail "The upload from the server's computer printed $count values, not 600"
+    restoreScript "$account" "$round/uploaded.txt" >"$round/restored.replay"
+    restoreScript "$account" >"$round/failed.replay"
 
-    restoreScript "$account" "$round/uploaded.txt" >"$round/restore.replay"
-    ip netns exec "$game" timeout 60 "$bin/marovelle-replay" --data "$round/computer/second" \
-        --settings "$round/computer/settings.ini" "$round/restore.replay"
-    echo "The account $account came back from $address with all 600 values."
+    # The other computer: copy the authority once, set the server, restore.
+    cp "$round/server-home/.local/share/marovelle-server/authority.pem" \
+        "$round/other-home/.config/marovelle/marovelle-server.pem"
+    setServer "$host"
+    playOnOtherComputer --data "$round/other-home/first" "$round/restored.replay" ||
+        fail "The other computer could not restore from $host"
+    echo "The account $account came back from $host with all 600 values."
 
-    kill "$serverPid"
-    wait "$serverPid" 2>/dev/null || true
-    serverPid=
+    # The router hands the server's computer another address, and only the setting changes; started plainly,
+    # the server answers its own computer alone, and the other is told that it failed; under a name of its
+    # own, which the other computer knows it by.
+    restartAndRestore "on another address" "$newHost" restored --listen "$newAddress"
+    restartAndRestore "plainly" "$newHost" failed
+    restartAndRestore "under a name" family-pc restored --listen "$newAddress" --name family-pc
+    stopServer
+
+    ! grep -q "need the authority now" "$round/said-all" || fail "The server asked for a new copy"
 }
 
-moveAccount 192.0.2.1 192.0.2.1
-moveAccount 2001:db8::1 '[2001:db8::1]'
+familyMoves 192.0.2.1 192.0.2.7 192.0.2.1 192.0.2.7
+familyMoves 2001:db8::1 2001:db8::7 '[2001:db8::1]' '[2001:db8::7]'
