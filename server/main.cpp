@@ -158,8 +158,10 @@ void serve(const Options& options) {
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
     // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
+    // Even under names of the owner's choosing, a new certificate names loopback too, for the game beside
+    // the server; one that already names the chosen names, such as a public authority's, is kept as it is.
     std::vector<std::string> needed = options.names;
-    std::vector<std::string> courtesy;
+    std::vector<std::string> courtesy = {"localhost", "127.0.0.1", "::1"};
     if (needed.empty()) {
         needed = addressesToReach(options.address);
         needed.insert(needed.begin(), "localhost");

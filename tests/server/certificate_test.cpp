@@ -280,8 +280,9 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
     ASSERT_EQ(
         runServer({"--data", data + "/b", "--port", "0", "--name", "pc.example,10.1.2.3", "--name", "::2"}),
         0);
+    // Loopback too, for the game beside the server.
     EXPECT_THAT(namesInCertificate(folder / "b" / "certificate.pem"),
-                ElementsAreArray({"pc.example", "10.1.2.3", "::2"}));
+                ElementsAreArray({"localhost", "127.0.0.1", "::1", "pc.example", "10.1.2.3", "::2"}));
 
     for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
              {"--listen", "somewhere"}, {"--name", "a,IP:1.2.3.4"}, {"--name", ""}, {"--listen"}}) {
