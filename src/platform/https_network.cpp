@@ -156,6 +156,9 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
                              QFileInfo(file).absoluteFilePath().toStdString() +
                              ", which holds no certificate.");
         } else {
+            // Once an authority is added, the system's own are no longer looked up as they are needed, so a
+            // server with a public certificate would go untrusted: they are added too.
+            security.addCaCertificates(QSslConfiguration::systemCaCertificates());
             security.addCaCertificates(authorities);
         }
     }
