@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <future>
@@ -159,6 +160,24 @@ TEST_F(Served, EachClientHoldsOnlySoManyConnectionsAndTheRestWait) {
     ASSERT_TRUE(waiting.get());
     for (std::size_t connection = 1; connection < held.size(); ++connection) {
         close(held[connection]);
+    }
+}
+
+TEST_F(Served, ACrowdThatTakesEveryPlaceMakesRoomForAPlayerLongBeforeItsDeadline) {
+    start({.firstByte = 10s, .connections = 8});
+    std::vector<int> crowd;
+    for (int member = 0; member < 12; ++member) {
+        crowd.push_back(connectTo("127.0.0.1", port, "127.0.1." + std::to_string(1 + member % 4)));
+        const char greetingBegins = 22;
+        send(crowd.back(), &greetingBegins, 1, MSG_NOSIGNAL);
+    }
+    // Four of the crowd wait for a place, and the player behind them; the crowd's deadline is far off.
+    for (int login = 0; login < 3; ++login) {
+        EXPECT_TRUE(post(trusting.get(), "127.0.0.1", port, "/echo", "", "127.0.0.9", 6s)) << login;
+    }
+    EXPECT_GE(std::ranges::count_if(crowd, [](int socket) { return closedWithin(socket, 0ms); }), 5);
+    for (const int socket : crowd) {
+        close(socket);
     }
 }
 
