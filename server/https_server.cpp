@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -166,7 +167,8 @@ HttpsServer::HttpsServer(const std::filesystem::path& certificate, const std::fi
                 SSL_CTX_check_private_key(context) == 1,
             "cannot use " + certificate.string() + " with " + key.string());
     SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
-    require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0, "cannot make a pipe");
+    handBack_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0 && handBack_ >= 0, "cannot make a pipe");
 }
 
 HttpsServer::~HttpsServer() {
@@ -176,7 +178,7 @@ HttpsServer::~HttpsServer() {
     for (const int file : listeners_) {
         close(file);
     }
-    for (const int file : wake_) {
+    for (const int file : {wake_[0], wake_[1], handBack_}) {
         if (file >= 0) {
             close(file);
         }
@@ -224,6 +226,9 @@ struct HttpsServer::Connection {
     // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
     // then what has come stays in the system's buffer, unread.
     std::unique_ptr<TlsStream> stream;
+    bool busy = false;      // with a worker, which works out the answer to the greeting
+    bool deferred = false;  // greeted whole, and waiting for a session to be free
+    bool greeted = false;   // whether that answer has been worked out
     bool handshaken = false;
     std::size_t received = 0;  // bytes so far, the greeting's included
     bool begun = false;        // whether a byte of the request has come
@@ -241,6 +246,7 @@ public:
             watch(file, EPOLL_CTL_ADD, EPOLLIN);
         }
         watch(server_.wake_[0], EPOLL_CTL_ADD, EPOLLIN);
+        watch(server_.handBack_, EPOLL_CTL_ADD, EPOLLIN);
         rlimit files{};
         const std::size_t allowed = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
                                         ? static_cast<std::size_t>(files.rlim_cur)
@@ -273,6 +279,10 @@ public:
                 if (file == server_.wake_[0]) {
                     return;
                 }
+                if (file == server_.handBack_) {
+                    takeBack();
+                    continue;
+                }
                 if (std::ranges::find(server_.listeners_, file) != server_.listeners_.end()) {
                     take(file);
                 } else if (const auto found = held_.find(file); found != held_.end()) {
@@ -288,6 +298,23 @@ public:
 
 private:
     using Held = std::unordered_map<int, std::unique_ptr<Connection>>;
+
+    // Goes on with the connections whose greeting a worker has answered.
+    void takeBack() {
+        std::uint64_t signals = 0;
+        [[maybe_unused]] const auto got = read(server_.handBack_, &signals, sizeof signals);
+        std::deque<Connection*> back;
+        {
+            const std::scoped_lock lock(server_.mutex_);
+            back.swap(server_.handedBack_);
+        }
+        for (Connection* connection : back) {
+            connection->busy = false;
+            if (const auto found = held_.find(connection->socket); found != held_.end()) {
+                advance(found);
+            }
+        }
+    }
 
     void watch(int file, int how, std::uint32_t events) {
         epoll_event event{};
@@ -339,12 +366,18 @@ private:
                 return true;
             }
         }
+        return cutSlowest(now, false);
+    }
+
+    // Cuts the connection that has sent the fewest bytes for its age, of those with a session if
+    // `withSession`; false when none has been open long enough.
+    bool cutSlowest(Clock::time_point now, bool withSession) {
         const auto grace = server_.patience_.firstByte / 5;
         auto slowest = held_.end();
         double slowestRate = 0;
         for (auto each = held_.begin(); each != held_.end(); ++each) {
             const auto age = now - each->second->opened;
-            if (age < grace) {
+            if (age < grace || each->second->busy || (withSession && !each->second->stream)) {
                 continue;
             }
             const double rate =
@@ -374,11 +407,20 @@ private:
 
     void sweep(Clock::time_point now) {
         const auto& patience = server_.patience_;
+        std::vector<int> deferred;
         for (auto each = held_.begin(); each != held_.end();) {
             const Connection& connection = *each->second;
+            if (connection.deferred) {
+                deferred.push_back(connection.socket);
+            }
             const auto deadline =
                 connection.opened + (connection.begun ? patience.request : patience.firstByte);
-            each = now >= deadline ? drop(each) : std::next(each);
+            each = now >= deadline && !connection.busy ? drop(each) : std::next(each);
+        }
+        for (const int socket : deferred) {
+            if (const auto found = held_.find(socket); found != held_.end()) {
+                advance(found);
+            }
         }
         if (resting_) {
             resting_ = false;
@@ -389,6 +431,7 @@ private:
     }
 
     Held::iterator drop(Held::iterator connection) {
+        sessions_ -= connection->second->stream ? 1 : 0;
         const std::string client = connection->second->client;
         const auto next = held_.erase(connection);
         server_.ended(client);
@@ -398,11 +441,15 @@ private:
     enum class Outcome { waiting, complete, failed };
 
     void advance(Held::iterator found) {
+        if (found->second->busy) {
+            return;
+        }
         const Outcome outcome = advance(*found->second);
         if (outcome == Outcome::failed) {
             drop(found);
         } else if (outcome == Outcome::complete) {
             epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
+            --sessions_;
             {
                 const std::scoped_lock lock(server_.mutex_);
                 server_.complete_.push_back(std::move(found->second));
@@ -419,11 +466,25 @@ private:
             if (greeted != Outcome::complete) {
                 return greeted;
             }
+            connection.deferred = sessions_ >= server_.patience_.sessions && !cutSlowest(Clock::now(), true);
+            if (connection.deferred) {
+                return Outcome::waiting;
+            }
             connection.stream = std::make_unique<TlsStream>(connection.socket, server_.context_.get(), true,
                                                             server_.wake_[0]);
+            ++sessions_;
             if (connection.stream->session() == nullptr) {
                 return Outcome::failed;
             }
+        }
+        if (!connection.greeted) {
+            connection.busy = true;
+            {
+                const std::scoped_lock lock(server_.mutex_);
+                server_.greeted_.push_back(&connection);
+            }
+            server_.changed_.notify_all();
+            return Outcome::waiting;
         }
         using Progress = TlsStream::Progress;
         if (!connection.handshaken) {
@@ -504,6 +565,7 @@ private:
     int poll_;
     std::size_t limit_ = 0;
     bool resting_ = false;
+    std::size_t sessions_ = 0;  // of the connections held here
     Held held_;
 };
 
@@ -516,7 +578,9 @@ void HttpsServer::serve() {
         }
         serving_ = true;
     }
+    std::optional<Waiting> waiting;
     std::vector<std::jthread> answering;
+    // The workers hold connections that the watch owns, so they end first.
     const auto finish = [&] {
         stop();
         answering.clear();
@@ -527,19 +591,23 @@ void HttpsServer::serve() {
                 unanswered.push_back(connection->client);
             }
             complete_.clear();
+            greeted_.clear();
+            handedBack_.clear();
         }
         for (const std::string& client : unanswered) {
             ended(client);
         }
+        waiting.reset();
         const std::scoped_lock lock(mutex_);
         serving_ = false;
         changed_.notify_all();
     };
     try {
+        waiting.emplace(*this);
         for (int worker = 0; worker < workers; ++worker) {
             answering.emplace_back([this] { work(); });
         }
-        Waiting(*this).run();
+        waiting->run();
     } catch (...) {
         finish();
         throw;
@@ -571,9 +639,16 @@ void HttpsServer::work() {
         std::unique_ptr<Connection> connection;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !complete_.empty(); });
+            changed_.wait(lock, [&] { return stopping_ || !complete_.empty() || !greeted_.empty(); });
             if (stopping_) {
                 return;
+            }
+            if (complete_.empty()) {
+                Connection* greeted = greeted_.front();
+                greeted_.pop_front();
+                lock.unlock();
+                greet(*greeted);
+                continue;
             }
             connection = std::move(complete_.front());
             complete_.pop_front();
@@ -587,6 +662,19 @@ void HttpsServer::work() {
         connection.reset();
         ended(client);
     }
+}
+
+// Answers the greeting, which is where a handshake spends most of its time, and hands the connection back to
+// be watched. A greeting that cannot be answered is found out there, on the next step.
+void HttpsServer::greet(Connection& connection) {
+    connection.handshaken = connection.stream->handshakeNow() == TlsStream::Progress::done;
+    connection.greeted = true;
+    {
+        const std::scoped_lock lock(mutex_);
+        handedBack_.push_back(&connection);
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(handBack_, &one, sizeof one);
 }
 
 void HttpsServer::answer(Connection& connection) {

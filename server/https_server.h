@@ -1,8 +1,9 @@
 #pragma once
 // The HTTPS side of the server. It takes connections, reads one request from each within a deadline, and
 // hands each complete request to the handler of its path. One thread watches every connection until its
-// request has arrived, and a few workers answer the complete ones, so a slow client costs a little memory
-// and no thread; what a client has not yet sent whole stays in the system's buffers. How many connections
+// request has arrived, and a few workers do the costly part of each handshake and answer the complete
+// requests, so a slow client costs a little memory and no thread; what a client has not yet sent whole
+// stays in the system's buffers. How many connections
 // are held at once is bounded, overall and for each client; when every place is taken, the connection
 // that has sent least for its time makes room.
 
@@ -43,6 +44,7 @@ struct Patience {
     Duration request{20000};          // from the connection to the request's last byte
     Duration reply{20000};            // for writing the reply
     std::size_t connections = 16384;  // fewer where the system allows this process fewer open files
+    std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
     std::size_t largestBody = 128 << 10;
 };
@@ -70,6 +72,7 @@ private:
 
     void work();
     void answer(Connection& connection);
+    void greet(Connection& connection);
     void ended(const std::string& client);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
@@ -85,6 +88,11 @@ private:
     std::size_t open_ = 0;
     std::map<std::string, std::size_t> openFor_;
     std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
+    // Greetings that wait for a worker to work out the answer, which costs milliseconds, and those that
+    // are worked out and go back to be watched.
+    std::deque<Connection*> greeted_;
+    std::deque<Connection*> handedBack_;
+    int handBack_ = -1;  // readable when handedBack_ has something
 };
 
 }  // namespace marovelle

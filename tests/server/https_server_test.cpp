@@ -163,21 +163,43 @@ TEST_F(Served, EachClientHoldsOnlySoManyConnectionsAndTheRestWait) {
     }
 }
 
-TEST_F(Served, ACrowdThatTakesEveryPlaceMakesRoomForAPlayerLongBeforeItsDeadline) {
-    start({.firstByte = 10s, .connections = 8});
-    std::vector<int> crowd;
-    for (int member = 0; member < 12; ++member) {
-        crowd.push_back(connectTo("127.0.0.1", port, "127.0.1." + std::to_string(1 + member % 4)));
-        const char greetingBegins = 22;
-        send(crowd.back(), &greetingBegins, 1, MSG_NOSIGNAL);
-    }
-    // Four of the crowd wait for a place, and the player behind them; the crowd's deadline is far off.
-    for (int login = 0; login < 3; ++login) {
-        EXPECT_TRUE(post(trusting.get(), "127.0.0.1", port, "/echo", "", "127.0.0.9", 6s)) << login;
-    }
-    EXPECT_GE(std::ranges::count_if(crowd, [](int socket) { return closedWithin(socket, 0ms); }), 5);
-    for (const int socket : crowd) {
-        close(socket);
+// A crowd from four addresses that takes every place, either with the first byte of a greeting or with
+// sessions that have begun a request; the player behind it is let in long before the crowd's deadlines.
+TEST_F(Served, ACrowdThatTakesEveryPlaceMakesRoomForAPlayer) {
+    for (const bool inSession : {false, true}) {
+        start({.firstByte = 10s, .connections = inSession ? 64U : 8U, .sessions = 8});
+        std::vector<std::unique_ptr<TlsStream>> crowd;
+        std::vector<int> sockets;
+        for (int member = 0; member < 12; ++member) {
+            const int socket = connectTo("127.0.0.1", port, "127.0.1." + std::to_string(1 + member % 4));
+            sockets.push_back(socket);
+            crowd.push_back(std::make_unique<TlsStream>(socket, trusting.get(), false));
+            if (inSession) {
+                crowd.back()->until(std::chrono::steady_clock::now() + 300ms);
+                crowd.back()->handshake() && crowd.back()->write("POST /echo HTTP/1.1\r\n");
+            } else {
+                const char greetingBegins = 22;
+                send(socket, &greetingBegins, 1, MSG_NOSIGNAL);
+            }
+        }
+        for (int login = 0; login < 3; ++login) {
+            EXPECT_TRUE(post(trusting.get(), "127.0.0.1", port, "/echo", "", "127.0.0.9", 6s))
+                << inSession << login;
+        }
+        const auto cut = std::ranges::count_if(sockets, [](int socket) {
+            std::array<char, 4096> bytes{};
+            ssize_t got = 0;
+            while ((got = recv(socket, bytes.data(), bytes.size(), 0)) > 0) {
+            }
+            return got == 0 || errno != EAGAIN;
+        });
+        // Each of the four waiting members and the first player took the place of one of the crowd; a
+        // session that a player gives up may go to a waiting member instead.
+        EXPECT_GE(cut, inSession ? 1 : 5) << inSession;
+        crowd.clear();
+        server->stop();
+        serving.join();
+        server.reset();
     }
 }
 
