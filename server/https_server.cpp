@@ -455,7 +455,7 @@ private:
                 server_.complete_.push_back(std::move(found->second));
             }
             held_.erase(found);
-            server_.changed_.notify_all();
+            server_.work_.notify_one();
         }
     }
 
@@ -483,7 +483,7 @@ private:
                 const std::scoped_lock lock(server_.mutex_);
                 server_.greeted_.push_back(&connection);
             }
-            server_.changed_.notify_all();
+            server_.work_.notify_one();
             return Outcome::waiting;
         }
         using Progress = TlsStream::Progress;
@@ -623,6 +623,7 @@ void HttpsServer::stop() {
         [[maybe_unused]] const auto written = write(wake_[1], &byte, 1);
     }
     changed_.notify_all();
+    work_.notify_all();
 }
 
 void HttpsServer::ended(const std::string& client) {
@@ -639,7 +640,7 @@ void HttpsServer::work() {
         std::unique_ptr<Connection> connection;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !complete_.empty() || !greeted_.empty(); });
+            work_.wait(lock, [&] { return stopping_ || !complete_.empty() || !greeted_.empty(); });
             if (stopping_) {
                 return;
             }

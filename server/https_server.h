@@ -82,7 +82,8 @@ private:
     int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable changed_;  // for the end, when nothing is held
+    std::condition_variable work_;     // for the workers
     bool stopping_ = false;
     bool serving_ = false;
     std::size_t open_ = 0;
