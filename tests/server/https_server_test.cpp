@@ -34,6 +34,8 @@ const std::filesystem::path certificate = folder / "certificate.pem";
 
 struct Served : testing::Test {
     static void SetUpTestSuite() {
+        // A client here may write to a connection that the server has cut, as the server and the bench may.
+        signal(SIGPIPE, SIG_IGN);
         std::filesystem::create_directories(folder);
         ensureCertificate(certificate, folder / "key.pem", {"127.0.0.1", "::1"});
     }
