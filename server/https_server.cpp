@@ -243,10 +243,11 @@ public:
     explicit Waiting(HttpsServer& server) : server_(server), poll_(epoll_create1(EPOLL_CLOEXEC)) {
         require(poll_ >= 0, "cannot watch connections");
         for (const int file : server_.listeners_) {
-            watch(file, EPOLL_CTL_ADD, EPOLLIN);
+            require(watch(file, EPOLL_CTL_ADD, EPOLLIN), "cannot watch connections");
         }
-        watch(server_.wake_[0], EPOLL_CTL_ADD, EPOLLIN);
-        watch(server_.handBack_, EPOLL_CTL_ADD, EPOLLIN);
+        require(watch(server_.wake_[0], EPOLL_CTL_ADD, EPOLLIN) &&
+                    watch(server_.handBack_, EPOLL_CTL_ADD, EPOLLIN),
+                "cannot watch connections");
         rlimit files{};
         const std::size_t allowed = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
                                         ? static_cast<std::size_t>(files.rlim_cur)
@@ -316,11 +317,11 @@ private:
         }
     }
 
-    void watch(int file, int how, std::uint32_t events) {
+    bool watch(int file, int how, std::uint32_t events) {
         epoll_event event{};
         event.events = events;
         event.data.fd = file;
-        require(epoll_ctl(poll_, how, file, &event) == 0 || how != EPOLL_CTL_ADD, "cannot watch connections");
+        return epoll_ctl(poll_, how, file, &event) == 0;
     }
 
     // Takes waiting connections from the listener, as far as there is room.
@@ -351,8 +352,11 @@ private:
                 ++server_.openFor_[client];
                 ++server_.open_;
             }
-            held_[socket] = std::make_unique<Connection>(socket, std::move(client), now);
-            watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
+            const auto added =
+                held_.emplace(socket, std::make_unique<Connection>(socket, std::move(client), now)).first;
+            if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
+                drop(added);
+            }
         }
     }
 
