@@ -224,6 +224,12 @@ void holdSlowly(const Server& server, const std::string& from, bool trickle, con
     }
 }
 
+// The `address`th of a crowd's addresses, in 127.`network`.0.0/16.
+std::string crowdAddress(int network, int address) {
+    return "127." + std::to_string(network) + "." + std::to_string(address / 250) + "." +
+           std::to_string(1 + address % 250);
+}
+
 // The first record of a client's greeting, as a real client sends it.
 std::string clientGreeting(ssl_ctx_st* context) {
     const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context), SSL_free);
@@ -244,9 +250,7 @@ public:
     Crowd(const Server& server, int connections, int addresses)
         : server_(server), greeting_(clientGreeting(server.context())), members_(connections) {
         for (int member = 0; member < connections; ++member) {
-            const int address = member % addresses;
-            members_[member].from =
-                "127.250." + std::to_string(address / 250) + "." + std::to_string(1 + address % 250);
+            members_[member].from = crowdAddress(250, member % addresses);
         }
         thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
     }
@@ -362,10 +366,9 @@ std::pair<double, int> serverHolds(pid_t process) {
     return {megabytes, sockets};
 }
 
-// A player logs in now and then from an address of its own while the crowd holds on.
-void crowdFigures(const Server& server, int connections, int addresses) {
-    const std::string name = "crowd" + std::to_string(connections) + "x" + std::to_string(addresses);
-    const Crowd crowd(server, connections, addresses);
+// A player logs in now and then from an address of its own while a crowd holds on; the figures are named
+// after the crowd.
+void loginsAmidCrowd(const Server& server, const std::string& name) {
     std::this_thread::sleep_for(crowdGathering);
     int answered = 0;
     int answeredSoon = 0;
@@ -391,8 +394,37 @@ void crowdFigures(const Server& server, int connections, int addresses) {
     print(name + "_login_worst_ms", worst);
     print(name + "_server_peak_mb", peak);
     print(name + "_connections_held", held[held.size() / 2]);
-    print(name + "_cuts_per_s",
-          crowd.cuts() / std::chrono::duration<double>(crowdGathering + crowdLogins * crowdLoginGap).count());
+}
+
+std::string crowdName(const std::string& kind, int connections, int addresses) {
+    return kind + std::to_string(connections) + "x" + std::to_string(addresses);
+}
+
+// A crowd that trickles its greetings.
+void crowdFigures(const Server& server, int connections, int addresses) {
+    const std::string name = crowdName("crowd", connections, addresses);
+    const auto start = Clock::now();
+    const Crowd crowd(server, connections, addresses);
+    loginsAmidCrowd(server, name);
+    print(name + "_cuts_per_s", crowd.cuts() / std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// A crowd that has shaken hands and trickles its requests, each member on a thread of its own.
+void trickleFigures(const Server& server, int connections, int addresses) {
+    std::atomic<bool> stop = false;
+    std::vector<std::jthread> holders;
+    for (int holder = 0; holder < connections; ++holder) {
+        const std::string from = crowdAddress(252, holder % addresses);
+        holders.emplace_back([&, from] { holdSlowly(server, from, true, stop); });
+    }
+    loginsAmidCrowd(server, crowdName("trickle", connections, addresses));
+    stop = true;
+}
+
+void allCrowds(const Server& server) {
+    trickleFigures(server, 671, 61);
+    crowdFigures(server, 2000, 200);
+    crowdFigures(server, 10000, 1000);
 }
 
 void run(const std::string& program, bool onlyCrowd) {
@@ -406,8 +438,7 @@ void run(const std::string& program, bool onlyCrowd) {
         throw std::runtime_error("the server does not answer");
     }
     if (onlyCrowd) {
-        crowdFigures(server, 2000, 200);
-        crowdFigures(server, 10000, 1000);
+        allCrowds(server);
         return;
     }
     const std::string lookup = std::string("systemCall=checkLogin&accountx=") + characterCode;
@@ -473,8 +504,7 @@ void run(const std::string& program, bool onlyCrowd) {
         std::ranges::sort(times);
         print(std::string(name) + "_median_ms", times[times.size() / 2]);
     }
-    crowdFigures(server, 2000, 200);
-    crowdFigures(server, 10000, 1000);
+    allCrowds(server);
 }
 
 }  // namespace
