@@ -227,8 +227,8 @@ struct HttpsServer::Connection {
     // then what has come stays in the system's buffer, unread.
     std::unique_ptr<TlsStream> stream;
     bool busy = false;      // with a worker, which works out the answer to the greeting
-    bool deferred = false;  // greeted whole, and waiting for a session to be free
     bool greeted = false;   // whether that answer has been worked out
+    bool deferred = false;  // greeted whole, and waiting for a session to be free
     bool handshaken = false;
     std::size_t received = 0;  // bytes so far, the greeting's included
     bool begun = false;        // whether a byte of the request has come
