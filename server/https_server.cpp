@@ -6,25 +6,38 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
-#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace marovelle {
 namespace {
 
 using Clock = TlsStream::Clock;
 
-constexpr int backlog = 128;
+constexpr int backlog = 1024;
 constexpr std::size_t largestHead = 16 << 10;
-constexpr auto pauseWhenOutOfRoom = std::chrono::milliseconds(100);
+constexpr int workers = 16;
+// How often deadlines are looked at, and how long taking connections rests when the system has no room.
+constexpr auto sweepEvery = std::chrono::milliseconds(100);
+// The most taken from one listener in a turn, so that the connections already held are not kept waiting.
+constexpr int acceptsInATurn = 64;
+// Files that the server keeps for itself: its archive, its listeners, the workers' needs.
+constexpr std::size_t filesKept = 64;
+constexpr unsigned char tlsHandshakeRecord = 22;
+constexpr std::size_t tlsRecordHead = 5;
 
 std::string lowered(std::string text) {
     for (char& letter : text) {
@@ -154,17 +167,18 @@ HttpsServer::HttpsServer(const std::filesystem::path& certificate, const std::fi
                 SSL_CTX_check_private_key(context) == 1,
             "cannot use " + certificate.string() + " with " + key.string());
     SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
-    require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0, "cannot make a pipe");
+    handBack_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0 && handBack_ >= 0, "cannot make a pipe");
 }
 
 HttpsServer::~HttpsServer() {
     stop();
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return open_ == 0; });
+    changed_.wait(lock, [&] { return open_ == 0 && !serving_; });
     for (const int file : listeners_) {
         close(file);
     }
-    for (const int file : wake_) {
+    for (const int file : {wake_[0], wake_[1], handBack_}) {
         if (file >= 0) {
             close(file);
         }
@@ -194,68 +208,415 @@ int HttpsServer::listen(const std::string& address, int port) {
     return ntohs(place.ss_family == AF_INET ? four.sin_port : six.sin6_port);
 }
 
-void HttpsServer::serve() {
-    require(!listeners_.empty(), "serving before listening");
-    std::vector<pollfd> waits;
-    for (const int listener : listeners_) {
-        waits.push_back({listener, POLLIN, 0});
+// One client's connection, from when it is taken until its reply has been written.
+struct HttpsServer::Connection {
+    Connection(int socket, std::string client, Clock::time_point opened)
+        : socket(socket), client(std::move(client)), opened(opened) {}
+    ~Connection() {
+        if (!stream) {
+            close(socket);
+        }
     }
-    waits.push_back({wake_[0], POLLIN, 0});
-    std::size_t next = 0;  // the listener to try first, in turn, so that none is starved
-    for (;;) {
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int socket;
+    std::string client;
+    Clock::time_point opened;
+    // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
+    // then what has come stays in the system's buffer, unread.
+    std::unique_ptr<TlsStream> stream;
+    bool busy = false;      // with a worker, which works out the answer to the greeting
+    bool greeted = false;   // whether that answer has been worked out
+    bool deferred = false;  // greeted whole, and waiting for a session to be free
+    bool handshaken = false;
+    std::size_t received = 0;  // bytes so far, the greeting's included
+    bool begun = false;        // whether a byte of the request has come
+    std::string text;          // the request's head until it is whole, then its body
+    std::optional<Head> head;
+    int refusal = 0;
+};
+
+// The one thread's watch over every connection whose request has not yet arrived whole.
+class HttpsServer::Waiting {
+public:
+    explicit Waiting(HttpsServer& server) : server_(server), poll_(epoll_create1(EPOLL_CLOEXEC)) {
+        require(poll_ >= 0, "cannot watch connections");
+        for (const int file : server_.listeners_) {
+            require(watch(file, EPOLL_CTL_ADD, EPOLLIN), "cannot watch connections");
+        }
+        require(watch(server_.wake_[0], EPOLL_CTL_ADD, EPOLLIN) &&
+                    watch(server_.handBack_, EPOLL_CTL_ADD, EPOLLIN),
+                "cannot watch connections");
+        rlimit files{};
+        const std::size_t allowed = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                                        ? static_cast<std::size_t>(files.rlim_cur)
+                                        : server_.patience_.connections;
+        limit_ = std::min(server_.patience_.connections,
+                          allowed > 2 * filesKept ? allowed - filesKept : allowed / 2);
+    }
+
+    ~Waiting() {
+        for (auto& [socket, connection] : held_) {
+            const std::string client = connection->client;
+            connection.reset();
+            server_.ended(client);
+        }
+        close(poll_);
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    // Until the server is stopped.
+    void run() {
+        std::array<epoll_event, 256> events{};
+        auto nextSweep = Clock::now() + sweepEvery;
+        for (;;) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextSweep - Clock::now());
+            const int count = epoll_wait(poll_, events.data(), events.size(),
+                                         static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+            for (int at = 0; at < count; ++at) {
+                const int file = events[at].data.fd;
+                if (file == server_.wake_[0]) {
+                    return;
+                }
+                if (file == server_.handBack_) {
+                    takeBack();
+                    continue;
+                }
+                if (std::ranges::find(server_.listeners_, file) != server_.listeners_.end()) {
+                    take(file);
+                } else if (const auto found = held_.find(file); found != held_.end()) {
+                    advance(found);
+                }
+            }
+            if (const auto now = Clock::now(); now >= nextSweep) {
+                sweep(now);
+                nextSweep = now + sweepEvery;
+            }
+        }
+    }
+
+private:
+    using Held = std::unordered_map<int, std::unique_ptr<Connection>>;
+
+    // Goes on with the connections whose greeting a worker has answered.
+    void takeBack() {
+        std::uint64_t signals = 0;
+        [[maybe_unused]] const auto got = read(server_.handBack_, &signals, sizeof signals);
+        std::deque<Connection*> back;
         {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || open_ < patience_.connections; });
-            if (stopping_) {
+            const std::scoped_lock lock(server_.mutex_);
+            back.swap(server_.handedBack_);
+        }
+        for (Connection* connection : back) {
+            connection->busy = false;
+            if (const auto found = held_.find(connection->socket); found != held_.end()) {
+                advance(found);
+            }
+        }
+    }
+
+    bool watch(int file, int how, std::uint32_t events) {
+        epoll_event event{};
+        event.events = events;
+        event.data.fd = file;
+        return epoll_ctl(poll_, how, file, &event) == 0;
+    }
+
+    // Takes waiting connections from the listener, as far as there is room.
+    void take(int listener) {
+        for (int taken = 0; taken < acceptsInATurn; ++taken) {
+            const auto now = Clock::now();
+            if (!roomFor(now)) {
+                rest();
                 return;
             }
-        }
-        if (poll(waits.data(), waits.size(), -1) <= 0 || waits.back().revents != 0) {
-            continue;
-        }
-        int listener = -1;
-        for (std::size_t tried = 0; tried < listeners_.size() && listener < 0; ++tried) {
-            const std::size_t at = (next + tried) % listeners_.size();
-            if (waits[at].revents != 0) {
-                listener = listeners_[at];
-                next = at + 1;
-            }
-        }
-        sockaddr_storage peer{};
-        socklen_t size = sizeof peer;
-        const int socket =
-            accept4(listener, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (socket < 0) {
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                std::this_thread::sleep_for(pauseWhenOutOfRoom);
-            }
-            continue;
-        }
-        const std::string client = clientOf(peer);
-        {
-            const std::scoped_lock lock(mutex_);
-            if (stopping_ || openFor_[client] >= patience_.perClient) {
-                close(socket);
-                continue;
-            }
-            ++openFor_[client];
-            ++open_;
-        }
-        try {
-            std::thread([this, socket, client] {
-                try {
-                    answer(socket, client);
-                } catch (const std::exception&) {
-                    // Out of memory, most likely: this client goes without an answer, and the others go on.
+            sockaddr_storage peer{};
+            socklen_t size = sizeof peer;
+            const int socket =
+                accept4(listener, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (socket < 0) {
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                    rest();
                 }
-                ended(client);
-            }).detach();
-        } catch (const std::system_error&) {
-            close(socket);
-            ended(client);
-            std::this_thread::sleep_for(pauseWhenOutOfRoom);
+                return;
+            }
+            std::string client = clientOf(peer);
+            {
+                const std::scoped_lock lock(server_.mutex_);
+                if (server_.openFor_[client] >= server_.patience_.perClient) {
+                    close(socket);
+                    continue;
+                }
+                ++server_.openFor_[client];
+                ++server_.open_;
+            }
+            const auto added =
+                held_.emplace(socket, std::make_unique<Connection>(socket, std::move(client), now)).first;
+            if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
+                drop(added);
+            }
         }
     }
+
+    // Whether another connection may be held, once the one that has sent least for longest has been cut
+    // if need be. Only a connection that has had time to send its greeting is cut, so that a new player
+    // is never cut for another.
+    bool roomFor(Clock::time_point now) {
+        {
+            const std::scoped_lock lock(server_.mutex_);
+            if (server_.open_ < limit_) {
+                return true;
+            }
+        }
+        return cutSlowest(now, false);
+    }
+
+    // Cuts the connection that has sent the fewest bytes for its age, of those with a session if
+    // `withSession`; false when none has been open long enough.
+    bool cutSlowest(Clock::time_point now, bool withSession) {
+        const auto grace = server_.patience_.firstByte / 5;
+        auto slowest = held_.end();
+        double slowestRate = 0;
+        for (auto each = held_.begin(); each != held_.end(); ++each) {
+            const auto age = now - each->second->opened;
+            if (age < grace || each->second->busy || (withSession && !each->second->stream)) {
+                continue;
+            }
+            const double rate =
+                static_cast<double>(each->second->received) / std::chrono::duration<double>(age).count();
+            if (slowest == held_.end() || rate < slowestRate ||
+                (rate == slowestRate && each->second->opened < slowest->second->opened)) {
+                slowest = each;
+                slowestRate = rate;
+            }
+        }
+        if (slowest == held_.end()) {
+            return false;
+        }
+        drop(slowest);
+        return true;
+    }
+
+    // Stops taking connections until the next sweep.
+    void rest() {
+        if (!resting_) {
+            resting_ = true;
+            for (const int file : server_.listeners_) {
+                watch(file, EPOLL_CTL_MOD, 0);
+            }
+        }
+    }
+
+    void sweep(Clock::time_point now) {
+        const auto& patience = server_.patience_;
+        std::vector<int> deferred;
+        for (auto each = held_.begin(); each != held_.end();) {
+            const Connection& connection = *each->second;
+            if (connection.deferred) {
+                deferred.push_back(connection.socket);
+            }
+            const auto deadline =
+                connection.opened + (connection.begun ? patience.request : patience.firstByte);
+            each = now >= deadline && !connection.busy ? drop(each) : std::next(each);
+        }
+        for (const int socket : deferred) {
+            if (const auto found = held_.find(socket); found != held_.end()) {
+                advance(found);
+            }
+        }
+        if (resting_) {
+            resting_ = false;
+            for (const int file : server_.listeners_) {
+                watch(file, EPOLL_CTL_MOD, EPOLLIN);
+            }
+        }
+    }
+
+    Held::iterator drop(Held::iterator connection) {
+        sessions_ -= connection->second->stream ? 1 : 0;
+        const std::string client = connection->second->client;
+        const auto next = held_.erase(connection);
+        server_.ended(client);
+        return next;
+    }
+
+    enum class Outcome { waiting, complete, failed };
+
+    void advance(Held::iterator found) {
+        if (found->second->busy) {
+            return;
+        }
+        const Outcome outcome = advance(*found->second);
+        if (outcome == Outcome::failed) {
+            drop(found);
+        } else if (outcome == Outcome::complete) {
+            epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
+            --sessions_;
+            {
+                const std::scoped_lock lock(server_.mutex_);
+                server_.complete_.push_back(std::move(found->second));
+            }
+            held_.erase(found);
+            server_.work_.notify_one();
+        }
+    }
+
+    // Reads what has come, as far as it goes without waiting.
+    Outcome advance(Connection& connection) {
+        if (!connection.stream) {
+            const auto greeted = greeting(connection);
+            if (greeted != Outcome::complete) {
+                return greeted;
+            }
+            connection.deferred = sessions_ >= server_.patience_.sessions && !cutSlowest(Clock::now(), true);
+            if (connection.deferred) {
+                return Outcome::waiting;
+            }
+            connection.stream = std::make_unique<TlsStream>(connection.socket, server_.context_.get(), true,
+                                                            server_.wake_[0]);
+            ++sessions_;
+            if (connection.stream->session() == nullptr) {
+                return Outcome::failed;
+            }
+        }
+        if (!connection.greeted) {
+            connection.busy = true;
+            {
+                const std::scoped_lock lock(server_.mutex_);
+                server_.greeted_.push_back(&connection);
+            }
+            server_.work_.notify_one();
+            return Outcome::waiting;
+        }
+        using Progress = TlsStream::Progress;
+        if (!connection.handshaken) {
+            const Progress progress = connection.stream->handshakeNow();
+            if (progress != Progress::done) {
+                return progress == Progress::waiting ? Outcome::waiting : Outcome::failed;
+            }
+            connection.handshaken = true;
+        }
+        for (;;) {
+            const std::size_t before = connection.text.size();
+            const Progress progress = connection.stream->readNow(connection.text);
+            if (progress != Progress::done) {
+                return progress == Progress::waiting ? Outcome::waiting : Outcome::failed;
+            }
+            connection.received += connection.text.size() - before;
+            connection.begun = true;
+            if (const Outcome judged = judge(connection); judged != Outcome::waiting) {
+                return judged;
+            }
+        }
+    }
+
+    // Whether the first record of the client's greeting has arrived whole, looked at in place.
+    static Outcome greeting(Connection& connection) {
+        int available = 0;
+        std::array<unsigned char, tlsRecordHead> head{};
+        const auto peeked = recv(connection.socket, head.data(), head.size(), MSG_PEEK);
+        if (peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ||
+            ioctl(connection.socket, FIONREAD, &available) != 0) {
+            return Outcome::failed;
+        }
+        connection.received = static_cast<std::size_t>(std::max(available, 0));
+        if (peeked < static_cast<int>(head.size())) {
+            return Outcome::waiting;
+        }
+        // Anything but a greeting goes on at once, to be refused by the session.
+        const std::size_t whole = tlsRecordHead + (std::size_t{head[3]} << 8 | head[4]);
+        return head[0] == tlsHandshakeRecord && connection.received < whole ? Outcome::waiting
+                                                                            : Outcome::complete;
+    }
+
+    // Whether the request is whole, or can be refused by its head.
+    Outcome judge(Connection& connection) const {
+        std::string& text = connection.text;
+        if (!connection.head) {
+            const std::size_t headEnd = text.find("\r\n\r\n");
+            if (headEnd == std::string::npos || headEnd > largestHead) {
+                connection.refusal = text.size() > largestHead ? 431 : 0;
+                return connection.refusal != 0 ? Outcome::complete : Outcome::waiting;
+            }
+            const Head head = headOf(std::string_view(text).substr(0, headEnd + 2));
+            const auto& routes = server_.routes_;
+            connection.refusal = !head.sound                                            ? 400
+                                 : head.method != "POST" || !routes.contains(head.path) ? 404
+                                 : head.chunked || !head.length                         ? 411
+                                 : *head.length > server_.patience_.largestBody         ? 413
+                                                                                        : 0;
+            if (connection.refusal != 0) {
+                return Outcome::complete;
+            }
+            // A few bytes, which the socket's buffer takes at once.
+            connection.stream->until(Clock::now() + server_.patience_.reply);
+            if (head.expectsContinue && !connection.stream->write("HTTP/1.1 100 Continue\r\n\r\n")) {
+                return Outcome::failed;
+            }
+            text.erase(0, headEnd + 4);
+            connection.head = head;
+        }
+        if (text.size() < *connection.head->length) {
+            return Outcome::waiting;
+        }
+        text.resize(*connection.head->length);
+        return Outcome::complete;
+    }
+
+    HttpsServer& server_;
+    int poll_;
+    std::size_t limit_ = 0;
+    bool resting_ = false;
+    std::size_t sessions_ = 0;  // of the connections held here
+    Held held_;
+};
+
+void HttpsServer::serve() {
+    require(!listeners_.empty(), "serving before listening");
+    {
+        const std::scoped_lock lock(mutex_);
+        if (stopping_ || serving_) {
+            return;
+        }
+        serving_ = true;
+    }
+    std::optional<Waiting> waiting;
+    std::vector<std::jthread> answering;
+    // The workers hold connections that the watch owns, so they end first.
+    const auto finish = [&] {
+        stop();
+        answering.clear();
+        std::vector<std::string> unanswered;
+        {
+            const std::scoped_lock lock(mutex_);
+            for (const auto& connection : complete_) {
+                unanswered.push_back(connection->client);
+            }
+            complete_.clear();
+            greeted_.clear();
+            handedBack_.clear();
+        }
+        for (const std::string& client : unanswered) {
+            ended(client);
+        }
+        waiting.reset();
+        const std::scoped_lock lock(mutex_);
+        serving_ = false;
+        changed_.notify_all();
+    };
+    try {
+        waiting.emplace(*this);
+        for (int worker = 0; worker < workers; ++worker) {
+            answering.emplace_back([this] { work(); });
+        }
+        waiting->run();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 void HttpsServer::stop() {
@@ -266,6 +627,7 @@ void HttpsServer::stop() {
         [[maybe_unused]] const auto written = write(wake_[1], &byte, 1);
     }
     changed_.notify_all();
+    work_.notify_all();
 }
 
 void HttpsServer::ended(const std::string& client) {
@@ -277,49 +639,57 @@ void HttpsServer::ended(const std::string& client) {
     changed_.notify_all();
 }
 
-void HttpsServer::answer(int socket, const std::string& client) {
-    const auto start = Clock::now();
-    TlsStream connection(socket, context_.get(), true, wake_[0]);
-    connection.until(start + patience_.firstByte);
-    std::string text;
-    if (!connection.handshake() || !connection.read(text)) {
-        return;
-    }
-    connection.until(start + patience_.request);
-    std::size_t headEnd = 0;
-    while ((headEnd = text.find("\r\n\r\n")) == std::string::npos && text.size() <= largestHead) {
-        if (!connection.read(text)) {
-            return;
-        }
-    }
-    if (headEnd == std::string::npos || headEnd > largestHead) {
-        connection.until(Clock::now() + patience_.reply);
-        connection.write(replyText({431}));
-        return;
-    }
-    const Head head = headOf(std::string_view(text).substr(0, headEnd + 2));
-    const auto route = routes_.find(head.path);
-    const int refusal = !head.sound                                       ? 400
-                        : head.method != "POST" || route == routes_.end() ? 404
-                        : head.chunked || !head.length                    ? 411
-                        : *head.length > patience_.largestBody            ? 413
-                                                                          : 0;
-    if (refusal == 0) {
-        if (head.expectsContinue && !connection.write("HTTP/1.1 100 Continue\r\n\r\n")) {
-            return;
-        }
-        text.erase(0, headEnd + 4);
-        while (text.size() < *head.length) {
-            if (!connection.read(text)) {
+void HttpsServer::work() {
+    for (;;) {
+        std::unique_ptr<Connection> connection;
+        {
+            std::unique_lock lock(mutex_);
+            work_.wait(lock, [&] { return stopping_ || !complete_.empty() || !greeted_.empty(); });
+            if (stopping_) {
                 return;
             }
+            if (complete_.empty()) {
+                Connection* greeted = greeted_.front();
+                greeted_.pop_front();
+                lock.unlock();
+                greet(*greeted);
+                continue;
+            }
+            connection = std::move(complete_.front());
+            complete_.pop_front();
         }
-        text.resize(*head.length);
+        try {
+            answer(*connection);
+        } catch (const std::exception&) {
+            // Out of memory, most likely: this client goes without an answer, and the others go on.
+        }
+        const std::string client = connection->client;
+        connection.reset();
+        ended(client);
     }
-    const Reply reply =
-        refusal != 0 ? Reply{refusal} : route->second({head.path, head.contentType, text, client});
-    connection.until(Clock::now() + patience_.reply);
-    connection.write(replyText(reply));
+}
+
+// Answers the greeting, which is where a handshake spends most of its time, and hands the connection back to
+// be watched. A greeting that cannot be answered is found out there, on the next step.
+void HttpsServer::greet(Connection& connection) {
+    connection.handshaken = connection.stream->handshakeNow() == TlsStream::Progress::done;
+    connection.greeted = true;
+    {
+        const std::scoped_lock lock(mutex_);
+        handedBack_.push_back(&connection);
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(handBack_, &one, sizeof one);
+}
+
+void HttpsServer::answer(Connection& connection) {
+    Reply reply{connection.refusal};
+    if (connection.refusal == 0) {
+        const Head& head = *connection.head;
+        reply = routes_.at(head.path)({head.path, head.contentType, connection.text, connection.client});
+    }
+    connection.stream->until(Clock::now() + patience_.reply);
+    connection.stream->write(replyText(reply));
 }
 
 }  // namespace marovelle

@@ -1,11 +1,15 @@
 #pragma once
 // The HTTPS side of the server. It takes connections, reads one request from each within a deadline, and
-// hands each complete request to the handler of its path. Every connection has a thread of its own, so a
-// slow client holds up nobody but itself; how many connections are held at once is bounded, overall and
-// for each client, and the rest wait in the system's short queue or are closed.
+// hands each complete request to the handler of its path. One thread watches every connection until its
+// request has arrived, and a few workers do the costly part of each handshake and answer the complete
+// requests, so a slow client costs a little memory and no thread; what a client has not yet sent whole
+// stays in the system's buffers. How many connections
+// are held at once is bounded, overall and for each client; when every place is taken, the connection
+// that has sent least for its time makes room.
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,10 +38,13 @@ using Handler = std::function<Reply(const Request&)>;
 
 struct Patience {
     using Duration = std::chrono::milliseconds;
-    Duration firstByte{5000};  // from the connection to the request's first byte, the handshake included
-    Duration request{20000};   // from the connection to the request's last byte
-    Duration reply{20000};     // for writing the reply
-    std::size_t connections = 512;
+    // From the connection to the request's first byte, the handshake included. A connection that has had a
+    // fifth of this may be cut to make room for a new one.
+    Duration firstByte{5000};
+    Duration request{20000};          // from the connection to the request's last byte
+    Duration reply{20000};            // for writing the reply
+    std::size_t connections = 16384;  // fewer where the system allows this process fewer open files
+    std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
     std::size_t largestBody = 128 << 10;
 };
@@ -60,7 +67,12 @@ public:
     void stop();
 
 private:
-    void answer(int socket, const std::string& client);
+    struct Connection;
+    class Waiting;
+
+    void work();
+    void answer(Connection& connection);
+    void greet(Connection& connection);
     void ended(const std::string& client);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
@@ -70,10 +82,18 @@ private:
     int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable changed_;  // for the end, when nothing is held
+    std::condition_variable work_;     // for the workers
     bool stopping_ = false;
+    bool serving_ = false;
     std::size_t open_ = 0;
     std::map<std::string, std::size_t> openFor_;
+    std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
+    // Greetings that wait for a worker to work out the answer, which costs milliseconds, and those that
+    // are worked out and go back to be watched.
+    std::deque<Connection*> greeted_;
+    std::deque<Connection*> handedBack_;
+    int handBack_ = -1;  // readable when handedBack_ has something
 };
 
 }  // namespace marovelle

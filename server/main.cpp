@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -154,6 +155,11 @@ std::string listenOn(HttpsServer& server, const std::string& address, int port) 
 void serve(const Options& options) {
     umask(S_IRWXG | S_IRWXO);
     signal(SIGPIPE, SIG_IGN);
+    // Every connection held is an open file, so take as many as the system lets this process have.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";

@@ -73,6 +73,14 @@ bool TlsStream::handshake() {
     return handshaken_;
 }
 
+TlsStream::Progress TlsStream::handshakeNow() {
+    short wanted = 0;
+    const Progress progress =
+        session_ ? once([&] { return SSL_do_handshake(session_.get()); }, wanted) : Progress::failed;
+    handshaken_ = progress == Progress::done;
+    return progress;
+}
+
 bool TlsStream::read(std::string& into) {
     std::array<char, chunk> bytes{};
     int count = 0;
@@ -81,6 +89,18 @@ bool TlsStream::read(std::string& into) {
     }
     into.append(bytes.data(), count);
     return true;
+}
+
+TlsStream::Progress TlsStream::readNow(std::string& into) {
+    std::array<char, chunk> bytes{};
+    int count = 0;
+    short wanted = 0;
+    const Progress progress =
+        once([&] { return count = SSL_read(session_.get(), bytes.data(), bytes.size()); }, wanted);
+    if (progress == Progress::done) {
+        into.append(bytes.data(), count);
+    }
+    return progress;
 }
 
 bool TlsStream::write(std::string_view text) {
@@ -95,18 +115,29 @@ bool TlsStream::write(std::string_view text) {
     return true;
 }
 
+// Runs a step of the session once; when it has to wait, `wanted` says for what.
+template <class Step>
+TlsStream::Progress TlsStream::once(Step step, short& wanted) {
+    ERR_clear_error();
+    const int done = step();
+    if (done > 0) {
+        return Progress::done;
+    }
+    const int why = SSL_get_error(session_.get(), done);
+    wanted = why == SSL_ERROR_WANT_READ ? POLLIN : why == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+    return wanted == 0 ? Progress::failed : Progress::waiting;
+}
+
 // Runs a step of the session again until it is done, waiting for the socket as the step asks.
 template <class Step>
 bool TlsStream::drive(Step step) {
     for (;;) {
-        ERR_clear_error();
-        const int done = step();
-        if (done > 0) {
-            return true;
+        short wanted = 0;
+        const Progress progress = once(step, wanted);
+        if (progress != Progress::waiting) {
+            return progress == Progress::done;
         }
-        const int why = SSL_get_error(session_.get(), done);
-        const short wanted = why == SSL_ERROR_WANT_READ ? POLLIN : why == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
-        if (wanted == 0 || !await(wanted)) {
+        if (!await(wanted)) {
             return false;
         }
     }

@@ -33,7 +33,15 @@ public:
     bool read(std::string& into);  // adds what arrives
     bool write(std::string_view text);
 
+    // The same steps without waiting, for a caller that watches many sockets: `waiting` when the socket
+    // has nothing more to give or take for now.
+    enum class Progress { done, waiting, failed };
+    Progress handshakeNow();
+    Progress readNow(std::string& into);
+
 private:
+    template <class Step>
+    Progress once(Step step, short& wanted);
     template <class Step>
     bool drive(Step step);
     bool await(short events);

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <future>
@@ -33,6 +34,8 @@ const std::filesystem::path certificate = folder / "certificate.pem";
 
 struct Served : testing::Test {
     static void SetUpTestSuite() {
+        // A client here may write to a connection that the server has cut, as the server and the bench may.
+        signal(SIGPIPE, SIG_IGN);
         std::filesystem::create_directories(folder);
         ensureCertificate(certificate, folder / "key.pem", {"127.0.0.1", "::1"});
     }
@@ -159,6 +162,46 @@ TEST_F(Served, EachClientHoldsOnlySoManyConnectionsAndTheRestWait) {
     ASSERT_TRUE(waiting.get());
     for (std::size_t connection = 1; connection < held.size(); ++connection) {
         close(held[connection]);
+    }
+}
+
+// A crowd from four addresses that takes every place, either with the first byte of a greeting or with
+// sessions that have begun a request; the player behind it is let in long before the crowd's deadlines.
+TEST_F(Served, ACrowdThatTakesEveryPlaceMakesRoomForAPlayer) {
+    for (const bool inSession : {false, true}) {
+        start({.firstByte = 10s, .connections = inSession ? 64U : 8U, .sessions = 8});
+        std::vector<std::unique_ptr<TlsStream>> crowd;
+        std::vector<int> sockets;
+        for (int member = 0; member < 12; ++member) {
+            const int socket = connectTo("127.0.0.1", port, "127.0.1." + std::to_string(1 + member % 4));
+            sockets.push_back(socket);
+            crowd.push_back(std::make_unique<TlsStream>(socket, trusting.get(), false));
+            if (inSession) {
+                crowd.back()->until(std::chrono::steady_clock::now() + 300ms);
+                crowd.back()->handshake() && crowd.back()->write("POST /echo HTTP/1.1\r\n");
+            } else {
+                const char greetingBegins = 22;
+                send(socket, &greetingBegins, 1, MSG_NOSIGNAL);
+            }
+        }
+        for (int login = 0; login < 3; ++login) {
+            EXPECT_TRUE(post(trusting.get(), "127.0.0.1", port, "/echo", "", "127.0.0.9", 6s))
+                << inSession << login;
+        }
+        const auto cut = std::ranges::count_if(sockets, [](int socket) {
+            std::array<char, 4096> bytes{};
+            ssize_t got = 0;
+            while ((got = recv(socket, bytes.data(), bytes.size(), 0)) > 0) {
+            }
+            return got == 0 || errno != EAGAIN;
+        });
+        // Each of the four waiting members and the first player took the place of one of the crowd; a
+        // session that a player gives up may go to a waiting member instead.
+        EXPECT_GE(cut, inSession ? 1 : 5) << inSession;
+        crowd.clear();
+        server->stop();
+        serving.join();
+        server.reset();
     }
 }
 

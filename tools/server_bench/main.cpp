@@ -3,11 +3,15 @@
 // to loopback, and each phase ends by itself within seconds.
 //
 // Each hostile client comes from an address of its own in 127.0.0.0/8, as from many computers, so that it
-// is the server's capacity that is measured and not only its limits for a single client.
+// is the server's capacity that is measured and not only its limits for a single client. A crowd comes
+// from many addresses, a few connections each.
 
+#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +20,10 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -29,9 +35,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM]
+constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM] [crowd]
 Starts the transfer server (the one beside this program unless given) on 127.0.0.1 with a data folder of
-its own, and prints figures as `name value` lines.
+its own, and prints figures as `name value` lines. With `crowd`, only how a player logs in while a crowd
+of slow clients holds connections.
 )";
 
 constexpr const char* loopback = "127.0.0.1";
@@ -49,6 +56,11 @@ constexpr auto ordinaryPhase = 15s;
 constexpr int ordinarySamples = 20;
 constexpr auto ordinaryGap = 250ms;
 constexpr auto trickleGap = 2s;
+constexpr int crowdLogins = 12;
+constexpr auto crowdLoginGap = 2s;
+constexpr auto crowdGathering = 3s;
+constexpr auto gamePatience = 15s;
+constexpr const char* playerAddress = "127.251.0.1";
 
 // A fresh source address for each call, as from another computer.
 std::string freshAddress() {
@@ -107,6 +119,7 @@ public:
 
     int port() const { return port_; }
     ssl_ctx_st* context() const { return context_.get(); }
+    pid_t process() const { return process_; }
 
 private:
     std::filesystem::path folder_;
@@ -211,7 +224,210 @@ void holdSlowly(const Server& server, const std::string& from, bool trickle, con
     }
 }
 
-void run(const std::string& program) {
+// The `address`th of a crowd's addresses, in 127.`network`.0.0/16.
+std::string crowdAddress(int network, int address) {
+    return "127." + std::to_string(network) + "." + std::to_string(address / 250) + "." +
+           std::to_string(1 + address % 250);
+}
+
+// The first record of a client's greeting, as a real client sends it.
+std::string clientGreeting(ssl_ctx_st* context) {
+    const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context), SSL_free);
+    BIO* toServer = BIO_new(BIO_s_mem());
+    SSL_set_bio(session.get(), BIO_new(BIO_s_mem()), toServer);
+    SSL_set_connect_state(session.get());
+    SSL_do_handshake(session.get());
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(toServer, &bytes);
+    return size > 0 ? std::string(bytes, size) : throw std::runtime_error("cannot make a greeting");
+}
+
+// Many connections from many addresses, each sending its greeting a byte every few seconds and connecting
+// again whenever the server lets it go; all on one thread, as a crowd of computers would cost the server
+// far more than it costs this one.
+class Crowd {
+public:
+    Crowd(const Server& server, int connections, int addresses)
+        : server_(server), greeting_(clientGreeting(server.context())), members_(connections) {
+        for (int member = 0; member < connections; ++member) {
+            members_[member].from = crowdAddress(250, member % addresses);
+        }
+        thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    }
+
+    int cuts() const { return cuts_; }
+
+private:
+    struct Member {
+        std::string from;
+        int socket = -1;
+        bool connected = false;
+        std::size_t sent = 0;
+        Clock::time_point next;
+    };
+
+    void run(const std::stop_token& stop) {
+        poll_ = epoll_create1(EPOLL_CLOEXEC);
+        std::array<epoll_event, 512> events{};
+        while (!stop.stop_requested()) {
+            const auto now = Clock::now();
+            for (std::size_t member = 0; member < members_.size(); ++member) {
+                Member& each = members_[member];
+                if (each.socket < 0 && now >= each.next) {
+                    connect(member);
+                } else if (each.connected && now >= each.next) {
+                    const char byte = greeting_[each.sent++ % greeting_.size()];
+                    each.next = now + trickleGap;
+                    if (send(each.socket, &byte, 1, MSG_NOSIGNAL) != 1) {
+                        cut(each);
+                    }
+                }
+            }
+            const int count = epoll_wait(poll_, events.data(), events.size(), 50);
+            for (int at = 0; at < count; ++at) {
+                Member& each = members_[events[at].data.u64];
+                int failure = 0;
+                socklen_t size = sizeof failure;
+                if (each.socket < 0) {
+                    continue;
+                }
+                if ((events[at].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 ||
+                    getsockopt(each.socket, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0) {
+                    cut(each);
+                } else if (!each.connected) {
+                    each.connected = true;
+                    epoll_event event{EPOLLIN | EPOLLRDHUP, {.u64 = events[at].data.u64}};
+                    epoll_ctl(poll_, EPOLL_CTL_MOD, each.socket, &event);
+                }
+            }
+        }
+        for (Member& each : members_) {
+            if (each.socket >= 0) {
+                close(each.socket);
+            }
+        }
+        close(poll_);
+    }
+
+    void connect(std::size_t member) {
+        Member& each = members_[member];
+        sockaddr_storage source{};
+        sockaddr_storage place{};
+        placeOf(each.from, 0, source);
+        placeOf(loopback, server_.port(), place);
+        each.socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        epoll_event event{EPOLLOUT | EPOLLIN | EPOLLRDHUP, {.u64 = member}};
+        if (each.socket < 0 ||
+            bind(each.socket, reinterpret_cast<const sockaddr*>(&source), sizeof(sockaddr_in)) != 0 ||
+            (::connect(each.socket, reinterpret_cast<const sockaddr*>(&place), sizeof(sockaddr_in)) != 0 &&
+             errno != EINPROGRESS) ||
+            epoll_ctl(poll_, EPOLL_CTL_ADD, each.socket, &event) != 0) {
+            cut(each);
+            each.next = Clock::now() + 100ms;
+            return;
+        }
+        each.sent = 0;
+        each.next = Clock::now();
+    }
+
+    void cut(Member& each) {
+        if (each.socket >= 0) {
+            close(each.socket);
+            ++cuts_;
+        }
+        each.socket = -1;
+        each.connected = false;
+        each.next = Clock::now();
+    }
+
+    const Server& server_;
+    const std::string greeting_;
+    std::vector<Member> members_;
+    int poll_ = -1;
+    std::atomic<int> cuts_ = 0;
+    std::jthread thread_;
+};
+
+// What the server's process holds now: its resident memory in MB, and its open sockets.
+std::pair<double, int> serverHolds(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    double megabytes = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            megabytes = std::stod(line.substr(6)) / 1024;
+        }
+    }
+    int sockets = 0;
+    std::error_code failure;
+    for (const auto& file :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", failure)) {
+        sockets += std::filesystem::read_symlink(file, failure).string().starts_with("socket:") ? 1 : 0;
+    }
+    return {megabytes, sockets};
+}
+
+// A player logs in now and then from an address of its own while a crowd holds on; the figures are named
+// after the crowd.
+void loginsAmidCrowd(const Server& server, const std::string& name) {
+    std::this_thread::sleep_for(crowdGathering);
+    int answered = 0;
+    int answeredSoon = 0;
+    double worst = 0;
+    double peak = 0;
+    std::vector<int> held;
+    const std::string login = std::string("systemCall=checkLogin&passx=right&accountx=") + accountNumber;
+    for (int attempt = 0; attempt < crowdLogins; ++attempt) {
+        const auto start = Clock::now();
+        const auto reply = server.post(loginPath, login, playerAddress, gamePatience);
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        answered += reply && reply->status == 200 ? 1 : 0;
+        answeredSoon += reply && reply->status == 200 && took <= 2000 ? 1 : 0;
+        worst = std::max(worst, took);
+        const auto [megabytes, sockets] = serverHolds(server.process());
+        peak = std::max(peak, megabytes);
+        held.push_back(sockets);
+        std::this_thread::sleep_until(start + crowdLoginGap);
+    }
+    std::ranges::sort(held);
+    print(name + "_logins_answered", answered);
+    print(name + "_logins_answered_in_2s", answeredSoon);
+    print(name + "_login_worst_ms", worst);
+    print(name + "_server_peak_mb", peak);
+    print(name + "_connections_held", held[held.size() / 2]);
+}
+
+std::string crowdName(const std::string& kind, int connections, int addresses) {
+    return kind + std::to_string(connections) + "x" + std::to_string(addresses);
+}
+
+// A crowd that trickles its greetings.
+void crowdFigures(const Server& server, int connections, int addresses) {
+    const std::string name = crowdName("crowd", connections, addresses);
+    const auto start = Clock::now();
+    const Crowd crowd(server, connections, addresses);
+    loginsAmidCrowd(server, name);
+    print(name + "_cuts_per_s", crowd.cuts() / std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// A crowd that has shaken hands and trickles its requests, each member on a thread of its own.
+void trickleFigures(const Server& server, int connections, int addresses) {
+    std::atomic<bool> stop = false;
+    std::vector<std::jthread> holders;
+    for (int holder = 0; holder < connections; ++holder) {
+        const std::string from = crowdAddress(252, holder % addresses);
+        holders.emplace_back([&, from] { holdSlowly(server, from, true, stop); });
+    }
+    loginsAmidCrowd(server, crowdName("trickle", connections, addresses));
+    stop = true;
+}
+
+void allCrowds(const Server& server) {
+    trickleFigures(server, 671, 61);
+    crowdFigures(server, 2000, 200);
+    crowdFigures(server, 10000, 1000);
+}
+
+void run(const std::string& program, bool onlyCrowd) {
     const Server server(program);
     const std::string character =
         std::string("accountx=") + characterCode + "&secretid=BENCHSECRET&namex=Bench&haircolor=FFF0E2";
@@ -220,6 +436,10 @@ void run(const std::string& program) {
     if (!server.post(exportPath, character, freshAddress()) ||
         !server.post(registerPath, account, freshAddress())) {
         throw std::runtime_error("the server does not answer");
+    }
+    if (onlyCrowd) {
+        allCrowds(server);
+        return;
     }
     const std::string lookup = std::string("systemCall=checkLogin&accountx=") + characterCode;
 
@@ -284,6 +504,7 @@ void run(const std::string& program) {
         std::ranges::sort(times);
         print(std::string(name) + "_median_ms", times[times.size() / 2]);
     }
+    allCrowds(server);
 }
 
 }  // namespace
@@ -293,14 +514,23 @@ int main(int count, char** arguments) {
     signal(SIGPIPE, SIG_IGN);
     std::string program =
         (std::filesystem::canonical("/proc/self/exe").parent_path() / "marovelle-server").string();
-    if (count == 3 && std::string_view(arguments[1]) == "--server") {
-        program = arguments[2];
-    } else if (count != 1) {
+    std::span<char*> rest(arguments + 1, arguments + count);
+    if (rest.size() >= 2 && std::string_view(rest[0]) == "--server") {
+        program = rest[1];
+        rest = rest.subspan(2);
+    }
+    const bool onlyCrowd = rest.size() == 1 && std::string_view(rest[0]) == "crowd";
+    if (!rest.empty() && !onlyCrowd) {
         std::cerr << marovelle::usage;
         return 2;
     }
+    // Each connection of the crowd is an open file, here and in the server, which inherits this.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     try {
-        marovelle::run(program);
+        marovelle::run(program, onlyCrowd);
     } catch (const std::exception& failure) {
         std::cerr << "marovelle-server-bench: " << failure.what() << '\n';
         return 1;
