@@ -3,9 +3,8 @@
 // hands each complete request to the handler of its path. One thread watches every connection until its
 // request has arrived, and a few workers do the costly part of each handshake and answer the complete
 // requests, so a slow client costs a little memory and no thread; what a client has not yet sent whole
-// stays in the system's buffers. How many connections
-// are held at once is bounded, overall and for each client; when every place is taken, the connection
-// that has sent least for its time makes room.
+// stays in the system's buffers. How many connections are held at once is bounded, overall and for each
+// client; when every place is taken, the connection that has sent least for its time makes room.
 
 #include <chrono>
 #include <condition_variable>
