@@ -79,7 +79,7 @@ std::optional<QPainterPath> cutToImage(const QPainterPath& path, const QTransfor
 }
 
 bool isFilledWith(const Mark& mark, Colour colour) {
-    return !mark.pen && mark.cutTo.isEmpty() && mark.brush.style() == Qt::SolidPattern &&
+    return !mark.pen && !mark.cutTo && mark.brush.style() == Qt::SolidPattern &&
            fromQt(mark.brush.color()).rgb == colour.rgb;
 }
 
@@ -91,15 +91,21 @@ Rect Mark::bounds() const {
                                                                : transform.map(path).boundingRect();
     const QSizeF margin = transform.mapRect(QRectF(0, 0, reach, reach)).size();
     const Rect whole = fromQt(box).inset(-margin.width(), -margin.height());
-    return cutTo.isEmpty() ? whole : whole.intersected(fromQt(cutTo.boundingRect()));
+    return cutTo ? whole.intersected(fromQt(cutTo->boundingRect())) : whole;
 }
 
 bool Mark::covers(Point point) const {
-    if (!cutTo.isEmpty() || !bounds().contains(point)) {
+    if (cutTo || !bounds().contains(point)) {
         return false;
     }
     const QPointF local = transform.inverted().map(QPointF(point.x, point.y));
     return pen ? QPainterPathStroker(*pen).createStroke(path).contains(local) : path.contains(local);
+}
+
+QPainterPath settled(QPainterPath path) {
+    static_cast<void>(path.boundingRect());
+    static_cast<void>(path.controlPointRect());
+    return path;
 }
 
 QBrush recoloured(const QBrush& brush, const Recolouring& recolouring) {
@@ -128,10 +134,10 @@ void printOnto(Drawing& drawing, const Drawing& print, Colour ground) {
             continue;
         }
         // A later print lies over earlier ones.
-        while (i + 1 < drawing.size() && !drawing[i + 1].cutTo.isEmpty()) {
+        while (i + 1 < drawing.size() && drawing[i + 1].cutTo) {
             printed.push_back(drawing[++i]);
         }
-        const QPainterPath shape = base.transform.map(base.path);
+        const auto shape = std::make_shared<const QPainterPath>(settled(base.transform.map(base.path)));
         for (Mark mark : print) {
             mark.cutTo = shape;
             if ((mark.section.empty() || mark.section == base.section) && !mark.bounds().empty()) {
@@ -153,12 +159,12 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
         if (mark.section != section) {
             continue;
         }
-        if (cut != nullptr && *cut != mark.cutTo) {
+        if (cut != nullptr && cut != mark.cutTo.get()) {
             painter.restore();
             cut = nullptr;
         }
-        if (cut == nullptr && !mark.cutTo.isEmpty()) {
-            cut = &mark.cutTo;
+        if (cut == nullptr && mark.cutTo) {
+            cut = mark.cutTo.get();
             painter.save();
             painter.setTransform(outer);
             painter.setClipPath(ownCopy(*cut), Qt::IntersectClip);
