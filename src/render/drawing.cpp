@@ -1,6 +1,7 @@
 #include "render/drawing.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "render/conversions.h"
 
@@ -76,6 +77,26 @@ std::optional<QPainterPath> cutToImage(const QPainterPath& path, const QTransfor
         }
     }
     return cut;
+}
+
+// Whether a mark may lay a pixel within `seen`, a box of the image, as far as the box around its path's
+// points tells. The pen, its joins and the smoothing reach a little further.
+bool mayReach(const Mark& mark, const QTransform& toImage, const QRectF& seen) {
+    constexpr double smoothing = 2;
+    double reach = smoothing;
+    if (mark.pen) {
+        const double scale = mark.pen->isCosmetic() ? 1
+                                                    : std::max(std::hypot(toImage.m11(), toImage.m12()),
+                                                               std::hypot(toImage.m21(), toImage.m22()));
+        const double joins =
+            mark.pen->joinStyle() == Qt::MiterJoin || mark.pen->joinStyle() == Qt::SvgMiterJoin
+                ? std::max(1.0, mark.pen->miterLimit())
+                : 1;
+        reach += std::max(1.0, mark.pen->widthF() * scale) * joins;
+    }
+    return toImage.mapRect(mark.path.controlPointRect())
+        .adjusted(-reach, -reach, reach, reach)
+        .intersects(seen);
 }
 
 bool isFilledWith(const Mark& mark, Colour colour) {
@@ -154,9 +175,13 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
                   const Recolouring& recolouring) {
     const QTransform outer = painter.transform();
     const double outerOpacity = painter.opacity();
+    // Where the painter is clipped to some rows, what lies wholly outside them is not worth handing over.
+    const QRectF seen = painter.hasClipping()
+                            ? outer.mapRect(painter.clipBoundingRect())
+                            : QRectF(0, 0, painter.device()->width(), painter.device()->height());
     const QPainterPath* cut = nullptr;
     for (const Mark& mark : drawing) {
-        if (mark.section != section) {
+        if (mark.section != section || !mayReach(mark, mark.transform * outer, seen)) {
             continue;
         }
         if (cut != nullptr && cut != mark.cutTo.get()) {
@@ -172,7 +197,12 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
         painter.setTransform(mark.transform * outer);
         painter.setOpacity(outerOpacity * mark.opacity);
         const QBrush brush = recoloured(mark.brush, recolouring);
-        if (mark.pen) {
+        if (mark.pen && mark.pen->style() != Qt::SolidLine) {
+            // Stroked by the painter, the dashes would be laid out afresh where the path comes back into
+            // the image, and move with the cut of a sprite's rows. Laid out along the whole path first,
+            // they lie where the whole sprite has them.
+            painter.fillPath(QPainterPathStroker(*mark.pen).createStroke(ownCopy(mark.path)), brush);
+        } else if (mark.pen) {
             QPen pen = *mark.pen;
             pen.setBrush(brush);
             painter.strokePath(ownCopy(mark.path), pen);
