@@ -407,9 +407,9 @@ private:
     // same work each, so that where the stage is busy they are thinner, and enough of them that a core which
     // finishes early takes another, and that the rows of one stay in a core's own cache while every step
     // passes over them. The painter may lay a pixel a level apart where the rows are cut elsewhere, so they
-    // are cut by the frame alone, never by the number of cores: as many as sixteen cores share four each.
+    // are cut by the frame alone, never by the number of cores: enough for sixteen cores to take two each.
     std::vector<std::pair<int, int>> bandsOver(const std::vector<char>& changed) const {
-        constexpr int bandsAtLeast = 64;
+        constexpr int bandsAtLeast = 32;
         constexpr qsizetype cachedBytes = 256 << 10;
         constexpr int thinnest = 4;
         const int height = target_.height();
