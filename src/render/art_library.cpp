@@ -38,11 +38,17 @@ Drawing laidOut(const Drawing& source, const CatalogueLayer& layer) {
     copies.reserve(marks.size() * layer.placings.size());
     for (const Matrix& placing : layer.placings) {
         const QTransform transform = toQt(placing);
+        // The prints on one shape stay on one shape.
+        std::map<const QPainterPath*, std::shared_ptr<const QPainterPath>> moved;
         for (const Mark& mark : marks) {
             Mark& copy = copies.emplace_back(mark);
             copy.transform *= transform;
-            if (!copy.cutTo.isEmpty()) {
-                copy.cutTo = transform.map(copy.cutTo);
+            if (mark.cutTo) {
+                auto& shape = moved[mark.cutTo.get()];
+                if (!shape) {
+                    shape = std::make_shared<const QPainterPath>(settled(transform.map(*mark.cutTo)));
+                }
+                copy.cutTo = shape;
             }
         }
     }

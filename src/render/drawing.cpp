@@ -1,6 +1,7 @@
 #include "render/drawing.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "render/conversions.h"
 
@@ -78,8 +79,28 @@ std::optional<QPainterPath> cutToImage(const QPainterPath& path, const QTransfor
     return cut;
 }
 
+// Whether a mark may lay a pixel within `seen`, a box of the image, as far as the box around its path's
+// points tells. The pen, its joins and the smoothing reach a little further.
+bool mayReach(const Mark& mark, const QTransform& toImage, const QRectF& seen) {
+    constexpr double smoothing = 2;
+    double reach = smoothing;
+    if (mark.pen) {
+        const double scale = mark.pen->isCosmetic() ? 1
+                                                    : std::max(std::hypot(toImage.m11(), toImage.m12()),
+                                                               std::hypot(toImage.m21(), toImage.m22()));
+        const double joins =
+            mark.pen->joinStyle() == Qt::MiterJoin || mark.pen->joinStyle() == Qt::SvgMiterJoin
+                ? std::max(1.0, mark.pen->miterLimit())
+                : 1;
+        reach += std::max(1.0, mark.pen->widthF() * scale) * joins;
+    }
+    return toImage.mapRect(mark.path.controlPointRect())
+        .adjusted(-reach, -reach, reach, reach)
+        .intersects(seen);
+}
+
 bool isFilledWith(const Mark& mark, Colour colour) {
-    return !mark.pen && mark.cutTo.isEmpty() && mark.brush.style() == Qt::SolidPattern &&
+    return !mark.pen && !mark.cutTo && mark.brush.style() == Qt::SolidPattern &&
            fromQt(mark.brush.color()).rgb == colour.rgb;
 }
 
@@ -91,15 +112,21 @@ Rect Mark::bounds() const {
                                                                : transform.map(path).boundingRect();
     const QSizeF margin = transform.mapRect(QRectF(0, 0, reach, reach)).size();
     const Rect whole = fromQt(box).inset(-margin.width(), -margin.height());
-    return cutTo.isEmpty() ? whole : whole.intersected(fromQt(cutTo.boundingRect()));
+    return cutTo ? whole.intersected(fromQt(cutTo->boundingRect())) : whole;
 }
 
 bool Mark::covers(Point point) const {
-    if (!cutTo.isEmpty() || !bounds().contains(point)) {
+    if (cutTo || !bounds().contains(point)) {
         return false;
     }
     const QPointF local = transform.inverted().map(QPointF(point.x, point.y));
     return pen ? QPainterPathStroker(*pen).createStroke(path).contains(local) : path.contains(local);
+}
+
+QPainterPath settled(QPainterPath path) {
+    static_cast<void>(path.boundingRect());
+    static_cast<void>(path.controlPointRect());
+    return path;
 }
 
 QBrush recoloured(const QBrush& brush, const Recolouring& recolouring) {
@@ -128,10 +155,10 @@ void printOnto(Drawing& drawing, const Drawing& print, Colour ground) {
             continue;
         }
         // A later print lies over earlier ones.
-        while (i + 1 < drawing.size() && !drawing[i + 1].cutTo.isEmpty()) {
+        while (i + 1 < drawing.size() && drawing[i + 1].cutTo) {
             printed.push_back(drawing[++i]);
         }
-        const QPainterPath shape = base.transform.map(base.path);
+        const auto shape = std::make_shared<const QPainterPath>(settled(base.transform.map(base.path)));
         for (Mark mark : print) {
             mark.cutTo = shape;
             if ((mark.section.empty() || mark.section == base.section) && !mark.bounds().empty()) {
@@ -148,17 +175,21 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
                   const Recolouring& recolouring) {
     const QTransform outer = painter.transform();
     const double outerOpacity = painter.opacity();
+    // Where the painter is clipped to some rows, what lies wholly outside them is not worth handing over.
+    const QRectF seen = painter.hasClipping()
+                            ? outer.mapRect(painter.clipBoundingRect())
+                            : QRectF(0, 0, painter.device()->width(), painter.device()->height());
     const QPainterPath* cut = nullptr;
     for (const Mark& mark : drawing) {
-        if (mark.section != section) {
+        if (mark.section != section || !mayReach(mark, mark.transform * outer, seen)) {
             continue;
         }
-        if (cut != nullptr && *cut != mark.cutTo) {
+        if (cut != nullptr && cut != mark.cutTo.get()) {
             painter.restore();
             cut = nullptr;
         }
-        if (cut == nullptr && !mark.cutTo.isEmpty()) {
-            cut = &mark.cutTo;
+        if (cut == nullptr && mark.cutTo) {
+            cut = mark.cutTo.get();
             painter.save();
             painter.setTransform(outer);
             painter.setClipPath(ownCopy(*cut), Qt::IntersectClip);
@@ -166,7 +197,12 @@ void paintSection(QPainter& painter, const Drawing& drawing, const std::string& 
         painter.setTransform(mark.transform * outer);
         painter.setOpacity(outerOpacity * mark.opacity);
         const QBrush brush = recoloured(mark.brush, recolouring);
-        if (mark.pen) {
+        if (mark.pen && mark.pen->style() != Qt::SolidLine) {
+            // Stroked by the painter, the dashes would be laid out afresh where the path comes back into
+            // the image, and move with the cut of a sprite's rows. Laid out along the whole path first,
+            // they lie where the whole sprite has them.
+            painter.fillPath(QPainterPathStroker(*mark.pen).createStroke(ownCopy(mark.path)), brush);
+        } else if (mark.pen) {
             QPen pen = *mark.pen;
             pen.setBrush(brush);
             painter.strokePath(ownCopy(mark.path), pen);

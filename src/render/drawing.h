@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QTransform>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ struct Mark {
     QBrush brush;
     std::optional<QPen> pen;
     double opacity = 1;
-    QPainterPath cutTo = {};  // for a print: the shape it lies on, already transformed
+    // For a print: the shape it lies on, already transformed. The prints on one shape share it, and are told
+    // to lie on the same one by that alone.
+    std::shared_ptr<const QPainterPath> cutTo = {};
     std::string section = {};
 
     Rect bounds() const;
@@ -35,6 +38,10 @@ struct Mark {
 };
 
 using Drawing = std::vector<Mark>;
+
+// The path with what it would work out and keep on first use already worked out, so that threads that
+// share it only read it.
+QPainterPath settled(QPainterPath path);
 
 QBrush recoloured(const QBrush& brush, const Recolouring& recolouring);
 

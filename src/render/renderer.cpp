@@ -222,6 +222,9 @@ public:
         const std::vector<char> changed = changedRows();
         uchar* const pixels = target_.bits();
         const std::vector<std::pair<int, int>> bands = bandsOver(changed);
+        // Every sprite is complete once its making is finished, and nothing changes the steps or the sprites
+        // while the bands are painted: that is all a band reads, besides its own rows. A panel painted afresh
+        // makes its path in each band that it is painted in.
         inParallel(static_cast<int>(bands.size()), [&](int i) {
             const auto [top, bottom] = bands[static_cast<std::size_t>(i)];
             Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(), bottom - top,
@@ -403,9 +406,10 @@ private:
     // The bands' first rows and the rows after them, over the rows that have changed. They take about the
     // same work each, so that where the stage is busy they are thinner, and enough of them that a core which
     // finishes early takes another, and that the rows of one stay in a core's own cache while every step
-    // passes over them.
+    // passes over them. The painter may lay a pixel a level apart where the rows are cut elsewhere, so they
+    // are cut by the frame alone, never by the number of cores: enough for sixteen cores to take two each.
     std::vector<std::pair<int, int>> bandsOver(const std::vector<char>& changed) const {
-        constexpr int bandsACore = 4;
+        constexpr int bandsAtLeast = 32;
         constexpr qsizetype cachedBytes = 256 << 10;
         constexpr int thinnest = 4;
         const int height = target_.height();
@@ -429,7 +433,7 @@ private:
                 bytes += target_.bytesPerLine();
             }
         }
-        const double share = total / std::max<double>(bandsACore * parallelCores(), bytes / cachedBytes);
+        const double share = total / std::max<double>(bandsAtLeast, bytes / cachedBytes);
         constexpr int none = -1;
         std::vector<std::pair<int, int>> bands;
         int open = none;  // where the band that is being laid begins
@@ -552,11 +556,19 @@ private:
     }
 
     // A big sprite is cut into strips, or one core would be left to finish it while the others wait. Each
-    // strip goes over all the sprite's paths again, so there are only as many as the cores can share. The
-    // cores begin on them at once, while the rest of the frame is still being listed.
+    // strip goes over the sprite's paths that reach it again, so there are only as many as a few cores can
+    // share. The painter may lay a pixel a level apart where a sprite is cut elsewhere, so it is cut by its
+    // size alone, never by the number of cores. The cores begin on the strips at once, while the rest of the
+    // frame is still being listed.
+    //
+    // A strip must read nothing that the game's thread may still be working out or changing. What it
+    // paints is prepared here, on the game's thread, and each strip gets a preparation of its own; the
+    // drawings that it reads are complete once they are kept, with what their paths cache on first use
+    // already worked out, and it tells the shapes that prints lie on apart by identity alone. Text is turned
+    // into outlines here, so that no strip asks a font for anything.
     void orderPainting(const std::shared_ptr<Sprite>& sprite, Subject& subject, const Matrix& toSprite) {
         constexpr int pixelsPerStrip = 100'000;
-        const int mostStrips = std::clamp(2 * parallelCores(), 4, 16);
+        constexpr int mostStrips = 8;
         QImage& image = sprite->image;
         image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) {

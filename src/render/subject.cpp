@@ -34,7 +34,7 @@ QPainterPath openingOf(const Stencil& stencil, ArtLibrary& library) {
     opening.setFillRule(Qt::WindingFill);
     const auto drawing = library.drawing(stencil.art.path);
     for (const Mark& mark : *drawing) {
-        if (mark.section == stencil.art.section && !mark.pen && mark.cutTo.isEmpty() && mark.opacity == 1) {
+        if (mark.section == stencil.art.section && !mark.pen && !mark.cutTo && mark.opacity == 1) {
             opening.addPath((mark.transform * toQt(stencil.placing)).map(mark.path));
         }
     }

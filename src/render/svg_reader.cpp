@@ -43,7 +43,8 @@ private:
         record(path, mode != PolylineMode);
     }
 
-    void record(const QPainterPath& path, bool fillable) {
+    void record(const QPainterPath& drawn, bool fillable) {
+        const QPainterPath path = settled(drawn);
         const QPainter& now = *painter();
         if (fillable && now.brush().style() != Qt::NoBrush) {
             drawing_.push_back({path, now.transform(), now.brush(), {}, now.opacity(), {}, section_});

@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include <QPainter>
+#include <QThreadPool>
+
+#include "render/drawing.h"
+#include "replay/script.h"
+#include "replay/session.h"
+#include "stage/picture.h"
+
+namespace marovelle {
+namespace {
+
+// Paints on at most that many cores while it lives.
+class Cores {
+public:
+    explicit Cores(int count) { QThreadPool::globalInstance()->setMaxThreadCount(count); }
+    ~Cores() { QThreadPool::globalInstance()->setMaxThreadCount(before_); }
+    Cores(const Cores&) = delete;
+    Cores& operator=(const Cores&) = delete;
+
+private:
+    int before_ = QThreadPool::globalInstance()->maxThreadCount();
+};
+
+// With a renderer of its own, so that no sprite of an earlier frame is copied.
+QImage paintedAfresh(Session& session, int cores) {
+    const Cores only(cores);
+    Renderer renderer{session.art, session.fonts};
+    QImage image(1700, 1000, QImage::Format_RGB32);
+    renderer.paint(session.stage(), image, Qt::black);
+    return image;
+}
+
+// How many pixels differ, and the first of them, to say where to look.
+std::string differences(const QImage& one, const QImage& other) {
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y) && count++ == 0) {
+                first = {x, y};
+            }
+        }
+    }
+    return count == 0 ? "none"
+                      : std::to_string(count) + " pixels, the first at " + std::to_string(first.x()) + ", " +
+                            std::to_string(first.y());
+}
+
+struct Screen {
+    const char* name;
+    const char* script;
+};
+
+TEST(PaintingThreads, AFrameIsTheSameOnOneCoreAndOnMany) {
+    const Screen screens[] = {
+        {"title, while its ring turns", "tap opening \n tick 40"},
+        {"title behind the terms", "tap opening \n tick 21 \n tap touchx \n tick 12"},
+        {"studio", "home \n tap bottombar.studiobt \n tap bt2 \n tick 12"},
+        {"town", "home \n set o13 2 \n tap lifebt \n tick 30"},
+    };
+    for (const Screen& screen : screens) {
+        Session session;
+        play(session, screen.script);
+        EXPECT_EQ(differences(paintedAfresh(session, 1), paintedAfresh(session, 16)), "none") << screen.name;
+    }
+}
+
+// A ring of dots, big enough to be cut into strips, on a plain ground.
+struct RingArt : Assets {
+    std::optional<std::string> read(const std::string& path) override {
+        if (path == "art/test/catalogue.txt") {
+            return "1 Ring: ring\n";
+        }
+        return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 850 500">
+            <rect width="850" height="500" fill="#a8c8ff"/>
+            <circle cx="425" cy="250" r="230" fill="none" stroke="#fff" stroke-width="9"
+                    stroke-linecap="round" stroke-dasharray="0.1 21"/>
+          </svg>)svg";
+    }
+    std::vector<std::string> list(const std::string&) override { return {"catalogue.txt"}; }
+};
+
+TEST(PaintingThreads, ADashedRingInStripsIsTheRingDrawnWhole) {
+    Offscreen base;
+    RingArt assets;
+    NotedMessages messages;
+    ArtLibrary art{assets, messages};
+    Stage stage{{messages, assets, art, base.fonts, base.sound, base.store, base.vault, base.network,
+                 base.settings, base.system, base.random, base.secureRandom}};
+    stage.makeRoot().add<NumberedPicture>("", "test").stopAt(1);
+
+    // The sprite has a pixel to spare on each side.
+    QImage whole(852, 502, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(1, 1);
+        paintSection(painter, *art.drawing("test/1"), "", [](Colour colour) { return colour; });
+    }
+    for (const int cores : {1, 4, 16}) {
+        const Cores only(cores);
+        Renderer renderer{art, base.fonts};
+        QImage frame(850, 500, QImage::Format_ARGB32_Premultiplied);
+        renderer.paint(stage, frame, Qt::transparent);
+        EXPECT_EQ(differences(frame, whole.copy(1, 1, 850, 500)), "none") << cores << " cores";
+    }
+}
+
+}  // namespace
+}  // namespace marovelle
