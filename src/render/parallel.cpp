@@ -24,7 +24,7 @@ QThreadPool& crew() {
 // Starts `work` on up to `most` of the crew's threads, and says on how many. Qt shares out a big fill on a
 // thread outside the crew among the crew's threads and waits for them, which would leave a caller that works
 // too waiting for the crew to finish all else first. So a caller only waits, unless it is one of the crew
-// itself or the crew has no thread to spare.
+// itself.
 int startHelpers(int most, const std::function<void()>& work) {
     if (crew().contains(QThread::currentThread())) {
         return 0;
@@ -128,10 +128,20 @@ void Batch::finish() {
         addHelpers(spare);
         lock.lock();
     }
-    if (helpers_ == 0) {
-        lock.unlock();
-        runJobs();
-        lock.lock();
+    if (helpers_ == 0 && !waiting_.empty()) {
+        if (crew().contains(QThread::currentThread())) {
+            lock.unlock();
+            runJobs();
+            lock.lock();
+        } else {
+            // The crew is busy, yet the jobs wait for one of its threads rather than run here: Qt shares out
+            // the fills of a thread outside the crew, and lays some pixels a level apart when it does, so a
+            // sprite would come out otherwise than the same sprite made by the crew.
+            ++helpers_;
+            lock.unlock();
+            crew().start([this] { help(); });
+            lock.lock();
+        }
     }
     changed_.wait(lock, [this] { return helpers_ == 0; });
     closing_ = false;

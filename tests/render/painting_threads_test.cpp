@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QThreadPool>
+#include <semaphore>
+#include <thread>
 
 #include "render/drawing.h"
 #include "replay/script.h"
@@ -64,6 +66,32 @@ TEST(PaintingThreads, AFrameIsTheSameOnOneCoreAndOnMany) {
         Session session;
         play(session, screen.script);
         EXPECT_EQ(differences(paintedAfresh(session, 1), paintedAfresh(session, 16)), "none") << screen.name;
+    }
+}
+
+TEST(PaintingThreads, AFrameIsTheSameWhenItsCoreIsBusyAsItBegins) {
+    const Screen screens[] = {
+        {"studio", "home \n tap bottombar.studiobt \n tap bt2 \n tick 12"},
+        {"tutorial",
+         "tap opening \n wait mapx 3 \n tick 30 \n tap touchx \n tap agreebt \n tap continuebt \n"
+         "wait mapx 5 \n tick 29 \n tap rightbt \n tap rightbt \n tap rightbt"},
+    };
+    for (const Screen& screen : screens) {
+        Session session;
+        play(session, screen.script);
+        const QImage calm = paintedAfresh(session, 1);
+        // The one painting thread is still at other work as the frame begins, and is let go a little later.
+        const Cores only(1);
+        std::binary_semaphore letGo(0);
+        QThreadPool::globalInstance()->start([&letGo] { letGo.acquire(); });
+        std::thread later([&letGo] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            letGo.release();
+        });
+        const QImage busy = paintedAfresh(session, 1);
+        later.join();
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(differences(calm, busy), "none") << screen.name;
     }
 }
 
