@@ -19,8 +19,8 @@ int parallelCores();
 bool inBackground(std::function<void()> job);
 
 // Jobs that the cores take up as soon as they are added, while the caller goes on finding more; the caller
-// does none itself unless it is one of the painting threads, and waits for one when none is spare. Of those waiting, the biggest goes first, so that none is
-// left over for one core while the rest wait.
+// does none itself unless it is one of the painting threads, and waits for one when none is spare. Of those
+// waiting, the biggest goes first, so that none is left over for one core while the rest wait.
 class Batch {
 public:
     Batch() = default;
