@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace marovelle {
@@ -110,7 +111,8 @@ std::vector<std::string> namesIn(X509* certificate) {
     return found;
 }
 
-bool nameAll(X509* certificate, const std::vector<std::string>& names) {
+// The names are critical when the certificate has no common name, as it then has no other.
+bool nameAll(X509* certificate, const std::vector<std::string>& names, bool critical) {
     const Owned<GENERAL_NAMES> all(GENERAL_NAMES_new(), GENERAL_NAMES_free);
     for (const std::string& name : names) {
         GENERAL_NAME* entry = a2i_GENERAL_NAME(nullptr, nullptr, nullptr,
@@ -120,7 +122,8 @@ bool nameAll(X509* certificate, const std::vector<std::string>& names) {
             return false;
         }
     }
-    return X509_add1_ext_i2d(certificate, NID_subject_alt_name, all.get(), 0, X509V3_ADD_DEFAULT) == 1;
+    return X509_add1_ext_i2d(certificate, NID_subject_alt_name, all.get(), critical ? 1 : 0,
+                             X509V3_ADD_DEFAULT) == 1;
 }
 
 bool extend(X509* certificate, X509* issuer, int kind, const char* value) {
@@ -138,15 +141,42 @@ bool setSerial(X509* certificate) {
            BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(certificate)) != nullptr;
 }
 
+// A certificate without a title has no common name.
 bool setBasics(X509* certificate, EVP_PKEY* key, const std::string& title, long days) {
     X509_NAME* name = X509_get_subject_name(certificate);
     return X509_set_version(certificate, X509_VERSION_3) == 1 && setSerial(certificate) &&
            X509_gmtime_adj(X509_getm_notBefore(certificate), -secondsADay) != nullptr &&
            X509_gmtime_adj(X509_getm_notAfter(certificate), days * secondsADay) != nullptr &&
-           X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                                      reinterpret_cast<const unsigned char*>(title.c_str()), -1, -1,
-                                      0) == 1 &&
+           (title.empty() || X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                                                        reinterpret_cast<const unsigned char*>(title.c_str()),
+                                                        -1, -1, 0) == 1) &&
            X509_set_pubkey(certificate, key) == 1;
+}
+
+// A client that still reads the common name takes it for a name of the server's, so it is the first host
+// name among `names` that fits one, or else the first address. Without either, there is none.
+std::string commonNameAmong(const std::vector<std::string>& names) {
+    constexpr std::size_t longest = 64;
+    const auto fits = [](const std::string& name) { return !asAddress(name) && name.size() <= longest; };
+    const auto host = std::ranges::find_if(names, fits);
+    const auto address = std::ranges::find_if(names, [](const std::string& name) { return isAddress(name); });
+    return host != names.end() ? *host : address != names.end() ? *address : "";
+}
+
+// The first common name of the certificate that is not one of the names that it holds, if there is one.
+std::optional<std::string> unnamedCommonName(X509* certificate) {
+    const X509_NAME* subject = X509_get_subject_name(certificate);
+    for (int at = -1; (at = X509_NAME_get_index_by_NID(subject, NID_commonName, at)) >= 0;) {
+        unsigned char* text = nullptr;
+        const int size =
+            ASN1_STRING_to_UTF8(&text, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
+        const std::string name = size >= 0 ? std::string(reinterpret_cast<char*>(text), size) : "";
+        OPENSSL_free(text);
+        if (!certifies(certificate, name)) {
+            return name;
+        }
+    }
+    return std::nullopt;
 }
 
 // The authority can only sign certificates, and only ones that sign nothing themselves. Its name carries a
@@ -165,17 +195,18 @@ Owned<X509> makeAuthority(EVP_PKEY* key) {
     return made ? std::move(authority) : Owned<X509>(nullptr, X509_free);
 }
 
-Owned<X509> makeServed(EVP_PKEY* key, const std::vector<std::string>& names, X509* authority,
-                       EVP_PKEY* authorityKey) {
+Owned<X509> makeServed(EVP_PKEY* key, const std::vector<std::string>& names, const std::string& commonName,
+                       X509* authority, EVP_PKEY* authorityKey) {
     Owned<X509> served(X509_new(), X509_free);
-    const bool made = served && setBasics(served.get(), key, "Marovelle server", servedDays) &&
+    const bool made = served && setBasics(served.get(), key, commonName, servedDays) &&
                       X509_set_issuer_name(served.get(), X509_get_subject_name(authority)) == 1 &&
                       extend(served.get(), authority, NID_basic_constraints, "critical,CA:FALSE") &&
                       extend(served.get(), authority, NID_key_usage, "critical,digitalSignature") &&
                       extend(served.get(), authority, NID_ext_key_usage, "serverAuth") &&
                       extend(served.get(), authority, NID_subject_key_identifier, "hash") &&
                       extend(served.get(), authority, NID_authority_key_identifier, "keyid:always") &&
-                      nameAll(served.get(), names) && X509_sign(served.get(), authorityKey, EVP_sha256()) > 0;
+                      nameAll(served.get(), names, commonName.empty()) &&
+                      X509_sign(served.get(), authorityKey, EVP_sha256()) > 0;
     return made ? std::move(served) : Owned<X509>(nullptr, X509_free);
 }
 
@@ -237,6 +268,18 @@ void writeKey(const std::filesystem::path& file, EVP_PKEY* key) {
         throw std::runtime_error("cannot write " + file.string());
     }
     writeFile(file, text, S_IRUSR | S_IWUSR);
+}
+
+// Copies `file` to the first free name beside it, FILE.old-N, and gives that name.
+std::filesystem::path keepCopy(const std::filesystem::path& file, mode_t mode) {
+    const std::string content = contentOf(file);
+    for (int number = 1;; ++number) {
+        std::filesystem::path copy = file.string() + ".old-" + std::to_string(number);
+        if (!std::filesystem::exists(copy)) {
+            writeFile(copy, content, mode);
+            return copy;
+        }
+    }
 }
 
 template <class T>
@@ -302,6 +345,7 @@ struct Change {
     bool trustedElsewise = false;    // and players trusted it without the authority
     std::string fault;               // why the certificate was made anew, if it was
     std::vector<std::string> names;  // what the new one names
+    std::vector<std::string> kept;   // the copies of the one before and of its key, if it came from elsewhere
 };
 
 std::string toldOwner(const Change& change, const std::string& file, const std::string& authorityFile) {
@@ -320,6 +364,10 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
             ", and signed by the authority. " +
             (change.trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
                                     : "The players' copies of the authority still hold.");
+        if (!change.kept.empty()) {
+            told += " The certificate that was there is kept as " + change.kept.front() +
+                    (change.kept.size() > 1 ? ", and its key as " + change.kept.back() : "") + ".";
+        }
     } else if (change.authorityMade && change.selfSigned) {
         told +=
             "It also holds " + file +
@@ -396,7 +444,8 @@ std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certif
 
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
-                              const std::vector<std::string>& courtesy) {
+                              const std::vector<std::string>& courtesy,
+                              const std::vector<std::string>& ours) {
     const Authority authority = authorityFor(certificateFile);
     const std::string authorityFile = authorityFileBeside(certificateFile).string();
     const std::string file = certificateFile.string();
@@ -408,12 +457,22 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
     const bool trustedElsewise = there && (!shown || !signedBy(shown.get(), authority.certificate.get()));
     const bool selfSigned = shown && signedBy(shown.get(), shown.get());
 
+    // One from elsewhere need not name `ours`, since the players reach it by the other names.
     const auto usual = [](const std::string& name) { return asAddress(name).value_or(lowered(name)); };
     std::vector<std::string> wanted;
     std::ranges::transform(names, std::back_inserter(wanted), usual);
+    const std::size_t wantedOfAny = wanted.size();
+    for (const std::string& name : ours) {
+        if (std::ranges::find(wanted, usual(name)) == wanted.end()) {
+            wanted.push_back(usual(name));
+        }
+    }
+    const auto wantedOfShown = trustedElsewise ? std::span(wanted).first(wantedOfAny) : std::span(wanted);
     std::vector<std::string> missing;
-    std::ranges::copy_if(wanted, std::back_inserter(missing),
+    std::ranges::copy_if(wantedOfShown, std::back_inserter(missing),
                          [&](const std::string& name) { return !shown || !certifies(shown.get(), name); });
+    const std::optional<std::string> oldTitle =
+        shown && !trustedElsewise ? unnamedCommonName(shown.get()) : std::nullopt;
     std::string fault;
     if (!there || !shown) {
         fault = file + (there ? " could not be read" : " was not there");
@@ -422,9 +481,12 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
     } else if (!key || X509_check_private_key(shown.get(), key.get()) != 1) {
         fault =
             key ? file + " does not go with " + keyFile.string() : keyFile.string() + " could not be read";
+    } else if (oldTitle) {
+        fault = file + " had the common name \"" + *oldTitle + "\", which is not one of its names";
     }
 
     std::vector<std::string> all;
+    std::vector<std::string> kept;
     if (!fault.empty()) {
         std::ranges::transform(shown ? namesIn(shown.get()) : courtesy, std::back_inserter(all), usual);
         for (const std::string& name : wanted) {
@@ -436,10 +498,20 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
         if (newKey) {
             key.reset(EVP_EC_gen("P-256"));
         }
-        shown = key ? makeServed(key.get(), all, authority.certificate.get(), authority.key.get())
+        std::vector<std::string> titles = wanted;
+        titles.insert(titles.end(), all.begin(), all.end());
+        shown = key ? makeServed(key.get(), all, commonNameAmong(titles), authority.certificate.get(),
+                                 authority.key.get())
                     : Owned<X509>(nullptr, X509_free);
         if (!shown) {
             throw std::runtime_error("cannot make the certificate " + file);
+        }
+        // The owner may have put one there, bought with its key, that is worth going back to.
+        if (trustedElsewise) {
+            kept.push_back(keepCopy(certificateFile, publicMode).string());
+            if (newKey && std::filesystem::exists(keyFile)) {
+                kept.push_back(keepCopy(keyFile, S_IRUSR | S_IWUSR).string());
+            }
         }
         if (newKey) {
             writeKey(keyFile, key.get());
@@ -460,7 +532,8 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
                       .selfSigned = selfSigned,
                       .trustedElsewise = trustedElsewise,
                       .fault = fault,
-                      .names = all},
+                      .names = all,
+                      .kept = kept},
                      file, authorityFile);
 }
 

@@ -28,15 +28,20 @@ std::filesystem::path authorityFileBeside(const std::filesystem::path& certifica
 std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certificateFile);
 
 // Makes sure that the certificate names each of `names` (host names and addresses as text), making the
-// authority first if there is none. A certificate that misses a name, or is missing, is made anew with the
-// same key, signed by the authority and followed by it in the file. It names what the one before named as
-// well, or `courtesy` when there was none, so that moving between addresses does not change it every time.
-// Any other certificate that names everything is left as it is, so that the players' copies of it still
-// hold. Keys are readable by their owner only. Returns what it did, for the owner to read; empty when all
-// was already right. Throws if the authority is damaged or half missing, or a file cannot be written.
+// authority first if there is none. A certificate that the authority signed, or one made anew, must name each
+// of `ours` too; one from elsewhere need not, as the players reach it by `names`. A certificate that misses a
+// name, or is missing, or that the authority signed under a common name that is none of its names, as earlier
+// servers made them, is made anew with the same key, signed by the authority and followed by it in the
+// file, with a common name that is one of its names. It names what the one before named as well, or
+// `courtesy` when there was none, so that moving between addresses does not change it every time. One from
+// elsewhere that is made anew is kept in a copy beside it, and so is its key if that is replaced. Any other
+// certificate from elsewhere that names everything is left as it is, so that the players' copies of it
+// still hold. Keys are readable by their owner only. Returns what it did, for the owner to read; empty when
+// all was already right. Throws if the authority is damaged or half missing, or a file cannot be written.
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
-                              const std::vector<std::string>& courtesy = {});
+                              const std::vector<std::string>& courtesy = {},
+                              const std::vector<std::string>& ours = {});
 
 // The names that a certificate file holds, in its order; empty when it cannot be read.
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -185,9 +186,11 @@ HttpsServer::~HttpsServer() {
     }
 }
 
-int HttpsServer::listen(const std::string& address, int port) {
+Listener::Listener(const std::string& address, int port) {
     sockaddr_storage place{};
-    require(placeOf(address, port, place), address + " is no address");
+    if (!placeOf(address, port, place)) {
+        throw ListenFailure(address + " is no address", EINVAL);
+    }
     const auto& four = reinterpret_cast<const sockaddr_in&>(place);
     const auto& six = reinterpret_cast<const sockaddr_in6&>(place);
     const int listener = socket(place.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -200,12 +203,39 @@ int HttpsServer::listen(const std::string& address, int port) {
          setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) == 0) &&
         bind(listener, reinterpret_cast<sockaddr*>(&place), size) == 0 && ::listen(listener, backlog) == 0 &&
         getsockname(listener, reinterpret_cast<sockaddr*>(&place), &size) == 0;
-    if (!listening && listener >= 0) {
-        close(listener);
+    const int error = errno;
+    if (!listening) {
+        if (listener >= 0) {
+            close(listener);
+        }
+        const std::string why = error == EADDRINUSE      ? "the port is in use"
+                                : error == EADDRNOTAVAIL ? address + " is not an address of this computer"
+                                                         : std::strerror(error);
+        throw ListenFailure("cannot listen on " + address + " port " + std::to_string(port) + ": " + why,
+                            error);
     }
-    require(listening, "cannot listen on " + address + " port " + std::to_string(port));
-    listeners_.push_back(listener);
-    return ntohs(place.ss_family == AF_INET ? four.sin_port : six.sin6_port);
+    socket_ = listener;
+    port_ = ntohs(place.ss_family == AF_INET ? four.sin_port : six.sin6_port);
+}
+
+Listener::Listener(Listener&& other) noexcept : socket_(other.socket_), port_(other.port_) {
+    other.socket_ = -1;
+}
+
+Listener::~Listener() {
+    if (socket_ >= 0) {
+        close(socket_);
+    }
+}
+
+int HttpsServer::listen(const std::string& address, int port) {
+    return listen(Listener(address, port));
+}
+
+int HttpsServer::listen(Listener listener) {
+    listeners_.push_back(listener.socket_);
+    listener.socket_ = -1;
+    return listener.port_;
 }
 
 // One client's connection, from when it is taken until its reply has been written.

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,30 @@ struct Patience {
     std::size_t largestBody = 128 << 10;
 };
 
+// Why a socket could not listen, in words for the owner, with the system's error number.
+struct ListenFailure : std::runtime_error {
+    ListenFailure(const std::string& what, int error) : std::runtime_error(what), error(error) {}
+    int error;
+};
+
+// A socket that listens on an address, until a server takes it. It can be made before the server, so that a
+// start that cannot listen changes nothing else.
+class Listener {
+public:
+    // Listens on the address and port, 0 for any free port. Throws ListenFailure if it cannot.
+    Listener(const std::string& address, int port);
+    Listener(Listener&& other) noexcept;
+    Listener& operator=(Listener&&) = delete;
+    ~Listener();
+
+    int port() const { return port_; }
+
+private:
+    friend class HttpsServer;
+    int socket_ = -1;
+    int port_ = 0;
+};
+
 class HttpsServer {
 public:
     // Throws when the certificate and key cannot be used.
@@ -56,9 +81,10 @@ public:
     // Stops, and waits until every connection has ended.
     ~HttpsServer();
 
-    // Listens on the address and port, 0 for any free port, and gives the port. Throws if it cannot. It may
-    // be called again for more addresses, before serve().
+    // Listens on the address and port, 0 for any free port, and gives the port. Throws ListenFailure if it
+    // cannot. It may be called again for more addresses, before serve(), and may take a listener made before.
     int listen(const std::string& address, int port);
+    int listen(Listener listener);
     // Answers requests, a POST to one of the routes' paths, on every address listened on, until stop() is
     // called.
     void serve();

@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 
+#include <algorithm>
 #include <iostream>
 #include <ranges>
 #include <span>
@@ -29,12 +31,14 @@ Keeps Marovelle's uploaded accounts and shared characters.
                     key authority-key.pem), and the certificate that it signs (certificate.pem, with
                     key.pem), each made on first use
   --port N          8443 unless given; 0 takes any free port
-  --listen ADDRESS  the address to serve on, 127.0.0.1 unless given; 0.0.0.0 is every IPv4 address of
-                    this machine, :: every address. The server answers on this machine's loopback too
+  --listen ADDRESS  the address to serve on, 127.0.0.1 unless given, which only this machine reaches;
+                    0.0.0.0 is every IPv4 address of this machine, :: every address. An address alone:
+                    the port goes in --port. The server answers on this machine's loopback too
   --name NAME       a host name or address by which the other computers reach this server; repeat it,
-                    or separate several with commas. Without it, the certificate names this machine's
-                    host name and the addresses it listens on. A certificate that misses a name is made
-                    anew, signed by the same authority, so nothing has to be copied again.
+                    or separate several with commas. The certificate names these, loopback and the
+                    address given with --listen; without --name, this machine's host name and the
+                    addresses it listens on. A certificate that misses a name is made anew, signed by
+                    the same authority, so nothing has to be copied again.
 )";
 
 struct Options {
@@ -44,40 +48,131 @@ struct Options {
     std::vector<std::string> names;
 };
 
-bool addNames(std::vector<std::string>& names, std::string_view given) {
+// Who reaches a server that listens on an address: every computer, when it listens on all of this one's
+// addresses; only this one, on loopback; or whoever reaches the address chosen.
+enum class Reach { all, loopback, chosen };
+
+Reach reachOf(const std::string& address) {
+    sockaddr_storage place{};
+    if (!placeOf(address, 0, place)) {
+        return Reach::chosen;
+    }
+    if (place.ss_family == AF_INET) {
+        const auto bytes = ntohl(reinterpret_cast<const sockaddr_in&>(place).sin_addr.s_addr);
+        return bytes == INADDR_ANY ? Reach::all : (bytes >> 24) == 127 ? Reach::loopback : Reach::chosen;
+    }
+    const auto& bytes = reinterpret_cast<const sockaddr_in6&>(place).sin6_addr;
+    return IN6_IS_ADDR_UNSPECIFIED(&bytes) ? Reach::all
+           : IN6_IS_ADDR_LOOPBACK(&bytes)  ? Reach::loopback
+                                           : Reach::chosen;
+}
+
+// An address or name with the port, as a player types it in the game's setting.
+std::string dialled(const std::string& where, int port) {
+    return (where.find(':') != std::string::npos ? "[" + where + "]" : where) + ":" + std::to_string(port);
+}
+
+// "a", "a or b", "a, b or c"
+std::string listed(const std::vector<std::string>& items, const std::string& last) {
+    std::string text;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        text += (at == 0 ? "" : at + 1 == items.size() ? last : ", ") + items[at];
+    }
+    return text;
+}
+
+// This computer's addresses in its networks, of both kinds, loopback and link-local ones aside.
+std::vector<std::string> networkAddresses() {
+    std::vector<std::string> found = addressesToReach("::");
+    std::erase_if(found, [](const std::string& address) { return reachOf(address) == Reach::loopback; });
+    return found;
+}
+
+std::string thisComputersAddresses() {
+    const std::vector<std::string> all = addressesToReach("::");
+    return all.empty() ? "" : "This computer's addresses are " + listed(all, " and ") + ".";
+}
+
+// What is wrong with the names given with --name, or nothing.
+std::string addNames(std::vector<std::string>& names, std::string_view given) {
     if (given.empty()) {
-        return false;
+        return "--name takes a host name or an address, and was given none";
     }
     for (const auto part : std::views::split(given, ',')) {
         const std::string name(part.begin(), part.end());
         if (!isCertifiableName(name)) {
-            return false;
+            return "--name takes host names and addresses, separated by commas, and \"" + name +
+                   "\" is neither";
         }
         names.push_back(name);
     }
-    return true;
+    return "";
 }
 
-std::optional<Options> optionsFrom(std::span<char*> arguments) {
+std::string withoutBrackets(const std::string& address) {
+    const bool bracketed = address.size() > 2 && address.front() == '[' && address.back() == ']';
+    return bracketed ? address.substr(1, address.size() - 2) : address;
+}
+
+// What is wrong with the address given with --listen, or nothing. A family may well give it a name, or the
+// address and port as the game's setting has them.
+std::string listenFault(const std::string& given) {
+    std::string host = withoutBrackets(given);
+    std::string port;
+    const std::size_t colon = given.rfind(':');
+    const bool portLike = colon != std::string::npos && colon + 1 < given.size() &&
+                          given.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+    if (!isAddress(host) && portLike && (given.front() == '[' || given.find(':') == colon)) {
+        host = withoutBrackets(given.substr(0, colon));
+        port = " --port " + given.substr(colon + 1);
+    }
+    if (isAddress(host)) {
+        return port.empty()
+                   ? ""
+                   : "--listen takes an address alone; the port goes in --port: --listen " + host + port;
+    }
+    if (isCertifiableName(host)) {
+        const std::vector<std::string> network = networkAddresses();
+        return "--listen takes an address of this computer, not a name. Give the address with --listen and "
+               "the name with --name, as in: --listen " +
+               (network.empty() ? "ADDRESS" : network.front()) + port + " --name " + host + "\n" +
+               thisComputersAddresses();
+    }
+    return "--listen takes an address of this computer, such as 192.168.1.20 or fd12::20, and \"" + given +
+           "\" is none";
+}
+
+// The options, or nothing and what was wrong with them, empty when the usage says it all.
+std::optional<Options> optionsFrom(std::span<char*> arguments, std::string& wrong) {
     Options options;
-    for (; arguments.size() >= 2; arguments = arguments.subspan(2)) {
-        if (const std::string_view name = arguments[0]; name == "--data") {
+    if (arguments.empty()) {
+        return std::nullopt;
+    }
+    for (; !arguments.empty() && wrong.empty();
+         arguments = arguments.subspan(std::min<std::size_t>(2, arguments.size()))) {
+        const std::string_view name = arguments[0];
+        const bool known = name == "--data" || name == "--port" || name == "--listen" || name == "--name";
+        if (!known || arguments.size() < 2) {
+            wrong = known ? std::string(name) + " needs a value" : "there is no option " + std::string(name);
+        } else if (name == "--data") {
             options.data = arguments[1];
         } else if (name == "--port") {
             options.port = parseInt(arguments[1]).value_or(-1);
-        } else if (name == "--listen") {
-            options.address = arguments[1];
-            if (options.address.size() > 2 && options.address.front() == '[' &&
-                options.address.back() == ']') {
-                options.address = options.address.substr(1, options.address.size() - 2);
+            if (options.port < 0 || options.port > 0xFFFF) {
+                wrong = "--port takes a number from 0 to 65535, and \"" + std::string(arguments[1]) +
+                        "\" is none";
             }
-        } else if (name != "--name" || !addNames(options.names, arguments[1])) {
-            return std::nullopt;
+        } else if (name == "--listen") {
+            wrong = listenFault(arguments[1]);
+            options.address = withoutBrackets(arguments[1]);
+        } else {
+            wrong = addNames(options.names, arguments[1]);
         }
     }
-    const bool sound = arguments.empty() && !options.data.empty() && options.port >= 0 &&
-                       options.port <= 0xFFFF && isAddress(options.address);
-    return sound ? std::optional(options) : std::nullopt;
+    if (wrong.empty() && options.data.empty()) {
+        wrong = "--data is needed: the folder that keeps the server's files";
+    }
+    return wrong.empty() ? std::optional(options) : std::nullopt;
 }
 
 using Endpoint = Answer (Archive::*)(const Form&, const std::string&);
@@ -118,38 +213,81 @@ std::map<std::string, Handler> routes(Archive& archive) {
     return routes;
 }
 
-// Whether a game on this computer already reaches a server listening on `address`.
-bool reachedFromHere(const std::string& address) {
-    sockaddr_storage place{};
-    placeOf(address, 0, place);
-    if (place.ss_family == AF_INET) {
-        const auto bytes = ntohl(reinterpret_cast<const sockaddr_in&>(place).sin_addr.s_addr);
-        return bytes == INADDR_ANY || (bytes >> 24) == 127;
+struct Listening {
+    std::vector<Listener> listeners;
+    int port = 0;
+    std::string shown;  // every address listened on, with the port, as a player would type it
+};
+
+// Listens on `address`, saying why it cannot and what to do about it.
+Listener listenerOn(const std::string& address, int port) {
+    try {
+        return {address, port};
+    } catch (const ListenFailure& failure) {
+        const std::string inUse =
+            " Another program, perhaps a server that still runs, listens there: stop it, or give "
+            "another port with --port.";
+        const std::string remedy = failure.error == EADDRINUSE      ? inUse
+                                   : failure.error == EADDRNOTAVAIL ? " " + thisComputersAddresses()
+                                                                    : "";
+        throw std::runtime_error(std::string(failure.what()) + "." + remedy);
     }
-    const auto& bytes = reinterpret_cast<const sockaddr_in6&>(place).sin6_addr;
-    return IN6_IS_ADDR_UNSPECIFIED(&bytes) || IN6_IS_ADDR_LOOPBACK(&bytes);
 }
 
-// Listens on `address`, and on loopback too, so that the game beside the server needs no setting. Gives
-// every address listened on, with the port, as a player would type it.
-std::string listenOn(HttpsServer& server, const std::string& address, int port) {
-    const auto shown = [&](const std::string& where) {
-        return (where.find(':') != std::string::npos ? "[" + where + "]" : where) + ":" +
-               std::to_string(port);
-    };
-    port = server.listen(address, port);
-    std::string listening = shown(address);
-    if (!reachedFromHere(address)) {
-        server.listen("127.0.0.1", port);
-        listening += ", " + shown("127.0.0.1");
+// Listens on `address`, and on loopback too, so that the game beside the server needs no setting.
+Listening listenOn(const std::string& address, int port) {
+    Listening listening;
+    listening.listeners.push_back(listenerOn(address, port));
+    listening.port = listening.listeners.front().port();
+    listening.shown = dialled(address, listening.port);
+    if (reachOf(address) == Reach::chosen) {
+        listening.listeners.push_back(listenerOn("127.0.0.1", listening.port));
+        listening.shown += ", " + dialled("127.0.0.1", listening.port);
         try {
-            server.listen("::1", port);
-            listening += ", " + shown("::1");
-        } catch (const std::runtime_error&) {
+            listening.listeners.emplace_back("::1", listening.port);
+            listening.shown += ", " + dialled("::1", listening.port);
+        } catch (const ListenFailure&) {
             // This computer has no IPv6 loopback; IPv4's is enough.
         }
     }
     return listening;
+}
+
+// Who besides this computer can reach the server, for its owner to read; nothing when it listens on an
+// address that the owner chose. `named` are the names that its certificate holds.
+std::string whoReaches(const Options& options, int port, const std::vector<std::string>& named) {
+    const Reach reach = reachOf(options.address);
+    const std::vector<std::string> network = networkAddresses();
+    if (reach == Reach::loopback) {
+        std::vector<std::string> others(network.begin() + std::min<std::size_t>(1, network.size()),
+                                        network.end());
+        if (network.empty()) {
+            return "Only this computer can reach this server, as it has no address in a network yet. Once it "
+                   "has, start the server with --listen and that address to let the other computers in.";
+        }
+        return "Only this computer can reach this server. To let the other computers in, start it on this "
+               "computer's address in their network, with --listen " +
+               network.front() + (others.empty() ? "" : " (or " + listed(others, " or ") + ")") +
+               ", and let port " + std::to_string(port) + " through its firewall if it has one.";
+    }
+    if (reach == Reach::chosen) {
+        return "";
+    }
+    std::vector<std::string> ways;
+    for (const std::string& name : options.names) {
+        if (name != "localhost" && reachOf(name) != Reach::loopback) {
+            ways.push_back(dialled(name, port));
+        }
+    }
+    for (const std::string& address : addressesToReach(options.address)) {
+        if (reachOf(address) != Reach::loopback && std::ranges::find(named, address) != named.end()) {
+            ways.push_back(dialled(address, port));
+        }
+    }
+    if (ways.empty()) {
+        return "No other computer can reach this server yet, as this computer has no address in a network.";
+    }
+    return "The other computers can reach this server with servername = " + listed(ways, " or ") + ".";
 }
 
 void serve(const Options& options) {
@@ -160,27 +298,40 @@ void serve(const Options& options) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
+    // First make sure of the addresses, so that a start that cannot listen changes nothing in the folder.
+    Listening listening = listenOn(options.address, options.port);
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
     // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
     // Even under names of the owner's choosing, a new certificate names loopback too, for the game beside
-    // the server; one that already names the chosen names, such as a public authority's, is kept as it is.
+    // the server, and the address that it was told to listen on; one that already names the chosen names,
+    // such as a public authority's, is kept as it is.
     std::vector<std::string> needed = options.names;
     std::vector<std::string> courtesy = {"localhost", "127.0.0.1", "::1"};
+    const std::vector<std::string> listened = reachOf(options.address) == Reach::chosen
+                                                  ? addressesToReach(options.address)
+                                                  : std::vector<std::string>();
     if (needed.empty()) {
         needed = addressesToReach(options.address);
         needed.insert(needed.begin(), "localhost");
         courtesy = hostNames();
         courtesy.insert(courtesy.end(), {"127.0.0.1", "::1"});
     }
-    const std::string done = ensureCertificate(certificate, key, needed, courtesy);
+    const std::string done = ensureCertificate(certificate, key, needed, courtesy, listened);
     if (!done.empty()) {
         std::cerr << "marovelle-server: " + done + "\n";
     }
     Archive archive(options.data / "archive.sqlite");
     HttpsServer server(certificate, key, routes(archive));
-    log("Listening on " + listenOn(server, options.address, options.port));
+    for (Listener& listener : listening.listeners) {
+        server.listen(std::move(listener));
+    }
+    if (const std::string told = whoReaches(options, listening.port, namesInCertificate(certificate));
+        !told.empty()) {
+        std::cerr << "marovelle-server: " + told + "\n";
+    }
+    log("Listening on " + listening.shown);
     server.serve();
 }
 
@@ -188,8 +339,12 @@ void serve(const Options& options) {
 }  // namespace marovelle
 
 int main(int count, char** arguments) {
-    const auto options = marovelle::optionsFrom({arguments + 1, arguments + count});
+    std::string wrong;
+    const auto options = marovelle::optionsFrom({arguments + 1, arguments + count}, wrong);
     if (!options) {
+        if (!wrong.empty()) {
+            std::cerr << "marovelle-server: " << wrong << "\n\n";
+        }
         std::cerr << marovelle::usage;
         return 2;
     }

@@ -1,5 +1,7 @@
 #include "certificate.h"
 
+#include "https_server.h"
+
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <openssl/err.h>
@@ -9,10 +11,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace marovelle {
 namespace {
@@ -23,6 +28,7 @@ using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
 using testing::Not;
+using testing::StartsWith;
 
 std::string contentOf(const std::filesystem::path& file) {
     std::ostringstream bytes;
@@ -69,6 +75,81 @@ bool letsIn(const std::string& trusted, const std::filesystem::path& shownFile, 
     return X509_verify_cert(check.get()) == 1;
 }
 
+std::string pemOf(X509* certificate) {
+    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
+    PEM_write_bio_X509(out.get(), certificate);
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &bytes);
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+Owned<X509> certificateIn(const std::filesystem::path& file) {
+    const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
+    return {in ? PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr) : nullptr, X509_free};
+}
+
+Owned<EVP_PKEY> keyIn(const std::filesystem::path& file) {
+    const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
+    return {in ? PEM_read_bio_PrivateKey(in.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free};
+}
+
+std::string commonNameOf(X509* certificate) {
+    std::array<char, 256> text{};
+    const int size = X509_NAME_get_text_by_NID(X509_get_subject_name(certificate), NID_commonName,
+                                               text.data(), text.size());
+    return size < 0 ? "" : text.data();
+}
+
+// A certificate that the test makes with OpenSSL alone, as another authority would: for `names` (as in a
+// subjectAltName line, such as "DNS:a,IP:1.2.3.4"), or an authority when there are none; signed with
+// `issuerKey` by `issuer`, or by itself.
+struct Made {
+    Owned<X509> certificate{nullptr, X509_free};
+    Owned<EVP_PKEY> key{nullptr, EVP_PKEY_free};
+};
+
+Made makeCertificate(const std::string& commonName, const std::string& names, const Made* issuer = nullptr,
+                     EVP_PKEY* key = nullptr) {
+    Made made;
+    made.key.reset(key != nullptr && EVP_PKEY_up_ref(key) == 1 ? key : EVP_EC_gen("P-256"));
+    made.certificate.reset(X509_new());
+    X509* certificate = made.certificate.get();
+    X509* signer = issuer != nullptr ? issuer->certificate.get() : certificate;
+    X509_set_version(certificate, X509_VERSION_3);
+    static long serial = 1000;
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), ++serial);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+    X509_set_issuer_name(certificate, X509_get_subject_name(signer));
+    X509_set_pubkey(certificate, made.key.get());
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, signer, certificate, nullptr, nullptr, 0);
+    for (const auto& [kind, value] : std::vector<std::pair<int, std::string>>{
+             {NID_basic_constraints, names.empty() ? "critical,CA:TRUE" : "critical,CA:FALSE"},
+             {NID_key_usage, names.empty() ? "critical,keyCertSign" : "critical,digitalSignature"},
+             {NID_subject_alt_name, names},
+         }) {
+        if (!value.empty()) {
+            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, kind, value.c_str());
+            X509_add_ext(certificate, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+    }
+    X509_sign(certificate, issuer != nullptr ? issuer->key.get() : made.key.get(), EVP_sha256());
+    return made;
+}
+
+void writePem(const std::filesystem::path& file, X509* certificate) {
+    std::ofstream(file) << pemOf(certificate);
+}
+
+void writePem(const std::filesystem::path& file, EVP_PKEY* key) {
+    const Owned<BIO> out(BIO_new_file(file.c_str(), "w"), BIO_free_all);
+    PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
+}
+
 mode_t modeOf(const std::filesystem::path& file) {
     struct stat about {};
     return stat(file.c_str(), &about) == 0 ? about.st_mode & 0777 : 0;
@@ -85,8 +166,9 @@ struct Certificates : testing::Test {
         }
     }
 
-    std::string ensure(const std::vector<std::string>& names, const std::vector<std::string>& courtesy = {}) {
-        return ensureCertificate(certificate, key, names, courtesy);
+    std::string ensure(const std::vector<std::string>& names, const std::vector<std::string>& courtesy = {},
+                       const std::vector<std::string>& ours = {}) {
+        return ensureCertificate(certificate, key, names, courtesy, ours);
     }
 
     const std::filesystem::path folder = testing::TempDir() + "certificates-" + std::to_string(getpid());
@@ -192,6 +274,82 @@ TEST_F(Certificates, OneThatAnotherAuthoritySignedIsServedAsItIsWhileItNamesWhat
     }
 }
 
+TEST_F(Certificates, TheCommonNameIsOneOfItsNamesAndOneThatIsNotIsMadeAnew) {
+    const std::string longName = std::string(60, 'a') + ".example.org";  // longer than a common name may be
+    using Case = std::tuple<std::vector<std::string>, std::vector<std::string>, std::string>;
+    for (const auto& [names, courtesy, title] : std::vector<Case>{
+             {{"127.0.0.1"}, {"localhost", "home-pc"}, "localhost"},
+             {{"FAMILY-pc", "192.0.2.9"}, {"localhost", "127.0.0.1"}, "family-pc"},
+             {{"2001:db8::9"}, {}, "2001:db8::9"},
+             {{longName, "10.0.0.1"}, {}, "10.0.0.1"},
+             {{longName}, {}, ""},
+         }) {
+        std::filesystem::remove(certificate);
+        ensure(names, courtesy);
+        const auto served = certificateIn(certificate);
+        ASSERT_TRUE(served);
+        EXPECT_EQ(commonNameOf(served.get()), title);
+        EXPECT_TRUE(letsIn(contentOf(authority), certificate, names.front()));
+        // With no common name, the names are all that it has, and must be read.
+        const int at = X509_get_ext_by_NID(served.get(), NID_subject_alt_name, -1);
+        EXPECT_EQ(X509_EXTENSION_get_critical(X509_get_ext(served.get(), at)), title.empty() ? 1 : 0);
+    }
+
+    // As earlier servers made them: signed by the authority, under a common name that is no host name.
+    const std::string copy = contentOf(authority);
+    const Made signer{certificateIn(authority), keyIn(authorityKey)};
+    const Made earlier =
+        makeCertificate("Marovelle server", "DNS:localhost,IP:127.0.0.1,IP:::1", &signer, keyIn(key).get());
+    writePem(certificate, earlier.certificate.get());
+    const std::string keyText = contentOf(key);
+    EXPECT_TRUE(letsIn(copy, certificate, "::1"));
+    EXPECT_THAT(
+        ensure({"localhost"}),
+        AllOf(HasSubstr(certificate.string() + " had the common name \"Marovelle server\", which is not "
+                                               "one of its names, so it was made anew"),
+              HasSubstr("copies of the authority still hold")));
+    EXPECT_EQ(commonNameOf(certificateIn(certificate).get()), "localhost");
+    EXPECT_THAT(namesInCertificate(certificate), ElementsAre("localhost", "127.0.0.1", "::1"));
+    EXPECT_EQ(contentOf(key), keyText);
+    EXPECT_TRUE(letsIn(copy, certificate, "::1"));
+    EXPECT_EQ(ensure({"localhost"}), "");
+    EXPECT_FALSE(std::filesystem::exists(certificate.string() + ".old-1"))
+        << "the server's own needs no copy";
+}
+
+TEST_F(Certificates, AnOwnersCertificateIsKeptInACopyWhenItMustBeMadeAnew) {
+    const Made root = makeCertificate("Pretend Public Root", "");
+    const Made bought = makeCertificate("game.example.org", "DNS:game.example.org", &root);
+    writePem(certificate, bought.certificate.get());
+    writePem(key, bought.key.get());
+    const std::string boughtText = contentOf(certificate);
+    const std::string boughtKey = contentOf(key);
+    const std::filesystem::path firstCopy = certificate.string() + ".old-1";
+
+    // The players reach it by its name, so it need not name the address that the server listens on.
+    EXPECT_THAT(ensure({"game.example.org"}, {}, {"192.0.2.7"}),
+                HasSubstr("another authority signed, is served as it is"));
+    EXPECT_EQ(contentOf(certificate), boughtText);
+    EXPECT_TRUE(letsIn(pemOf(root.certificate.get()), certificate, "game.example.org"));
+
+    const std::string told = ensure({"family-pc"}, {}, {"192.0.2.7"});
+    EXPECT_THAT(told, HasSubstr("did not name family-pc"));
+    EXPECT_THAT(told, HasSubstr("The certificate that was there is kept as " + firstCopy.string() + "."));
+    EXPECT_EQ(contentOf(firstCopy), boughtText);
+    EXPECT_EQ(contentOf(key), boughtKey) << "made anew with the same key";
+    EXPECT_THAT(namesInCertificate(certificate), ElementsAre("game.example.org", "family-pc", "192.0.2.7"));
+
+    // Put back beside a key that cannot be read: that is kept too, and so is the first copy.
+    std::filesystem::copy_file(firstCopy, certificate, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(key) << "damaged";
+    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("kept as " + certificate.string() +
+                                                 ".old-2, and its key as " + key.string() + ".old-1."));
+    EXPECT_EQ(contentOf(certificate.string() + ".old-2"), boughtText);
+    EXPECT_EQ(contentOf(key.string() + ".old-1"), "damaged");
+    EXPECT_EQ(modeOf(key.string() + ".old-1"), 0600);
+    EXPECT_EQ(contentOf(firstCopy), boughtText);
+}
+
 TEST_F(Certificates, AnAuthorityThatIsDamagedOrHalfThereIsNeverReplaced) {
     ensure({"127.0.0.1"});
     const std::string shown = contentOf(certificate);
@@ -233,24 +391,38 @@ TEST(CertifiableNames, AreAddressesAndHostNamesOnly) {
     EXPECT_THAT(addressesToReach("::0:1"), ElementsAre("::1"));
 }
 
-// Starts the server until it says where it listens, then ends it and gives 0; or gives the status with which
-// it stopped by itself.
-int runServer(const std::vector<std::string>& arguments) {
-    std::vector<char*> line{const_cast<char*>(MAROVELLE_SERVER)};
-    for (const std::string& argument : arguments) {
-        line.push_back(const_cast<char*>(argument.c_str()));
+// How a start of the server's program went: 0 when it listened, and was then ended, or else the status with
+// which it stopped by itself; and all that it told its owner.
+struct Started {
+    int status = -1;
+    std::string said;
+};
+
+// Starts the server until it says where it listens, then ends it. Given `network`, shell lines that set up
+// a network, it runs in a network of its own made by them.
+Started runServer(const std::vector<std::string>& arguments, const std::string& network = "") {
+    std::vector<std::string> words{MAROVELLE_SERVER};
+    if (!network.empty()) {
+        words = {"unshare", "--net", "sh", "-ec", network + "exec \"$0\" \"$@\"", MAROVELLE_SERVER};
+    }
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> line;
+    for (std::string& word : words) {
+        line.push_back(word.data());
     }
     line.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) {
-        return -1;
+        return {};
     }
+    const std::string saidFile = testing::TempDir() + "said-" + std::to_string(getpid());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, saidFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t process = 0;
-    const bool started = posix_spawn(&process, line[0], &actions, nullptr, line.data(), environ) == 0;
+    const bool started = posix_spawnp(&process, line[0], &actions, nullptr, line.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     char byte = 0;
@@ -258,7 +430,7 @@ int runServer(const std::vector<std::string>& arguments) {
     }
     close(out[0]);
     if (!started) {
-        return -1;
+        return {};
     }
     const bool listening = byte == '\n';
     if (listening) {
@@ -266,30 +438,114 @@ int runServer(const std::vector<std::string>& arguments) {
     }
     int status = 0;
     waitpid(process, &status, 0);
-    return listening ? 0 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Started run{listening ? 0 : WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(saidFile)};
+    std::filesystem::remove(saidFile);
+    return run;
 }
 
 TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
     const std::string data = folder.string();
-    ASSERT_EQ(runServer({"--data", data + "/a", "--port", "0"}), 0);
+    const Started plainly = runServer({"--data", data + "/a", "--port", "0"});
+    ASSERT_EQ(plainly.status, 0);
+    EXPECT_THAT(plainly.said, HasSubstr("marovelle-server: Only this computer can reach this server."));
     EXPECT_THAT(namesInCertificate(folder / "a" / "certificate.pem"),
                 IsSupersetOf({"localhost", "127.0.0.1"}));
-    ASSERT_EQ(runServer({"--data", data + "/a", "--port", "0", "--listen", "[::1]"}), 0);
+    ASSERT_EQ(runServer({"--data", data + "/a", "--port", "0", "--listen", "[::1]"}).status, 0);
     EXPECT_THAT(namesInCertificate(folder / "a" / "certificate.pem"), IsSupersetOf({"127.0.0.1", "::1"}));
 
     ASSERT_EQ(
-        runServer({"--data", data + "/b", "--port", "0", "--name", "pc.example,10.1.2.3", "--name", "::2"}),
+        runServer({"--data", data + "/b", "--port", "0", "--name", "pc.example,10.1.2.3", "--name", "::2"})
+            .status,
         0);
     // Loopback too, for the game beside the server.
     EXPECT_THAT(namesInCertificate(folder / "b" / "certificate.pem"),
                 ElementsAreArray({"localhost", "127.0.0.1", "::1", "pc.example", "10.1.2.3", "::2"}));
 
-    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-             {"--listen", "somewhere"}, {"--name", "a,IP:1.2.3.4"}, {"--name", ""}, {"--listen"}}) {
+    // What was wrong, and then the usage.
+    for (const auto& [wrong, told] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--listen", "family-pc"},
+              "not a name. Give the address with --listen and the name with --name"},
+             {{"--listen", "family-pc:8443"}, " --port 8443 --name family-pc\n"},
+             {{"--listen", "192.0.2.8:8443"}, "the port goes in --port: --listen 192.0.2.8 --port 8443\n"},
+             {{"--listen", "[2001:db8::8]:8443"}, "--listen 2001:db8::8 --port 8443\n"},
+             {{"--listen", "a b"}, "\"a b\" is none"},
+             {{"--name", "a,IP:1.2.3.4"}, "\"IP:1.2.3.4\" is neither"},
+             {{"--name", ""}, "was given none"},
+             {{"--port", "65536"}, "--port takes a number from 0 to 65535"},
+             {{"--listen"}, "--listen needs a value"},
+             {{"--lisen", "::1"}, "there is no option --lisen"},
+         }) {
         std::vector<std::string> arguments{"--data", data + "/c", "--port", "0"};
         arguments.insert(arguments.end(), wrong.begin(), wrong.end());
-        EXPECT_EQ(runServer(arguments), 2) << wrong.front();
+        const Started started = runServer(arguments);
+        EXPECT_EQ(started.status, 2) << wrong.front();
+        EXPECT_THAT(started.said,
+                    AllOf(StartsWith("marovelle-server: "), HasSubstr(told), HasSubstr("\nusage: ")));
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "c"));
+}
+
+TEST_F(Certificates, AServerThatCannotListenSaysWhyAndChangesNothing) {
+    const Listener taken("127.0.0.1", 0);
+    const std::string port = std::to_string(taken.port());
+    const Started started = runServer({"--data", (folder / "d").string(), "--port", port});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_THAT(started.said, HasSubstr("marovelle-server: cannot listen on 127.0.0.1 port " + port +
+                                        ": the port is in use. Another program, perhaps a server that still "
+                                        "runs, listens there: stop it, or give another port with --port."));
+    EXPECT_FALSE(std::filesystem::exists(folder / "d"));
+}
+
+// A computer with one network, as the server sees it in a network namespace of its own.
+const std::string homeNetwork = R"(ip link set lo up
+ip link add home type veth peer name router
+ip addr add 192.0.2.9/24 dev home
+ip addr add 2001:db8::9/64 dev home nodad
+ip link set home up
+ip link set router up
+)";
+
+TEST_F(Certificates, OnAComputerInANetworkTheServerSaysWhoReachesItAndNamesWhatItListensOn) {
+    if (geteuid() != 0 ||
+        std::system(("unshare --net sh -ec '" + homeNetwork + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "the computer is a network namespace, which only root can make, with ip and unshare";
+    }
+    const auto start = [&](const std::string& data, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--data", (folder / data).string()});
+        return runServer(arguments, homeNetwork);
+    };
+    const std::string addresses = "This computer's addresses are 127.0.0.1, 192.0.2.9, ::1 and 2001:db8::9.";
+    Started started = start("a", {});
+    ASSERT_EQ(started.status, 0) << started.said;
+    EXPECT_THAT(started.said,
+                HasSubstr("Only this computer can reach this server. To let the other computers "
+                          "in, start it on this computer's address in their network, with "
+                          "--listen 192.0.2.9 (or 2001:db8::9), and let port 8443 through its "
+                          "firewall if it has one.\n"));
+
+    // An address that it lacks: it says so, and nothing changes.
+    const std::string before = contentOf(folder / "a" / "certificate.pem");
+    started = start("a", {"--listen", "192.0.2.1"});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_THAT(started.said,
+                HasSubstr("marovelle-server: cannot listen on 192.0.2.1 port 8443: 192.0.2.1 is "
+                          "not an address of this computer. " +
+                          addresses + "\n"));
+    EXPECT_EQ(contentOf(folder / "a" / "certificate.pem"), before);
+    started = start("a", {"--listen", "family-pc"});
+    EXPECT_EQ(started.status, 2);
+    EXPECT_THAT(started.said, HasSubstr("as in: --listen 192.0.2.9 --name family-pc\n" + addresses + "\n"));
+
+    started = start("a", {"--listen", "::"});
+    EXPECT_THAT(started.said, HasSubstr("marovelle-server: The other computers can reach this server with "
+                                        "servername = 192.0.2.9:8443 or [2001:db8::9]:8443.\n"));
+
+    // A name and an address, both named; every address, by the name alone.
+    ASSERT_EQ(start("b", {"--listen", "2001:db8::9", "--name", "family-pc"}).status, 0);
+    EXPECT_THAT(namesInCertificate(folder / "b" / "certificate.pem"),
+                ElementsAre("localhost", "127.0.0.1", "::1", "family-pc", "2001:db8::9"));
+    started = start("b", {"--listen", "0.0.0.0", "--name", "family-pc"});
+    EXPECT_THAT(started.said, HasSubstr("reach this server with servername = family-pc:8443.\n"));
 }
 
 }  // namespace

@@ -41,13 +41,17 @@ struct Served : testing::Test {
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
-    // Listens on each address, on the port that the first gets.
-    void start(Patience patience = {}, const std::vector<std::string>& addresses = {"127.0.0.1"}) {
+    // Listens on each address, on the port that the first gets, or on a listener made before.
+    void start(Patience patience = {}, const std::vector<std::string>& addresses = {"127.0.0.1"},
+               std::optional<Listener> early = std::nullopt) {
         const Handler echo = [](const Request& request) {
             return Reply{200, "client=" + request.client + "&body=" + request.body};
         };
         server = std::make_unique<HttpsServer>(certificate, folder / "key.pem",
                                                std::map<std::string, Handler>{{"/echo", echo}}, patience);
+        if (early) {
+            port = server->listen(std::move(*early));
+        }
         for (const std::string& address : addresses) {
             port = server->listen(address, port);
         }
@@ -226,6 +230,24 @@ TEST_F(Served, EveryAddressListenedOnIsAnswered) {
         ASSERT_TRUE(answer) << address;
         EXPECT_THAT(answer->body, StartsWith("client=127.0.0.9&"));
     }
+}
+
+TEST_F(Served, AListenerMadeBeforeTheServerIsAnsweredAndOneThatCannotListenSaysWhy) {
+    Listener early("127.0.0.1", 0);
+    port = early.port();
+    try {
+        const Listener again("127.0.0.1", port);
+        ADD_FAILURE() << "listened twice on one port";
+    } catch (const ListenFailure& failure) {
+        EXPECT_EQ(failure.error, EADDRINUSE);
+        EXPECT_STREQ(
+            failure.what(),
+            ("cannot listen on 127.0.0.1 port " + std::to_string(port) + ": the port is in use").c_str());
+    }
+    start({}, {}, std::move(early));
+    const auto answer = echo("early=1");
+    ASSERT_TRUE(answer);
+    EXPECT_THAT(answer->body, HasSubstr("body=early=1"));
 }
 
 // A non-loopback address of this machine, of the family, or nothing.
