@@ -6,6 +6,7 @@
 #include "sealing.h"
 #include "stage/form.h"
 #include "stage/text.h"
+#include "transfer/record_names.h"
 
 namespace marovelle {
 namespace {
@@ -40,12 +41,45 @@ bool repeats(const Form& form) {
                                 [&](const auto& variable) { return seen.insert(variable.first).second; });
 }
 
+using Names = std::set<std::string, std::less<>>;
+
+// Every name that the game posts with a write of this kind. An upload carries the password, whether a skit
+// has been saved, the progress and the look of the account's character; an export, the code, whose it is
+// and the whole character.
+const Names& postedWith(const std::string& kind) {
+    static const Names upload = [] {
+        Names names{"passx", "firsttime2"};
+        for (const TravellingField& field : progressFields()) {
+            names.insert(field.name);
+        }
+        const std::string slot = std::to_string(accountSlot);
+#define MAROVELLE_ROW(name, ...) names.insert(#name + slot);
+        MAROVELLE_LOOK_ATTRIBUTES(MAROVELLE_ROW)
+#undef MAROVELLE_ROW
+        return names;
+    }();
+    static const Names exported = [] {
+        Names names{"accountx", "secretid", "friendid"};
+#define MAROVELLE_ROW(name, ...) names.insert(#name);
+        MAROVELLE_ATTRIBUTES(MAROVELLE_ROW)
+#undef MAROVELLE_ROW
+        return names;
+    }();
+    return kind == account ? upload : exported;
+}
+
+// UTF-8 as the game writes it. Bytes that are not would each count as one 16-bit unit however many of them
+// there are, and so slip past the lengths.
+bool isText(const std::string& bytes) {
+    return toUtf8(toUtf16(bytes)) == bytes;
+}
+
 // What no game sends, and so is never stored.
-bool unlikeTheGame(const Form& form) {
+bool unlikeTheGame(const Form& form, const std::string& kind) {
     const std::string* password = findVariable(form, "passx");
     return repeats(form) || (password != nullptr && length16(*password) > longestPassword) ||
-           std::ranges::any_of(form, [](const auto& variable) {
-               return length16(variable.first) > longestVariable ||
+           std::ranges::any_of(form, [&](const auto& variable) {
+               return !postedWith(kind).contains(variable.first) || !isText(variable.second) ||
                       length16(variable.second) > longestVariable;
            });
 }
@@ -154,7 +188,7 @@ Answer Archive::store(const std::string& kind, const Form& request, const std::s
                       const std::string& client) {
     const std::string* number = findVariable(request, "accountx");
     const std::string* secretid = findVariable(request, "secretid");
-    if (!isCode(number) || secretid == nullptr || secretid->empty() || unlikeTheGame(request)) {
+    if (!isCode(number) || secretid == nullptr || secretid->empty() || unlikeTheGame(request, kind)) {
         return badRequest;
     }
     // Every write counts, a refused one too, so that trying numbers to see which are taken is as slow as

@@ -32,9 +32,10 @@ public:
     // One for each endpoint, for a request from `client`. A lookup answers `systemResult` 2 and each value
     // under "x" and its name, or 3. A login answers a missing account as it does a wrong password, in as
     // much time. A write is refused with 400 when it lacks what it needs (an account needs a password) or
-    // holds what the game never sends, with 403 when the record is someone else's, and with 429 when the
-    // client has written too much lately. Any request that repeats a variable is refused with 400. Records
-    // stored before these rules are read as they are.
+    // holds what the game never sends: a name that the game does not post with that write, a value longer
+    // than any that the game lets a player type, or bytes that are not UTF-8. It is refused with 403 when the
+    // record is someone else's, and with 429 when the client has written too much lately. Any request that
+    // repeats a variable is refused with 400. Records stored before these rules are read as they are.
     Answer dravelregister(const Form& request, const std::string& client = "");
     Answer dravellogin(const Form& request, const std::string& client = "");
     Answer exportdravel(const Form& request, const std::string& client = "");

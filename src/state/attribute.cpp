@@ -9,6 +9,10 @@ std::span<const AttributeInfo> attributesUpTo(Attribute last) {
     return allAttributes().first(static_cast<std::size_t>(last) + 1);
 }
 
+#define MAROVELLE_ROW(...) +1
+constexpr std::size_t lookCount = 0 MAROVELLE_LOOK_ATTRIBUTES(MAROVELLE_ROW);
+#undef MAROVELLE_ROW
+
 }  // namespace
 
 std::span<const AttributeInfo> allAttributes() {
@@ -20,7 +24,7 @@ std::span<const AttributeInfo> allAttributes() {
 }
 
 std::span<const AttributeInfo> lookAttributes() {
-    return attributesUpTo(Attribute::chin);
+    return allAttributes().first(lookCount);
 }
 
 std::span<const AttributeInfo> coreAttributes() {

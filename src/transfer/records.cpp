@@ -4,38 +4,15 @@
 
 #include "figure/pose_book.h"
 #include "transfer/protocol.h"
+#include "transfer/record_names.h"
 
 namespace marovelle {
 namespace {
 
 using enum AttributeKind;
 
-constexpr int accountSlot = 1;
 const std::string accountSuffix = std::to_string(accountSlot);
 const Value paletteBlack = "0x020202";
-
-struct Variable {
-    std::string name;
-    AttributeKind kind = integer;
-};
-
-// The root's fields that an upload posts and a restore brings back, besides the password and the character.
-std::vector<Variable> progressVariables() {
-    std::vector<Variable> variables{{"accountx"},       {"myprofile", text}, {"friendid", text},
-                                    {"secretid", text}, {"fsmall", text},    {"hax"},
-                                    {"giftsclaimed"},   {"myname", text},    {"myemote"},
-                                    {"staminax"},       {"totalpulls"}};
-    for (const auto& [family, count] : {std::pair{"highscore", highscoreCount},
-                                        {"o", counterCount},
-                                        {"c", prizeCount},
-                                        {"xp", npcCount},
-                                        {"qc", npcCount}}) {
-        for (int number = 1; number <= count; ++number) {
-            variables.push_back({family + std::to_string(number)});
-        }
-    }
-    return variables;
-}
 
 // The last still frames are moments of an animated pose. Those before them are close-ups, or unused.
 bool namesPose(int stance) {
@@ -67,7 +44,7 @@ void readCharacter(const Form& reply, Character& character, std::span<const Attr
 
 Form transferupload(GameRoot& root, const std::string& password) {
     Form record{{"passx", password}, {"firsttime2", root.firsttime2.text()}};
-    for (const auto& [name, kind] : progressVariables()) {
+    for (const auto& [name, kind] : progressFields()) {
         record.emplace_back(name, toWire(root.field(name), kind));
     }
     writeCharacter(record, root.character(accountSlot), lookAttributes(), accountSuffix);
@@ -80,7 +57,7 @@ bool transferrestore(GameRoot& root, const Form& reply) {
         return false;
     }
     root.passx = fromWire(reply, "passx", text);
-    for (const auto& [name, kind] : progressVariables()) {
+    for (const auto& [name, kind] : progressFields()) {
         root.field(name) = fromWire(reply, name, kind);
     }
     readCharacter(reply, root.character(accountSlot), lookAttributes(), accountSuffix);

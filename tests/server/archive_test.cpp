@@ -5,8 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "https_server.h"
 #include "sealing.h"
 #include "stage/form.h"
+#include "state/attribute_rows.h"
+#include "transfer/record_names.h"
 
 namespace marovelle {
 namespace {
@@ -21,6 +24,23 @@ using testing::UnorderedElementsAre;
 
 Form upload(const std::string& secretid, const std::string& password, const std::string& name) {
     return {{"accountx", "123456789"}, {"passx", password}, {"secretid", secretid}, {"namex1", name}};
+}
+
+std::string times(const std::string& piece, int count) {
+    std::string text;
+    for (int time = 0; time < count; ++time) {
+        text += piece;
+    }
+    return text;
+}
+
+using Write = Answer (Archive::*)(const Form&, const std::string&);
+
+// A few of the variables that the game posts with each write. An export carries no password.
+Form posted(Write write, const std::string& secretid, const std::string& password, const std::string& name) {
+    return write == &Archive::dravelregister
+               ? upload(secretid, password, name)
+               : Form{{"accountx", "123456789"}, {"secretid", secretid}, {"namex", name}};
 }
 
 Form lookup(const std::string& password = "", const std::string& number = "123456789") {
@@ -51,11 +71,11 @@ TEST(Archive, HandsAnAccountBackOnlyForItsPasswordAndKeepsNoSecretReadable) {
 
 TEST(Archive, OnlyTheOwnerReplacesARecordAndAnAccountNeedsAPassword) {
     Archive archive(":memory:");
-    for (const auto write : {&Archive::dravelregister, &Archive::exportdravel}) {
-        EXPECT_EQ((archive.*write)(upload("MINE", "old", "first"), "").status, 200);
-        EXPECT_EQ((archive.*write)(upload("MINE", "new", "second"), "").status, 200);
-        EXPECT_EQ((archive.*write)(upload("THEIRS", "new", "third"), "").status, 403);
-        EXPECT_EQ((archive.*write)(upload("", "new", "fourth"), "").status, 400);
+    for (const Write write : {&Archive::dravelregister, &Archive::exportdravel}) {
+        EXPECT_EQ((archive.*write)(posted(write, "MINE", "old", "first"), "").status, 200);
+        EXPECT_EQ((archive.*write)(posted(write, "MINE", "new", "second"), "").status, 200);
+        EXPECT_EQ((archive.*write)(posted(write, "THEIRS", "new", "third"), "").status, 403);
+        EXPECT_EQ((archive.*write)(posted(write, "", "new", "fourth"), "").status, 400);
     }
     // Stored, it would open to anyone who knows the number.
     EXPECT_EQ(archive.dravelregister(upload("MINE", "", "fifth")).status, 400);
@@ -63,7 +83,7 @@ TEST(Archive, OnlyTheOwnerReplacesARecordAndAnAccountNeedsAPassword) {
     EXPECT_THAT(archive.dravellogin(lookup("old")).variables, refused);
     EXPECT_THAT(archive.dravellogin(lookup("new")).variables, testing::Contains(Pair("xnamex1", "second")));
     EXPECT_THAT(archive.importdravel(lookup()).variables,
-                ElementsAre(Pair("systemResult", "2"), Pair("xnamex1", "second")));
+                ElementsAre(Pair("systemResult", "2"), Pair("xnamex", "second")));
 }
 
 TEST(Archive, AnAccountStoredEarlierWithoutAPasswordStillOpensButNotToARequestWithout) {
@@ -90,48 +110,64 @@ TEST(Archive, StoresOnlyWhatTheGameSends) {
         form.emplace_back(name, value);
         return form;
     };
-    const Form sound = upload("MINE", "right", "mine");
-    const auto repeated = [&](const std::string& name) {
-        Form form = sound;
-        form.emplace_back(name, "123456780");
-        return form;
-    };
     struct Case {
         const char* what;
         Form form;
         int status;
     };
-    const auto times = [](const std::string& piece, int count) {
-        std::string text;
-        for (int time = 0; time < count; ++time) {
-            text += piece;
-        }
-        return text;
-    };
-    const std::vector<Case> cases{
-        {"a number repeated", repeated("accountx"), 400},
-        {"a field repeated", repeated("namex1"), 400},
-        {"a leading zero", with(sound, "accountx", "012345678"), 400},
-        {"the longest password", with(sound, "passx", std::string(32, 'p')), 200},
-        {"a password of 32 Chinese characters", with(sound, "passx", times("密", 32)), 200},
-        {"a password too long", with(sound, "passx", std::string(33, 'p')), 400},
-        {"a password of 17 characters beyond 16 bits", with(sound, "passx", times("😀", 17)), 400},
-        {"the longest field", with(sound, "answer1x1", longest), 200},
-        {"a field too long", with(sound, "answer1x1", longest + "a"), 400},
-        {"a name too long", with(sound, longest + "a", "1"), 400},
-    };
-    for (const auto write : {&Archive::dravelregister, &Archive::exportdravel}) {
+    for (const Write write : {&Archive::dravelregister, &Archive::exportdravel}) {
+        const bool account = write == &Archive::dravelregister;
+        const Form sound = posted(write, "MINE", "right", "mine");
+        const auto repeated = [&](const std::string& name) {
+            Form form = sound;
+            form.emplace_back(name, "123456780");
+            return form;
+        };
+        // The longest text that travels: a profile answer of the character, the account's profile.
+        const std::string text = account ? "myprofile" : "answer8x";
+        // An export carries no password, so any is refused.
+        const int password = account ? 200 : 400;
+        const auto named = [&](const std::string& ifUploaded, const std::string& ifExported) {
+            return with(sound, account ? ifUploaded : ifExported, "1");
+        };
+        const std::vector<Case> cases{
+            {"a number repeated", repeated("accountx"), 400},
+            {"a field repeated", repeated(sound.back().first), 400},
+            {"a leading zero", with(sound, "accountx", "012345678"), 400},
+            {"the longest password", with(sound, "passx", std::string(32, 'p')), password},
+            {"a password of 32 Chinese characters", with(sound, "passx", times("密", 32)), password},
+            {"a password too long", with(sound, "passx", std::string(33, 'p')), 400},
+            {"a password of 17 characters beyond 16 bits", with(sound, "passx", times("😀", 17)), 400},
+            {"the longest field", with(sound, text, longest), 200},
+            {"a field too long", with(sound, text, longest + "a"), 400},
+            {"a name too long", with(sound, longest + "a", "1"), 400},
+            {"a field of 40 Chinese characters", with(sound, text, times("兔", 40)), 200},
+            // Each of these counts as one unit, in four bytes.
+            {"bytes that are not UTF-8", with(sound, text, times("\xF0\x80\x80\x80", 40)), 400},
+            {"a name that the game never posts", with(sound, "inventedxx", "1"), 400},
+            {"a name of the other write", named("namex", "namex1"), 400},
+            {"a lookup's call", with(sound, "systemCall", "checkLogin"), 400},
+            {"a name in another case", named("NAMEX1", "NAMEX"), 400},
+            {"the last of a family", named("qc150", "shieldcoloralt"), 200},
+            {"one past the last of a family", named("qc151", "answer9x"), 400},
+            {"a family's number 0", named("highscore0", "answer0x"), 400},
+            {"a family's number with a leading zero", named("c01", "answer01x"), 400},
+            {"the look of another slot", named("haircolor2", "haircolor1"), 400},
+            {"an answer with an account, which carries only the look", named("answer1x1", "chin"),
+             account ? 400 : 200},
+            {"a skit saved, with an account alone", named("firsttime2", "firsttime2"), account ? 200 : 400},
+        };
         for (const Case& each : cases) {
             Archive archive(":memory:");
             EXPECT_EQ((archive.*write)(each.form, "").status, each.status) << each.what;
-            const Answer looked = write == &Archive::dravelregister
-                                      ? archive.dravellogin(lookup(*findVariable(each.form, "passx")))
-                                      : archive.importdravel(lookup());
+            const std::string* typed = findVariable(each.form, "passx");
+            const Answer looked =
+                account ? archive.dravellogin(lookup(*typed)) : archive.importdravel(lookup());
             EXPECT_EQ(looked.variables.front().second, each.status == 200 ? "2" : "3") << each.what;
         }
     }
     Archive archive(":memory:");
-    archive.dravelregister(sound);
+    archive.dravelregister(upload("MINE", "right", "mine"));
     Form twice = lookup("right");
     twice.emplace_back("accountx", "987654321");
     EXPECT_EQ(archive.dravellogin(twice).status, 400);
@@ -149,7 +185,83 @@ TEST(Archive, ARecordStoredBeforeTheseRulesStillOpens) {
         .next();
     EXPECT_THAT(archive.dravellogin(lookup(password)).variables,
                 AllOf(Contains(Pair("xaccountx", "123456789")), Contains(Pair("xnamex1", name))));
+
+    // A character as the last server stored it: a request's worth of names that the game never had, each of
+    // 40 units of four bytes that are not UTF-8. Its answer is three times as big, some 390 KB.
+    const auto units = [](std::size_t first) {
+        std::string text;
+        for (std::size_t unit = first; unit < first + 40; ++unit) {
+            text += {'\xF0', '\x80', static_cast<char>(0x80 | (unit >> 6 & 0x3F)),
+                     static_cast<char>(0x80 | (unit & 0x3F))};
+        }
+        return text;
+    };
+    Form invented{{"namex", "old"}};
+    std::size_t sent = 0;
+    while (sent < (127 << 10)) {
+        invented.emplace_back(units(invented.size()), units(0));
+        sent += invented.back().first.size() + invented.back().second.size() + 2;
+    }
+    Database::Statement(Database(file), "INSERT INTO records VALUES ('character', '123456789', ?, '', ?)")
+        .with({hashSecret("OLD"), encodeForm(invented)})
+        .next();
+    Form expected{{"systemResult", "2"}};
+    for (const auto& [field, value] : invented) {
+        expected.emplace_back("x" + field, value);
+    }
+    const Answer imported = archive.importdravel(lookup());
+    EXPECT_EQ(imported.variables, expected);
     std::filesystem::remove(file);
+}
+
+// A write of every name that the game posts with it, each as long as the server lets it be: 40 characters of
+// three bytes, each of which the answer escapes as nine.
+Form largest(Write write) {
+    const std::string longest = times("兔", 40);
+    Form form{{"accountx", "123456789"}, {"secretid", longest}};
+    const auto add = [&](const std::string& name) {
+        if (!findVariable(form, name)) {
+            form.emplace_back(name, longest);
+        }
+    };
+    if (write == &Archive::dravelregister) {
+        form.emplace_back("passx", times("兔", 32));
+        add("firsttime2");
+        for (const TravellingField& field : progressFields()) {
+            add(field.name);
+        }
+#define MAROVELLE_ROW(name, ...) add(#name "1");
+        MAROVELLE_LOOK_ATTRIBUTES(MAROVELLE_ROW)
+#undef MAROVELLE_ROW
+    } else {
+        add("friendid");
+#define MAROVELLE_ROW(name, ...) add(#name);
+        MAROVELLE_ATTRIBUTES(MAROVELLE_ROW)
+#undef MAROVELLE_ROW
+    }
+    return form;
+}
+
+TEST(Archive, TheLargestRecordOfTheGamesOwnFieldsFitsARequestAndAnswersInAbout220KB) {
+    const auto raw = [](const Form& form) {
+        std::size_t bytes = 0;
+        for (const auto& [name, value] : form) {
+            bytes += name.size() + value.size() + 2;
+        }
+        return bytes;
+    };
+    Archive archive(":memory:");
+    const Form account = largest(&Archive::dravelregister);
+    const Form character = largest(&Archive::exportdravel);
+    ASSERT_EQ(account.size(), 601U);
+    ASSERT_EQ(character.size(), 97U);
+    // Sent unescaped, it is the most that one request can store.
+    EXPECT_LE(raw(account), Patience{}.largestBody);
+    ASSERT_EQ(archive.dravelregister(account).status, 200);
+    ASSERT_EQ(archive.exportdravel(character).status, 200);
+    EXPECT_LE(encodeForm(archive.dravellogin(lookup(*findVariable(account, "passx"))).variables).size(),
+              221'000U);
+    EXPECT_LE(encodeForm(archive.importdravel(lookup()).variables).size(), 35'000U);
 }
 
 // A clock that moves only when told.
