@@ -49,12 +49,60 @@ bool unvouched(QSslError::SslError error) {
     }
 }
 
+// A host name as names are compared: in ASCII, in lower case, without a final dot. Empty for anything that is
+// not a host name, such as a title with a space in it.
+QString comparable(QString name) {
+    if (name.endsWith('.')) {
+        name.chop(1);
+    }
+    const QString ace = QString::fromLatin1(QUrl::toAce(name)).toLower();
+    const auto isLabel = [](QStringView label) {
+        return !label.isEmpty() && label.size() <= 63 && !label.startsWith('-') && !label.endsWith('-') &&
+               std::ranges::all_of(label, [](QChar c) {
+                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+               });
+    };
+    const bool hostName = ace.size() <= 253 && std::ranges::all_of(QStringView(ace).split('.'), isLabel);
+    return hostName ? ace : QString();
+}
+
+// Whether a name entry, which may stand for any one label with a leading "*.", is for `name`.
+bool nameMatches(const QString& entry, const QString& name) {
+    if (!entry.startsWith("*.")) {
+        const QString exact = comparable(entry);
+        return !exact.isEmpty() && exact == name;
+    }
+    // Never for a whole domain of the top level, as in "*.org".
+    const QString domain = comparable(entry.mid(2));
+    const qsizetype dot = name.indexOf('.');
+    return domain.contains('.') && dot > 0 && QStringView(name).mid(dot + 1) == domain &&
+           !name.startsWith("xn--");
+}
+
 }  // namespace
+
+bool certificateNames(const QSslCertificate& certificate, const QString& host) {
+    const auto entries = certificate.subjectAlternativeNames();
+    if (const QHostAddress address(host); !address.isNull()) {
+        return std::ranges::any_of(
+            entries.values(QSsl::AlternativeNameEntryType::IpAddressEntry), [&](const QString& entry) {
+                return QHostAddress(entry).isEqual(address, QHostAddress::StrictConversion);
+            });
+    }
+    const QString name = comparable(host);
+    QStringList names = entries.values(QSsl::AlternativeNameEntryType::DnsEntry);
+    if (names.isEmpty()) {
+        names = certificate.subjectInfo(QSslCertificate::CommonName);
+    }
+    return !name.isEmpty() &&
+           std::ranges::any_of(names, [&](const QString& entry) { return nameMatches(entry, name); });
+}
 
 // What became of one request besides what the reply itself tells.
 struct HttpsNetwork::Attempt {
     bool timedOut = false;
     bool tooLong = false;
+    bool unnamed = false;  // the certificate that the server showed does not name the host dialled
     QList<QSslError> certificateFaults;
 };
 
@@ -94,16 +142,17 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
     if (attempt.tooLong || oversized(reply)) {
         return {Kind::refused, "The reply of the server at " + peer + " cannot be read: it is far too long."};
     }
+    const bool misnamed =
+        attempt.unnamed || (!attempt.certificateFaults.isEmpty() &&
+                            std::ranges::all_of(attempt.certificateFaults, [](const QSslError& fault) {
+                                return fault.error() == QSslError::HostNameMismatch;
+                            }));
+    if (misnamed) {
+        return {Kind::misnamed,
+                "The certificate of the server at " + peer + " does not name " + url.host().toStdString() +
+                    ". Set servername to a name or address that the server was started with."};
+    }
     if (!attempt.certificateFaults.isEmpty()) {
-        const bool misnamed = std::ranges::all_of(attempt.certificateFaults, [](const QSslError& fault) {
-            return fault.error() == QSslError::HostNameMismatch;
-        });
-        if (misnamed) {
-            return {Kind::misnamed, "The certificate of the server at " + peer + " does not name " +
-                                        url.host().toStdString() +
-                                        ". Set servername to a name or address that the server was started "
-                                        "with."};
-        }
         const auto vouching = std::ranges::find_if(attempt.certificateFaults, [](const QSslError& fault) {
             return fault.error() != QSslError::HostNameMismatch && !unvouched(fault.error());
         });
@@ -197,6 +246,14 @@ void HttpsNetwork::post(const std::string& address, const Form& form, std::funct
     });
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
                      [attempt](const QList<QSslError>& faults) { attempt->certificateFaults = faults; });
+    // Qt's own check of the names takes a common name that is not a host name, such as our own server's, for
+    // any IPv6 address. So they are checked here too, once the handshake is over and before the request goes.
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply, attempt] {
+        if (!certificateNames(reply->sslConfiguration().peerCertificate(), reply->url().host())) {
+            attempt->unnamed = true;
+            reply->abort();
+        }
+    });
     QObject::connect(
         reply, &QNetworkReply::finished, &listener_, [this, reply, attempt, done = std::move(done)] {
             reply->deleteLater();

@@ -12,6 +12,12 @@
 namespace marovelle {
 
 constexpr std::chrono::seconds replyPatience{15};
+
+// Whether a server's certificate is for `host`, a name or an address as an URL gives it: an address must be
+// among its address entries, however it is written, and a name among its name entries, where "*." stands for
+// any one label. Only a certificate without name entries is taken to be for its common name, and only if that
+// is a host name.
+bool certificateNames(const QSslCertificate& certificate, const QString& host);
 constexpr std::size_t largestReplyBytes = 1 << 20;
 
 class HttpsNetwork : public Network {

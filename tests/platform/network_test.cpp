@@ -19,6 +19,10 @@ struct NetworkTest : TlsPeer {
 
     Network::Reply post(const std::string& to, std::chrono::milliseconds patience = replyPatience) {
         HttpsNetwork network(settings, messages, patience);
+        return post(network, to);
+    }
+
+    Network::Reply post(HttpsNetwork& network, const std::string& to) {
         std::vector<Network::Reply> replies;
         network.post(to, form, [&](const Network::Reply& reply) { replies.push_back(reply); });
         EXPECT_TRUE(replies.empty());
@@ -115,6 +119,96 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
         EXPECT_THAT(reply.failure.reason, HasSubstr(recopy));
     }
     EXPECT_EQ(heard, "");
+}
+
+// Certificates that a trusted authority signed, with the common name of our own server's, which is no host
+// name: only the one that names the address dialled is sent the request, over IPv4 and IPv6 alike.
+TEST_F(NetworkTest, NothingIsSentToAServerWhoseCertificateDoesNotNameTheAddressDialled) {
+    settings.values["trustedauthority"] = authority();
+    const auto elsewhere =
+        signedCertificate("elsewhere", "Marovelle server", "DNS:family-pc,IP:192.0.2.9,IP:2001:db8::9");
+    const auto here = signedCertificate("here", "Marovelle server", "DNS:family-pc,IP:127.0.0.1,IP:::1");
+    const struct {
+        QHostAddress at;
+        std::string dialled;
+        std::string host;  // as the failure names it
+    } peers[] = {{QHostAddress::LocalHost, "127.0.0.1", "127.0.0.1"},
+                 {QHostAddress::LocalHostIPv6, "[::1]", "::1"},
+                 {QHostAddress::LocalHostIPv6, "[0:0:0:0:0:0:0:1]", "::1"}};
+    for (const auto& [at, dialled, host] : peers) {
+        SCOPED_TRACE(dialled);
+        if (!listenOn(at)) {
+            GTEST_SKIP() << "This computer has no " << at.toString().toStdString() << " to listen on.";
+        }
+        serve(elsewhere);
+        HttpsNetwork network(settings, messages);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            heard.clear();
+            expectFailure(post(network, address("https://" + dialled)), Kind::misnamed,
+                          "The certificate of the server at " +
+                              (at == QHostAddress::LocalHost ? host : "[" + host + "]") + ":" +
+                              std::to_string(server.serverPort()) + " does not name " + host + ".");
+            EXPECT_EQ(heard, "");
+        }
+        serve(here);
+        EXPECT_EQ(post(network, address("https://" + dialled)).body, "systemResult=2");
+        EXPECT_THAT(heard, testing::StartsWith("POST /page "));
+    }
+}
+
+struct CertificateNames : ScratchFolder {
+    // A certificate with the common name and the name and address entries (as openssl writes them) given.
+    QSslCertificate made(const std::string& commonName, const std::string& names) const {
+        shell("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj '/CN=" +
+              commonName + "' " + (names.empty() ? "" : "-addext subjectAltName=" + names) +
+              " -keyout key.pem -out made.pem 2>/dev/null");
+        return QSslCertificate(contentOf(folder / "made.pem").c_str());
+    }
+};
+
+TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNames) {
+    const std::string ours = "Marovelle server";
+    const struct {
+        std::string commonName;
+        std::string entries;
+        std::map<std::string, bool> hosts;
+    } certificates[] = {
+        {ours,
+         "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9",
+         {{"family-pc", true},
+          {"FAMILY-PC.", true},
+          {"other-pc", false},
+          {"127.0.0.1", true},
+          {"127.0.0.2", false},
+          {"::ffff:127.0.0.1", false},
+          {"2001:db8::9", true},
+          {"2001:0db8:0:0:0:0:0:9", true},
+          {"2001:db8::a", false},
+          {"marovelle server", false},
+          {"", false}}},
+        {ours,
+         "",
+         {{"::1", false}, {"2001:db8::9", false}, {"127.0.0.1", false}, {ours, false}, {"", false}}},
+        {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}, {"::1", false}}},
+        {"family-pc", "DNS:other-pc", {{"family-pc", false}, {"other-pc", true}}},
+        {"127.0.0.1", "", {{"127.0.0.1", false}}},
+        {ours,
+         "DNS:*.example.org,DNS:xn--bcher-kva.example",
+         {{"game.example.org", true},
+          {"example.org", false},
+          {"a.game.example.org", false},
+          {"bücher.example", true},
+          {"xn--bcher-kva.example", true}}},
+        {ours, "DNS:*.org", {{"example.org", false}}},
+    };
+    for (const auto& [commonName, entries, hosts] : certificates) {
+        const QSslCertificate certificate = made(commonName, entries);
+        ASSERT_FALSE(certificate.isNull());
+        for (const auto& [host, named] : hosts) {
+            EXPECT_EQ(certificateNames(certificate, QString::fromStdString(host)), named)
+                << commonName << " with " << entries << " for " << host;
+        }
+    }
 }
 
 TEST_F(NetworkTest, InAReplayRepliesKeepToTheSimulatedClock) {
