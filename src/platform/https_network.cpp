@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QSslCertificateExtension>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +30,25 @@ std::string peerOf(const QUrl& url) {
 
 Network::Failure noAnswer(const QUrl& url, const std::string& why) {
     return {Kind::unreachable, "No answer from " + peerOf(url) + ": " + why + "." + checkTheWay};
+}
+
+const std::string copyTheAuthority =
+    "copy authority.pem from the server's computer (from ~/.local/share/marovelle-server there) to "
+    "~/.config/marovelle/marovelle-server.pem on this one, and put "
+    "trustedauthority = marovelle-server.pem in ~/.config/marovelle/settings.ini.";
+
+// The certificates in a file, none if it cannot be read.
+QList<QSslCertificate> certificatesIn(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file) : QList<QSslCertificate>();
+}
+
+// Whether a certificate may sign others, rather than only stand for a server.
+bool isAuthority(const QSslCertificate& certificate) {
+    const auto extensions = certificate.extensions();
+    return std::ranges::any_of(extensions, [](const QSslCertificateExtension& extension) {
+        return extension.oid() == "2.5.29.19" && extension.value().toMap().value("ca").toBool();
+    });
 }
 
 // Certificate faults that mean no trusted authority vouches for the server.
@@ -106,6 +126,21 @@ struct HttpsNetwork::Attempt {
     QList<QSslError> certificateFaults;
 };
 
+HttpsNetwork::HttpsNetwork(const Settings& settings, Messages& messages, std::chrono::milliseconds patience)
+    : settings_(settings), messages_(messages), patience_(patience) {
+    // A copy of the server's certificate works only until the server makes another, or its authority
+    // changes, so it is told at once.
+    const std::string path = settings_.text("trustedauthority");
+    if (const auto held = certificatesIn(path); !std::ranges::all_of(held, isAuthority)) {
+        messages_.report("The setting trustedauthority names " +
+                         QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString() +
+                         ", which holds a server's certificate. Trust the server's authority instead, which "
+                         "signs each certificate that the server makes, as it does when its address or name "
+                         "changes: " +
+                         copyTheAuthority);
+    }
+}
+
 Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::milliseconds patience) {
     const bool whole = patience % std::chrono::seconds(1) == std::chrono::milliseconds(0);
     const std::string time = whole ? std::to_string(patience / std::chrono::seconds(1)) + " seconds"
@@ -113,24 +148,35 @@ Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::
     return noAnswer(QUrl(QString::fromStdString(address)), "nothing came back within " + time);
 }
 
-// Says which authority the game went by, for a certificate that none of them signed.
+// Which authority the game went by, for a certificate that none of them signed, and how to trust the server.
 std::string HttpsNetwork::authorityNote() const {
     const std::string path = settings_.text("trustedauthority");
-    const std::string recopy =
-        " A copy of the server's certificate that was made before the server had an authority of its own "
-        "must be made again, from the server's authority file.";
-    if (path.empty()) {
-        return " No file is set as trustedauthority, so only the system's authorities count." + recopy;
+    const auto rejected = settings_.rejected("trustedauthority");
+    const bool own = settings_.given("trustedauthority") && !rejected;
+    const QString file = QString::fromStdString(path);
+    const std::string whole = QFileInfo(file).absoluteFilePath().toStdString();
+    std::string note =
+        rejected ? " The setting trustedauthority names " + rejected->value + ", which cannot be read." : "";
+    if (path.empty() || (!own && !QFileInfo::exists(file))) {
+        note += rejected ? " So only the system's authorities count."
+                         : " No file is set as trustedauthority, so only the system's authorities count.";
+    } else if (const std::string named = own ? "The setting trustedauthority names " + whole
+                                             : "The game trusts by default " + whole;
+               !QFileInfo::exists(file)) {
+        note += " " + named + ", which is not there.";
+    } else if (const auto held = certificatesIn(path); held.isEmpty()) {
+        note += " " + named + ", which holds no certificate.";
+    } else if (std::ranges::none_of(held, isAuthority)) {
+        note +=
+            " " + named +
+            ", which holds a server's certificate rather than the authority that signs them. A copy of the "
+            "server's certificate that was made before the server had an authority of its own must be "
+            "made again, from the server's authority file.";
+    } else {
+        note += " It is not signed by the authority in " + whole +
+                (own ? ", which the setting trustedauthority names." : ", which the game trusts by default.");
     }
-    const std::string whole = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        return " The setting trustedauthority names " + whole + ", which is not there." + recopy;
-    }
-    if (QSslCertificate::fromPath(QString::fromStdString(path)).isEmpty()) {
-        return " The setting trustedauthority names " + whole + ", which holds no certificate." + recopy;
-    }
-    return " It is not signed by the authority in " + whole + ", which the setting trustedauthority names." +
-           recopy;
+    return note + " To trust a server of your own, " + copyTheAuthority;
 }
 
 Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attempt& attempt) const {
@@ -198,8 +244,7 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
     // The default names a file that is there only once a local server has been run.
     const std::string path = settings_.text("trustedauthority");
     if (QFile file(QString::fromStdString(path)); file.exists()) {
-        const auto authorities =
-            file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file) : QList<QSslCertificate>();
+        const auto authorities = certificatesIn(path);
         if (authorities.isEmpty()) {
             messages_.report("The setting trustedauthority names " +
                              QFileInfo(file).absoluteFilePath().toStdString() +

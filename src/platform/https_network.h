@@ -4,6 +4,7 @@
 // which server was tried and why it came to nothing.
 
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
 #include <chrono>
 #include <memory>
 
@@ -22,9 +23,9 @@ constexpr std::size_t largestReplyBytes = 1 << 20;
 
 class HttpsNetwork : public Network {
 public:
+    // Says at once if the authority to trust is a server's certificate instead.
     HttpsNetwork(const Settings& settings, Messages& messages,
-                 std::chrono::milliseconds patience = replyPatience)
-        : settings_(settings), messages_(messages), patience_(patience) {}
+                 std::chrono::milliseconds patience = replyPatience);
 
     // Requests that are still under way when this object goes are dropped without a call.
     void post(const std::string& address, const Form& form, std::function<void(Reply)> done) override;

@@ -104,21 +104,87 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
     shell(
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=other "
         "-keyout other-key.pem -out other.pem 2>/dev/null");
-    for (const auto& [authority, reason] : std::map<std::string, std::string>{
-             {"", "No file is set as trustedauthority"},
-             {(folder / "other.pem").string(),
-              "not signed by the authority in " + (folder / "other.pem").string()},
-             {write("empty.pem", "").string(),
-              "trustedauthority names " + (folder / "empty.pem").string() + ", which holds no certificate"},
-             {(folder / "gone.pem").string(),
-              "trustedauthority names " + (folder / "gone.pem").string() + ", which is not there"}}) {
-        settings.values["trustedauthority"] = authority;
+    const std::string other = (folder / "other.pem").string();
+    const std::string gone = (folder / "gone.pem").string();
+    const std::string copied =
+        signedCertificate("copied", "localhost", "DNS:localhost,IP:127.0.0.1").string();
+    const struct {
+        std::optional<std::string> given;  // by the player, and taken
+        std::string usual;                 // the default
+        std::string typo;                  // given by the player, and not taken
+        std::string reason;
+    } trusts[] = {
+        {"", other, "",
+         "is not trusted. No file is set as trustedauthority, so only the system's authorities count."},
+        {other, "", "",
+         "It is not signed by the authority in " + other + ", which the setting trustedauthority names."},
+        {write("empty.pem", "").string(), "", "",
+         "The setting trustedauthority names " + (folder / "empty.pem").string() +
+             ", which holds no certificate."},
+        {gone, "", "", "The setting trustedauthority names " + gone + ", which is not there."},
+        {copied, "", "",
+         "The setting trustedauthority names " + copied +
+             ", which holds a server's certificate rather than the authority that signs them. A copy of the "
+             "server's certificate that was made before the server had an authority of its own " +
+             recopy + "."},
+        {std::nullopt, gone, "", "is not trusted. No file is set as trustedauthority, so only the system's"},
+        {std::nullopt, other, "",
+         "It is not signed by the authority in " + other + ", which the game trusts by default."},
+        {std::nullopt, gone, folder / "typo.pem",
+         "is not trusted. The setting trustedauthority names " + (folder / "typo.pem").string() +
+             ", which cannot be read. So only the system's authorities count."},
+        {std::nullopt, other, folder / "typo.pem",
+         "which cannot be read. It is not signed by the authority in " + other +
+             ", which the game trusts by default."},
+    };
+    for (const auto& [given, usual, typo, reason] : trusts) {
+        SCOPED_TRACE(reason);
+        settings.values.clear();
+        if (given) {
+            settings.values["trustedauthority"] = *given;
+        }
+        settings.defaults["trustedauthority"] = usual;
+        settings.rejections.clear();
+        if (!typo.empty()) {
+            settings.rejections["trustedauthority"] = {typo, "told"};
+        }
         const Network::Reply reply = post(address());
         expectFailure(reply, Kind::untrusted, "The certificate of the server at 127.0.0.1:");
         EXPECT_THAT(reply.failure.reason, HasSubstr(reason));
-        EXPECT_THAT(reply.failure.reason, HasSubstr(recopy));
+        EXPECT_EQ(reply.failure.reason.find(recopy) != std::string::npos, given == copied);
+        EXPECT_THAT(reply.failure.reason,
+                    testing::EndsWith(
+                        " To trust a server of your own, copy authority.pem from the server's computer "
+                        "(from ~/.local/share/marovelle-server there) to "
+                        "~/.config/marovelle/marovelle-server.pem on this one, and put "
+                        "trustedauthority = marovelle-server.pem in ~/.config/marovelle/settings.ini."));
     }
     EXPECT_EQ(heard, "");
+}
+
+// The server's certificate.pem holds the authority too, and works until the server's authority changes; a
+// server's certificate alone works only until the server makes another.
+TEST_F(NetworkTest, ACopyOfTheServersCertificateInPlaceOfItsAuthorityIsToldAtOnce) {
+    const auto shown = signedCertificate("shown", "localhost", "DNS:localhost,IP:127.0.0.1");
+    serve(shown);
+    const auto withItsAuthority = write("certificate.pem", contentOf(shown) + contentOf(authority()));
+    for (const auto& [copy, trusted] : {std::pair(withItsAuthority, true), std::pair(shown, false)}) {
+        messages.given.clear();
+        settings.values["trustedauthority"] = copy;
+        HttpsNetwork network(settings, messages);
+        EXPECT_THAT(
+            messages.given,
+            testing::ElementsAre(testing::AllOf(
+                testing::StartsWith("The setting trustedauthority names " + copy.string() +
+                                    ", which holds a server's certificate. Trust the server's authority "
+                                    "instead"),
+                HasSubstr("copy authority.pem from the server's computer"))));
+        EXPECT_EQ(post(network, address()).body.has_value(), trusted) << copy;
+    }
+    messages.given.clear();
+    settings.values["trustedauthority"] = authority();
+    const HttpsNetwork trustingTheAuthority(settings, messages);
+    EXPECT_THAT(messages.given, testing::ElementsAre());
 }
 
 // Certificates that a trusted authority signed, with the common name of our own server's, which is no host
