@@ -40,7 +40,8 @@ const std::string copyTheAuthority =
 // The certificates in a file, none if it cannot be read.
 QList<QSslCertificate> certificatesIn(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file) : QList<QSslCertificate>();
+    return !path.empty() && file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file)
+                                                           : QList<QSslCertificate>();
 }
 
 // Whether a certificate may sign others, rather than only stand for a server.
