@@ -263,6 +263,8 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     // A redirect would hand the player's password to a host that nobody chose.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Over HTTP/2, Qt sends the request as the handshake ends, before the certificate's names are checked.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     return request;
 }
 

@@ -33,6 +33,10 @@ struct TlsPeer : ScratchFolder {
         const auto key = shown.parent_path() / (stem == "cert" ? "key.pem" : stem + "-key.pem");
         QSslConfiguration identity;
         identity.setPeerVerifyMode(QSslSocket::VerifyNone);
+        // HTTP/2 is offered as a public server would, though the peer speaks only HTTP/1.1: over HTTP/2, Qt
+        // sends a request before the game can look at the certificate.
+        identity.setAllowedNextProtocols(
+            {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
         identity.setLocalCertificate(QSslCertificate(contentOf(shown).c_str()));
         identity.setPrivateKey(QSslKey(contentOf(key).c_str(), QSsl::Ec));
         server.setSslConfiguration(identity);
