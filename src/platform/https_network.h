@@ -1,7 +1,7 @@
 #pragma once
 // Form posts over HTTPS, which never block. The peer's certificate is always verified, against the system's
-// authorities and the one that the setting `trustedauthority` may add. A failure says, in a player's words,
-// which server was tried and why it came to nothing.
+// authorities and the one that the setting `trustedauthority` may add, and must name the host dialled before
+// anything is sent. A failure says, in a player's words, which server was tried and why it came to nothing.
 
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
@@ -13,13 +13,13 @@
 namespace marovelle {
 
 constexpr std::chrono::seconds replyPatience{15};
+constexpr std::size_t largestReplyBytes = 1 << 20;
 
 // Whether a server's certificate is for `host`, a name or an address as an URL gives it: an address must be
 // among its address entries, however it is written, and a name among its name entries, where "*." stands for
 // any one label. Only a certificate without name entries is taken to be for its common name, and only if that
 // is a host name.
 bool certificateNames(const QSslCertificate& certificate, const QString& host);
-constexpr std::size_t largestReplyBytes = 1 << 20;
 
 class HttpsNetwork : public Network {
 public:

@@ -199,13 +199,13 @@ setServer() {
         >"$round/other-home/.config/marovelle/settings.ini"
 }
 
-# refuseUnnamed ACCOUNT ADDRESS HOST: at ADDRESS, the second address of the server's computer, a stranger shows a
-# certificate that the server's own authority signed, under the server's usual common name, which is no host
-# name, and that names the server's first address, loopback and family-pc, but not ADDRESS. The other computer,
-# which trusts that authority, calls it HOST: it must be told that the certificate does not name ADDRESS, and
-# send nothing.
+# refuseUnnamed ACCOUNT FIRST_ADDRESS ADDRESS HOST: at ADDRESS, the second address of the server's computer, a
+# stranger shows a certificate that the server's own authority signed, under the server's usual common name,
+# which is no host name, and that names FIRST_ADDRESS, loopback and family-pc, but not ADDRESS. The other
+# computer, which trusts that authority, calls it HOST: it must be told that the certificate does not name
+# ADDRESS, and send nothing.
 refuseUnnamed() {
-    local account=$1 address=$2 host=$3 authority=$round/server-home/.local/share/marovelle-server
+    local account=$1 firstAddress=$2 address=$3 host=$4 authority=$round/server-home/.local/share/marovelle-server
     local stranger=$round/stranger
     mkdir -p "$stranger"
     openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=Marovelle server" \
@@ -290,7 +290,7 @@ familyMoves() {
     playOnOtherComputer --data "$round/other-home/first" "$round/restored.replay" ||
         fail "The other computer could not restore from $host"
     echo "The account $account came back from $host with all 600 values."
-    firstAddress=$address refuseUnnamed "$account" "$newAddress" "$newHost"
+    refuseUnnamed "$account" "$address" "$newAddress" "$newHost"
 
     # The router hands the server's computer another address, and only the setting changes; started plainly,
     # the server answers its own computer alone, and the other is told that it failed; under a name of its
