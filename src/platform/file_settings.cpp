@@ -58,8 +58,19 @@ std::string resolved(const std::string& section, const std::string& value,
     return (unknown ? path : whole).lexically_normal().string();
 }
 
-// How an IPv6 address without brackets, with or without a port after it, should be written.
-std::optional<std::string> bracketed(const std::string& value) {
+// The port of a host, with or without brackets, or nothing.
+std::string portOf(const std::string& host) {
+    const std::size_t last = host.rfind(':');
+    const std::size_t bracket = host.rfind(']');
+    const bool after =
+        last != std::string::npos &&
+        (bracket == std::string::npos ? std::ranges::count(host, ':') == 1 : last == bracket + 1);
+    return after ? host.substr(last + 1) : "";
+}
+
+// How an IPv6 address without brackets, with or without a port after it, should be written. One without a
+// port gets the port of `usual`, if it has one: a server's address is seldom meant without.
+std::optional<std::string> bracketed(const std::string& value, const std::string& usual) {
     if (std::ranges::count(value, ':') < 2 || value.find('[') != std::string::npos) {
         return std::nullopt;
     }
@@ -70,15 +81,21 @@ std::optional<std::string> bracketed(const std::string& value) {
     if (portAfter) {
         return "[" + value.substr(0, last) + "]:" + port;
     }
-    return isIpv6Address(value) ? std::optional("[" + value + "]") : std::nullopt;
+    if (!isIpv6Address(value)) {
+        return std::nullopt;
+    }
+    const std::string usualPort = portOf(usual);
+    return usualPort.empty() ? "[" + value + "]"
+                             : "[" + value + "]:" + usualPort + ", with the port that the server listens on";
 }
 
-// What is wrong with the value of a setting, if anything, in a sentence or two.
+// What is wrong with the value of a setting, if anything, in a sentence or two. `usual` is the value in
+// force.
 std::optional<std::string> faultIn(const std::string& name, const std::string& section,
-                                   const std::string& value) {
+                                   const std::string& value, const std::string& usual) {
     const std::string fallBack = ", so its default is used.";
     if (section == "[hosts]" && !isHost(value)) {
-        const auto brackets = bracketed(value);
+        const auto brackets = bracketed(value, usual);
         return name + " must be a host, with or without a port, not " + value + fallBack +
                (brackets ? " An IPv6 address goes in brackets: write it as " + *brackets + "." : "");
     }
@@ -112,10 +129,13 @@ void FileSettings::load(const std::filesystem::path& file) {
         }
         Setting& setting = found->second;
         std::string value = resolved(setting.section, line.value, file);
-        if (const auto fault = faultIn(line.name, setting.section, value)) {
-            messages_.report(line.place + *fault);
+        setting.given = true;
+        if (const auto fault = faultIn(line.name, setting.section, value, setting.value)) {
+            setting.rejected = Rejected{value, line.place + *fault};
+            messages_.report(setting.rejected->told);
         } else {
             setting.value = std::move(value);
+            setting.rejected.reset();
         }
     }
 }
@@ -123,6 +143,16 @@ void FileSettings::load(const std::filesystem::path& file) {
 std::string FileSettings::text(std::string_view name) const {
     const auto found = settings_.find(name);
     return found == settings_.end() ? std::string() : found->second.value;
+}
+
+bool FileSettings::given(std::string_view name) const {
+    const auto found = settings_.find(name);
+    return found != settings_.end() && found->second.given;
+}
+
+std::optional<Settings::Rejected> FileSettings::rejected(std::string_view name) const {
+    const auto found = settings_.find(name);
+    return found == settings_.end() ? std::nullopt : found->second.rejected;
 }
 
 }  // namespace marovelle

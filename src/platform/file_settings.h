@@ -20,11 +20,15 @@ public:
     void load(const std::filesystem::path& file);
 
     std::string text(std::string_view name) const override;
+    bool given(std::string_view name) const override;
+    std::optional<Rejected> rejected(std::string_view name) const override;
 
 private:
     struct Setting {
         std::string section;
         std::string value;
+        bool given = false;
+        std::optional<Rejected> rejected = {};
     };
 
     Messages& messages_;

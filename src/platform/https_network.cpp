@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QSslCertificateExtension>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <algorithm>
@@ -31,6 +32,26 @@ Network::Failure noAnswer(const QUrl& url, const std::string& why) {
     return {Kind::unreachable, "No answer from " + peerOf(url) + ": " + why + "." + checkTheWay};
 }
 
+const std::string copyTheAuthority =
+    "copy authority.pem from the server's computer (from ~/.local/share/marovelle-server there) to "
+    "~/.config/marovelle/marovelle-server.pem on this one, and put "
+    "trustedauthority = marovelle-server.pem in ~/.config/marovelle/settings.ini.";
+
+// The certificates in a file, none if it cannot be read.
+QList<QSslCertificate> certificatesIn(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return !path.empty() && file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file)
+                                                           : QList<QSslCertificate>();
+}
+
+// Whether a certificate may sign others, rather than only stand for a server.
+bool isAuthority(const QSslCertificate& certificate) {
+    const auto extensions = certificate.extensions();
+    return std::ranges::any_of(extensions, [](const QSslCertificateExtension& extension) {
+        return extension.oid() == "2.5.29.19" && extension.value().toMap().value("ca").toBool();
+    });
+}
+
 // Certificate faults that mean no trusted authority vouches for the server.
 bool unvouched(QSslError::SslError error) {
     switch (error) {
@@ -49,14 +70,77 @@ bool unvouched(QSslError::SslError error) {
     }
 }
 
+// A host name as names are compared: in ASCII, in lower case, without a final dot. Empty for anything that is
+// not a host name, such as a title with a space in it.
+QString comparable(QString name) {
+    if (name.endsWith('.')) {
+        name.chop(1);
+    }
+    const QString ace = QString::fromLatin1(QUrl::toAce(name)).toLower();
+    const auto isLabel = [](QStringView label) {
+        return !label.isEmpty() && label.size() <= 63 && !label.startsWith('-') && !label.endsWith('-') &&
+               std::ranges::all_of(label, [](QChar c) {
+                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+               });
+    };
+    const bool hostName = ace.size() <= 253 && std::ranges::all_of(QStringView(ace).split('.'), isLabel);
+    return hostName ? ace : QString();
+}
+
+// Whether a name entry, which may stand for any one label with a leading "*.", is for `name`.
+bool nameMatches(const QString& entry, const QString& name) {
+    if (!entry.startsWith("*.")) {
+        const QString exact = comparable(entry);
+        return !exact.isEmpty() && exact == name;
+    }
+    // Never for a whole domain of the top level, as in "*.org".
+    const QString domain = comparable(entry.mid(2));
+    const qsizetype dot = name.indexOf('.');
+    return domain.contains('.') && dot > 0 && QStringView(name).mid(dot + 1) == domain &&
+           !name.startsWith("xn--");
+}
+
 }  // namespace
+
+bool certificateNames(const QSslCertificate& certificate, const QString& host) {
+    const auto entries = certificate.subjectAlternativeNames();
+    if (const QHostAddress address(host); !address.isNull()) {
+        return std::ranges::any_of(
+            entries.values(QSsl::AlternativeNameEntryType::IpAddressEntry), [&](const QString& entry) {
+                return QHostAddress(entry).isEqual(address, QHostAddress::StrictConversion);
+            });
+    }
+    const QString name = comparable(host);
+    QStringList names = entries.values(QSsl::AlternativeNameEntryType::DnsEntry);
+    if (names.isEmpty()) {
+        names = certificate.subjectInfo(QSslCertificate::CommonName);
+    }
+    return !name.isEmpty() &&
+           std::ranges::any_of(names, [&](const QString& entry) { return nameMatches(entry, name); });
+}
 
 // What became of one request besides what the reply itself tells.
 struct HttpsNetwork::Attempt {
     bool timedOut = false;
     bool tooLong = false;
+    bool unnamed = false;  // the certificate that the server showed does not name the host dialled
     QList<QSslError> certificateFaults;
 };
+
+HttpsNetwork::HttpsNetwork(const Settings& settings, Messages& messages, std::chrono::milliseconds patience)
+    : settings_(settings), messages_(messages), patience_(patience) {
+    // A copy of the server's certificate works only until the server makes another, or its authority
+    // changes, so it is told at once.
+    const std::string path = settings_.text("trustedauthority");
+    if (const auto held = certificatesIn(path); !std::ranges::all_of(held, isAuthority)) {
+        messages_.report("The setting trustedauthority names " +
+                         QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString() +
+                         ", which holds a server's certificate. Trust the server's authority instead, which "
+                         "signs each certificate that the server makes, as it does when its address or name "
+                         "changes: " +
+                         copyTheAuthority);
+    }
+}
 
 Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::milliseconds patience) {
     const bool whole = patience % std::chrono::seconds(1) == std::chrono::milliseconds(0);
@@ -65,24 +149,35 @@ Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::
     return noAnswer(QUrl(QString::fromStdString(address)), "nothing came back within " + time);
 }
 
-// Says which authority the game went by, for a certificate that none of them signed.
+// Which authority the game went by, for a certificate that none of them signed, and how to trust the server.
 std::string HttpsNetwork::authorityNote() const {
     const std::string path = settings_.text("trustedauthority");
-    const std::string recopy =
-        " A copy of the server's certificate that was made before the server had an authority of its own "
-        "must be made again, from the server's authority file.";
-    if (path.empty()) {
-        return " No file is set as trustedauthority, so only the system's authorities count." + recopy;
+    const auto rejected = settings_.rejected("trustedauthority");
+    const bool own = settings_.given("trustedauthority") && !rejected;
+    const QString file = QString::fromStdString(path);
+    const std::string whole = QFileInfo(file).absoluteFilePath().toStdString();
+    std::string note =
+        rejected ? " The setting trustedauthority names " + rejected->value + ", which cannot be read." : "";
+    if (path.empty() || (!own && !QFileInfo::exists(file))) {
+        note += rejected ? " So only the system's authorities count."
+                         : " No file is set as trustedauthority, so only the system's authorities count.";
+    } else if (const std::string named = own ? "The setting trustedauthority names " + whole
+                                             : "The game trusts by default " + whole;
+               !QFileInfo::exists(file)) {
+        note += " " + named + ", which is not there.";
+    } else if (const auto held = certificatesIn(path); held.isEmpty()) {
+        note += " " + named + ", which holds no certificate.";
+    } else if (std::ranges::none_of(held, isAuthority)) {
+        note +=
+            " " + named +
+            ", which holds a server's certificate rather than the authority that signs them. A copy of the "
+            "server's certificate that was made before the server had an authority of its own must be "
+            "made again, from the server's authority file.";
+    } else {
+        note += " It is not signed by the authority in " + whole +
+                (own ? ", which the setting trustedauthority names." : ", which the game trusts by default.");
     }
-    const std::string whole = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        return " The setting trustedauthority names " + whole + ", which is not there." + recopy;
-    }
-    if (QSslCertificate::fromPath(QString::fromStdString(path)).isEmpty()) {
-        return " The setting trustedauthority names " + whole + ", which holds no certificate." + recopy;
-    }
-    return " It is not signed by the authority in " + whole + ", which the setting trustedauthority names." +
-           recopy;
+    return note + " To trust a server of your own, " + copyTheAuthority;
 }
 
 Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attempt& attempt) const {
@@ -94,16 +189,17 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
     if (attempt.tooLong || oversized(reply)) {
         return {Kind::refused, "The reply of the server at " + peer + " cannot be read: it is far too long."};
     }
+    const bool misnamed =
+        attempt.unnamed || (!attempt.certificateFaults.isEmpty() &&
+                            std::ranges::all_of(attempt.certificateFaults, [](const QSslError& fault) {
+                                return fault.error() == QSslError::HostNameMismatch;
+                            }));
+    if (misnamed) {
+        return {Kind::misnamed,
+                "The certificate of the server at " + peer + " does not name " + url.host().toStdString() +
+                    ". Set servername to a name or address that the server was started with."};
+    }
     if (!attempt.certificateFaults.isEmpty()) {
-        const bool misnamed = std::ranges::all_of(attempt.certificateFaults, [](const QSslError& fault) {
-            return fault.error() == QSslError::HostNameMismatch;
-        });
-        if (misnamed) {
-            return {Kind::misnamed, "The certificate of the server at " + peer + " does not name " +
-                                        url.host().toStdString() +
-                                        ". Set servername to a name or address that the server was started "
-                                        "with."};
-        }
         const auto vouching = std::ranges::find_if(attempt.certificateFaults, [](const QSslError& fault) {
             return fault.error() != QSslError::HostNameMismatch && !unvouched(fault.error());
         });
@@ -149,8 +245,7 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
     // The default names a file that is there only once a local server has been run.
     const std::string path = settings_.text("trustedauthority");
     if (QFile file(QString::fromStdString(path)); file.exists()) {
-        const auto authorities =
-            file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file) : QList<QSslCertificate>();
+        const auto authorities = certificatesIn(path);
         if (authorities.isEmpty()) {
             messages_.report("The setting trustedauthority names " +
                              QFileInfo(file).absoluteFilePath().toStdString() +
@@ -168,6 +263,8 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     // A redirect would hand the player's password to a host that nobody chose.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Over HTTP/2, Qt sends the request as the handshake ends, before the certificate's names are checked.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     return request;
 }
 
@@ -197,6 +294,14 @@ void HttpsNetwork::post(const std::string& address, const Form& form, std::funct
     });
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
                      [attempt](const QList<QSslError>& faults) { attempt->certificateFaults = faults; });
+    // Qt's own check of the names takes a common name that is not a host name, such as our own server's, for
+    // any IPv6 address. So they are checked here too, once the handshake is over and before the request goes.
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply, attempt] {
+        if (!certificateNames(reply->sslConfiguration().peerCertificate(), reply->url().host())) {
+            attempt->unnamed = true;
+            reply->abort();
+        }
+    });
     QObject::connect(
         reply, &QNetworkReply::finished, &listener_, [this, reply, attempt, done = std::move(done)] {
             reply->deleteLater();

@@ -1,9 +1,10 @@
 #pragma once
 // Form posts over HTTPS, which never block. The peer's certificate is always verified, against the system's
-// authorities and the one that the setting `trustedauthority` may add. A failure says, in a player's words,
-// which server was tried and why it came to nothing.
+// authorities and the one that the setting `trustedauthority` may add, and must name the host dialled before
+// anything is sent. A failure says, in a player's words, which server was tried and why it came to nothing.
 
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
 #include <chrono>
 #include <memory>
 
@@ -14,11 +15,17 @@ namespace marovelle {
 constexpr std::chrono::seconds replyPatience{15};
 constexpr std::size_t largestReplyBytes = 1 << 20;
 
+// Whether a server's certificate is for `host`, a name or an address as an URL gives it: an address must be
+// among its address entries, however it is written, and a name among its name entries, where "*." stands for
+// any one label. Only a certificate without name entries is taken to be for its common name, and only if that
+// is a host name.
+bool certificateNames(const QSslCertificate& certificate, const QString& host);
+
 class HttpsNetwork : public Network {
 public:
+    // Says at once if the authority to trust is a server's certificate instead.
     HttpsNetwork(const Settings& settings, Messages& messages,
-                 std::chrono::milliseconds patience = replyPatience)
-        : settings_(settings), messages_(messages), patience_(patience) {}
+                 std::chrono::milliseconds patience = replyPatience);
 
     // Requests that are still under way when this object goes are dropped without a call.
     void post(const std::string& address, const Form& form, std::function<void(Reply)> done) override;

@@ -107,8 +107,20 @@ public:
 
 class Settings : public Service {
 public:
+    // A value that the player's settings gave and the game could not use.
+    struct Rejected {
+        std::string value;
+        std::string told;  // what the game said of it as it started, with the file and line
+    };
+
     // The value of a setting, or its default.
     virtual std::string text(std::string_view name) const = 0;
+
+    // Whether the player's settings gave it a value, whether or not that could be used.
+    virtual bool given(std::string_view name) const = 0;
+
+    // The value that the player's settings last gave it, if the game could not use it and so kept another.
+    virtual std::optional<Rejected> rejected(std::string_view name) const = 0;
 };
 
 class System : public Service {

@@ -23,15 +23,32 @@ std::string hostOf(const std::string& server) {
     return server.substr(0, server.find(':'));
 }
 
-// Shows the whole reason on the banner and the console, and gives a short one for the dialog.
+// `servername` with the port that a request goes to when it names none.
+std::string withPort(const std::string& server) {
+    const std::size_t hostEnd = server.starts_with('[') ? server.find(']') : 0;
+    return hostEnd == std::string::npos || server.find(':', hostEnd) != std::string::npos ? server
+                                                                                          : server + ":443";
+}
+
+// Shows the whole reason on the banner and the console, and gives a short one for the dialog. When the
+// player's servername could not be read, and the game went to its default instead, that comes first.
 std::string reportFailure(GameRoot& root, const std::string& task, const Network::Failure& failure) {
+    const std::string server = withPort(root.servername.text());
+    const Settings& settings = root.device.settings;
+    const auto unread = root.servername.text() == settings.text("servername")
+                            ? settings.rejected("servername")
+                            : std::nullopt;
+    if (unread) {
+        root.device.messages.report(task + " servername could not be read, so the game tried " + server +
+                                    " instead. " + failure.reason + " " + unread->told);
+        return "servername could not be read, so " + server + " was tried.";
+    }
     root.device.messages.report(task + " " + failure.reason);
-    const std::string server = root.servername.text();
     switch (failure.kind) {
         case Network::Failure::Kind::unreachable:
             return "No answer from " + server + ".";
         case Network::Failure::Kind::untrusted:
-            return "The server's certificate is not trusted.";
+            return "The certificate of the server at " + server + " is not trusted.";
         case Network::Failure::Kind::misnamed:
             return "The server's certificate does not name " + hostOf(server) + ".";
         case Network::Failure::Kind::busy:
@@ -87,9 +104,10 @@ void lookUp(Clip& owner, const std::string& endpoint, const std::string& task, F
 }
 
 std::string reportUnreadable(GameRoot& root, const std::string& task) {
-    return reportFailure(root, task,
-                         {Network::Failure::Kind::refused,
-                          "The reply of the server at " + root.servername.text() + " cannot be read."});
+    return reportFailure(
+        root, task,
+        {Network::Failure::Kind::refused,
+         "The reply of the server at " + withPort(root.servername.text()) + " cannot be read."});
 }
 
 std::string toWire(const Value& value, AttributeKind kind) {

@@ -19,6 +19,10 @@ struct NetworkTest : TlsPeer {
 
     Network::Reply post(const std::string& to, std::chrono::milliseconds patience = replyPatience) {
         HttpsNetwork network(settings, messages, patience);
+        return post(network, to);
+    }
+
+    Network::Reply post(HttpsNetwork& network, const std::string& to) {
         std::vector<Network::Reply> replies;
         network.post(to, form, [&](const Network::Reply& reply) { replies.push_back(reply); });
         EXPECT_TRUE(replies.empty());
@@ -100,21 +104,177 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
     shell(
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=other "
         "-keyout other-key.pem -out other.pem 2>/dev/null");
-    for (const auto& [authority, reason] : std::map<std::string, std::string>{
-             {"", "No file is set as trustedauthority"},
-             {(folder / "other.pem").string(),
-              "not signed by the authority in " + (folder / "other.pem").string()},
-             {write("empty.pem", "").string(),
-              "trustedauthority names " + (folder / "empty.pem").string() + ", which holds no certificate"},
-             {(folder / "gone.pem").string(),
-              "trustedauthority names " + (folder / "gone.pem").string() + ", which is not there"}}) {
-        settings.values["trustedauthority"] = authority;
+    const std::string other = (folder / "other.pem").string();
+    const std::string gone = (folder / "gone.pem").string();
+    const std::string copied =
+        signedCertificate("copied", "localhost", "DNS:localhost,IP:127.0.0.1").string();
+    const struct {
+        std::optional<std::string> given;  // by the player, and taken
+        std::string usual;                 // the default
+        std::string typo;                  // given by the player, and not taken
+        std::string reason;
+    } trusts[] = {
+        {"", other, "",
+         "is not trusted. No file is set as trustedauthority, so only the system's authorities count."},
+        {other, "", "",
+         "It is not signed by the authority in " + other + ", which the setting trustedauthority names."},
+        {write("empty.pem", "").string(), "", "",
+         "The setting trustedauthority names " + (folder / "empty.pem").string() +
+             ", which holds no certificate."},
+        {gone, "", "", "The setting trustedauthority names " + gone + ", which is not there."},
+        {copied, "", "",
+         "The setting trustedauthority names " + copied +
+             ", which holds a server's certificate rather than the authority that signs them. A copy of the "
+             "server's certificate that was made before the server had an authority of its own " +
+             recopy + "."},
+        {std::nullopt, gone, "", "is not trusted. No file is set as trustedauthority, so only the system's"},
+        {std::nullopt, other, "",
+         "It is not signed by the authority in " + other + ", which the game trusts by default."},
+        {std::nullopt, gone, folder / "typo.pem",
+         "is not trusted. The setting trustedauthority names " + (folder / "typo.pem").string() +
+             ", which cannot be read. So only the system's authorities count."},
+        {std::nullopt, other, folder / "typo.pem",
+         "which cannot be read. It is not signed by the authority in " + other +
+             ", which the game trusts by default."},
+    };
+    for (const auto& [given, usual, typo, reason] : trusts) {
+        SCOPED_TRACE(reason);
+        settings.values.clear();
+        if (given) {
+            settings.values["trustedauthority"] = *given;
+        }
+        settings.defaults["trustedauthority"] = usual;
+        settings.rejections.clear();
+        if (!typo.empty()) {
+            settings.rejections["trustedauthority"] = {typo, "told"};
+        }
         const Network::Reply reply = post(address());
         expectFailure(reply, Kind::untrusted, "The certificate of the server at 127.0.0.1:");
         EXPECT_THAT(reply.failure.reason, HasSubstr(reason));
-        EXPECT_THAT(reply.failure.reason, HasSubstr(recopy));
+        EXPECT_EQ(reply.failure.reason.find(recopy) != std::string::npos, given == copied);
+        EXPECT_THAT(reply.failure.reason,
+                    testing::EndsWith(
+                        " To trust a server of your own, copy authority.pem from the server's computer "
+                        "(from ~/.local/share/marovelle-server there) to "
+                        "~/.config/marovelle/marovelle-server.pem on this one, and put "
+                        "trustedauthority = marovelle-server.pem in ~/.config/marovelle/settings.ini."));
     }
     EXPECT_EQ(heard, "");
+}
+
+// The server's certificate.pem holds the authority too, and works until the server's authority changes; a
+// server's certificate alone works only until the server makes another.
+TEST_F(NetworkTest, ACopyOfTheServersCertificateInPlaceOfItsAuthorityIsToldAtOnce) {
+    const auto shown = signedCertificate("shown", "localhost", "DNS:localhost,IP:127.0.0.1");
+    serve(shown);
+    const auto withItsAuthority = write("certificate.pem", contentOf(shown) + contentOf(authority()));
+    for (const auto& [copy, trusted] : {std::pair(withItsAuthority, true), std::pair(shown, false)}) {
+        messages.given.clear();
+        settings.values["trustedauthority"] = copy;
+        HttpsNetwork network(settings, messages);
+        EXPECT_THAT(
+            messages.given,
+            testing::ElementsAre(testing::AllOf(
+                testing::StartsWith("The setting trustedauthority names " + copy.string() +
+                                    ", which holds a server's certificate. Trust the server's authority "
+                                    "instead"),
+                HasSubstr("copy authority.pem from the server's computer"))));
+        EXPECT_EQ(post(network, address()).body.has_value(), trusted) << copy;
+    }
+    messages.given.clear();
+    settings.values["trustedauthority"] = authority();
+    const HttpsNetwork trustingTheAuthority(settings, messages);
+    EXPECT_THAT(messages.given, testing::ElementsAre());
+}
+
+// Certificates that a trusted authority signed, with the common name of our own server's, which is no host
+// name: only the one that names the address dialled is sent the request, over IPv4 and IPv6 alike.
+TEST_F(NetworkTest, NothingIsSentToAServerWhoseCertificateDoesNotNameTheAddressDialled) {
+    settings.values["trustedauthority"] = authority();
+    const auto elsewhere =
+        signedCertificate("elsewhere", "Marovelle server", "DNS:family-pc,IP:192.0.2.9,IP:2001:db8::9");
+    const auto here = signedCertificate("here", "Marovelle server", "DNS:family-pc,IP:127.0.0.1,IP:::1");
+    const struct {
+        QHostAddress at;
+        std::string dialled;
+        std::string host;  // as the failure names it
+    } peers[] = {{QHostAddress::LocalHost, "127.0.0.1", "127.0.0.1"},
+                 {QHostAddress::LocalHostIPv6, "[::1]", "::1"},
+                 {QHostAddress::LocalHostIPv6, "[0:0:0:0:0:0:0:1]", "::1"}};
+    for (const auto& [at, dialled, host] : peers) {
+        SCOPED_TRACE(dialled);
+        if (!listenOn(at)) {
+            GTEST_SKIP() << "This computer has no " << at.toString().toStdString() << " to listen on.";
+        }
+        serve(elsewhere);
+        HttpsNetwork network(settings, messages);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            heard.clear();
+            expectFailure(post(network, address("https://" + dialled)), Kind::misnamed,
+                          "The certificate of the server at " +
+                              (at == QHostAddress::LocalHost ? host : "[" + host + "]") + ":" +
+                              std::to_string(server.serverPort()) + " does not name " + host + ".");
+            EXPECT_EQ(heard, "");
+        }
+        serve(here);
+        EXPECT_EQ(post(network, address("https://" + dialled)).body, "systemResult=2");
+        EXPECT_THAT(heard, testing::StartsWith("POST /page "));
+    }
+}
+
+struct CertificateNames : ScratchFolder {
+    // A certificate with the common name and the name and address entries (as openssl writes them) given.
+    QSslCertificate made(const std::string& commonName, const std::string& names) const {
+        shell("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj '/CN=" +
+              commonName + "' " + (names.empty() ? "" : "-addext subjectAltName=" + names) +
+              " -keyout key.pem -out made.pem 2>/dev/null");
+        return QSslCertificate(contentOf(folder / "made.pem").c_str());
+    }
+};
+
+TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNames) {
+    const std::string ours = "Marovelle server";
+    const struct {
+        std::string commonName;
+        std::string entries;
+        std::map<std::string, bool> hosts;
+    } certificates[] = {
+        {ours,
+         "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9",
+         {{"family-pc", true},
+          {"FAMILY-PC.", true},
+          {"other-pc", false},
+          {"127.0.0.1", true},
+          {"127.0.0.2", false},
+          {"::ffff:127.0.0.1", false},
+          {"2001:db8::9", true},
+          {"2001:0db8:0:0:0:0:0:9", true},
+          {"2001:db8::a", false},
+          {"marovelle server", false},
+          {"", false}}},
+        {ours,
+         "",
+         {{"::1", false}, {"2001:db8::9", false}, {"127.0.0.1", false}, {ours, false}, {"", false}}},
+        {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}, {"::1", false}}},
+        {"family-pc", "DNS:other-pc", {{"family-pc", false}, {"other-pc", true}}},
+        {"127.0.0.1", "", {{"127.0.0.1", false}}},
+        {ours,
+         "DNS:*.example.org,DNS:xn--bcher-kva.example",
+         {{"game.example.org", true},
+          {"example.org", false},
+          {"a.game.example.org", false},
+          {"bücher.example", true},
+          {"xn--bcher-kva.example", true}}},
+        {ours, "DNS:*.org", {{"example.org", false}}},
+    };
+    for (const auto& [commonName, entries, hosts] : certificates) {
+        const QSslCertificate certificate = made(commonName, entries);
+        ASSERT_FALSE(certificate.isNull());
+        for (const auto& [host, named] : hosts) {
+            EXPECT_EQ(certificateNames(certificate, QString::fromStdString(host)), named)
+                << commonName << " with " << entries << " for " << host;
+        }
+    }
 }
 
 TEST_F(NetworkTest, InAReplayRepliesKeepToTheSimulatedClock) {

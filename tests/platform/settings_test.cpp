@@ -55,13 +55,14 @@ TEST_F(SettingsTest, AWrongLineSaysWhatItTriedInWhole) {
 }
 
 TEST_F(SettingsTest, AnIpv6ServerWithoutBracketsIsAnsweredWithThem) {
-    for (const auto& [written, advice] :
-         std::map<std::string, std::string>{{"fd12::20:8443", "write it as [fd12::20]:8443."},
-                                            {"fd12::20", "write it as [fd12::20]."},
-                                            {"::1:8443", "write it as [::1]:8443."},
-                                            {"fd12:0:0:0:0:0:0:20", "write it as [fd12:0:0:0:0:0:0:20]."},
-                                            {"a:b:c", ""},
-                                            {"[fd12::20", ""}}) {
+    for (const auto& [written, advice] : std::map<std::string, std::string>{
+             {"fd12::20:8443", "write it as [fd12::20]:8443."},
+             {"fd12::20", "write it as [fd12::20]:1, with the port that the server listens on."},
+             {"::1:8443", "write it as [::1]:8443."},
+             {"fd12:0:0:0:0:0:0:20",
+              "write it as [fd12:0:0:0:0:0:0:20]:1, with the port that the server listens on."},
+             {"a:b:c", ""},
+             {"[fd12::20", ""}}) {
         messages.given.clear();
         settings.load(write("own.ini", "server = " + written));
         ASSERT_EQ(messages.given.size(), 1U) << written;
@@ -76,6 +77,37 @@ TEST_F(SettingsTest, AnIpv6ServerWithoutBracketsIsAnsweredWithThem) {
     }
     settings.load(write("own.ini", "server = [fd12::20]:8443"));
     EXPECT_EQ(settings.text("server"), "[fd12::20]:8443");
+}
+
+// What a failure later tells of a setting: whether the player gave one, and what could not be used.
+TEST_F(SettingsTest, AValueThatCouldNotBeUsedIsKeptWithWhatWasSaid) {
+    EXPECT_FALSE(settings.given("server"));
+    EXPECT_FALSE(settings.rejected("server"));
+    const auto file =
+        write("own.ini", "server = fd12::20\nauthority = typo.pem\npage = https://example.org/a");
+    settings.load(file);
+    ASSERT_EQ(messages.given.size(), 2U);
+    const struct {
+        std::string name;
+        std::string value;
+        std::string told;
+    } rejected[] = {{"server", "fd12::20", messages.given[0]},
+                    {"authority", (folder / "typo.pem").string(), messages.given[1]}};
+    for (const auto& [name, value, told] : rejected) {
+        EXPECT_TRUE(settings.given(name));
+        ASSERT_TRUE(settings.rejected(name)) << name;
+        EXPECT_EQ(settings.rejected(name)->value, value);
+        EXPECT_EQ(settings.rejected(name)->told, told);
+        EXPECT_THAT(told, testing::StartsWith(file.string() + ":"));
+    }
+    EXPECT_EQ(settings.text("server"), "localhost:1");
+    EXPECT_TRUE(settings.given("page"));
+    EXPECT_FALSE(settings.rejected("page"));
+    EXPECT_FALSE(settings.given("unit"));
+
+    settings.load(write("more.ini", "server = [fd12::20]:8443"));
+    EXPECT_FALSE(settings.rejected("server"));
+    EXPECT_TRUE(settings.rejected("authority"));
 }
 
 TEST(Links, OnlyWebAddressesAreOpened) {

@@ -17,18 +17,62 @@ struct TlsPeer : ScratchFolder {
         shell(
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=test "
             "-addext subjectAltName=IP:127.0.0.1 -keyout key.pem -out cert.pem 2>/dev/null");
-
-        QSslConfiguration identity;
-        identity.setPeerVerifyMode(QSslSocket::VerifyNone);
-        identity.setLocalCertificate(QSslCertificate(contentOf(certificate).c_str()));
-        identity.setPrivateKey(QSslKey(contentOf(folder / "key.pem").c_str(), QSsl::Ec));
-        server.setSslConfiguration(identity);
+        serve(certificate);
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [this] {
             QTcpSocket* socket = server.nextPendingConnection();
             heard.clear();
             QObject::connect(socket, &QIODevice::readyRead, [this, socket] { hear(*socket); });
         });
+    }
+
+    // Shows `shown` to the connections from now on. Its key is beside it: key.pem for cert.pem, NAME-key.pem
+    // for NAME.pem.
+    void serve(const std::filesystem::path& shown) {
+        const std::string stem = shown.stem().string();
+        const auto key = shown.parent_path() / (stem == "cert" ? "key.pem" : stem + "-key.pem");
+        QSslConfiguration identity;
+        identity.setPeerVerifyMode(QSslSocket::VerifyNone);
+        // HTTP/2 is offered as a public server would, though the peer speaks only HTTP/1.1: over HTTP/2, Qt
+        // sends a request before the game can look at the certificate.
+        identity.setAllowedNextProtocols(
+            {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
+        identity.setLocalCertificate(QSslCertificate(contentOf(shown).c_str()));
+        identity.setPrivateKey(QSslKey(contentOf(key).c_str(), QSsl::Ec));
+        server.setSslConfiguration(identity);
+    }
+
+    // Listens on another address of this computer, on a new port. False if this computer lacks it.
+    bool listenOn(const QHostAddress& address) {
+        server.close();
+        return server.listen(address);
+    }
+
+    // An authority of the test's own, made on first use, which no system trusts.
+    std::filesystem::path authority() const {
+        if (!std::filesystem::exists(folder / "authority.pem")) {
+            shell(
+                "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 "
+                "-subj '/CN=Test authority' -addext basicConstraints=critical,CA:TRUE "
+                "-addext keyUsage=critical,keyCertSign -keyout authority-key.pem -out authority.pem "
+                "2>/dev/null");
+        }
+        return folder / "authority.pem";
+    }
+
+    // A server's certificate that the authority signs, NAME.pem, with its key. `names` is the list of its
+    // name and address entries, as openssl writes them ("DNS:family-pc,IP:::1"), or empty for none.
+    std::filesystem::path signedCertificate(const std::string& name, const std::string& commonName,
+                                            const std::string& names) const {
+        authority();
+        write(name + ".ext", "basicConstraints = critical,CA:FALSE\n" +
+                                 (names.empty() ? "" : "subjectAltName = " + names + "\n"));
+        shell("openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj '/CN=" + commonName +
+              "' -keyout " + name + "-key.pem -out " + name + ".csr 2>/dev/null && " +
+              "openssl x509 -req -in " + name +
+              ".csr -CA authority.pem -CAkey authority-key.pem -CAcreateserial -days 2 -extfile " + name +
+              ".ext -out " + name + ".pem 2>/dev/null");
+        return folder / (name + ".pem");
     }
 
     std::string heardBody() const {

@@ -128,8 +128,12 @@ TEST_F(Peer, AFailedTransferSaysWhatItTriedAndWhy) {
         bool lookupsOnly = false;
     } troubles[] = {
         {response("200 OK", someAccount), serverSettings(port, {}),
-         "The server's certificate is not trusted.",
+         "The certificate of the server at " + peer + " is not trusted.",
          "The certificate of the server at " + peer + " is not trusted. No file is set as trustedauthority"},
+        {response("200 OK", someAccount), "servername = 127.0.0.1:" + port + "\ntrustedauthority = typo.pem",
+         "The certificate of the server at " + peer + " is not trusted.",
+         "The certificate of the server at " + peer + " is not trusted. The setting trustedauthority names " +
+             (folder / "typo.pem").string() + ", which cannot be read."},
         {response("200 OK", someAccount), misnamed, "The server's certificate does not name localhost.",
          "The certificate of the server at localhost:" + port + " does not name localhost."},
         {response("503 Service Unavailable", ""), trusted, "The server is busy.",

@@ -3,7 +3,9 @@
 # runs on one computer, whose game uploads with no settings at all; the other computer copies the server's
 # authority once, sets the server's address, and restores. Then the server is started again on another
 # address, plainly, and under another name, and each time the other computer restores with the same copy
-# where it can reach the server, and is told it failed where it cannot. Once over IPv4 and once over IPv6.
+# where it can reach the server, and is told it failed where it cannot. Before that, a stranger at the server's
+# second address shows a certificate that the server's authority signed but that does not name that address:
+# the other computer is told so, and sends it nothing. Once over IPv4 and once over IPv6.
 #
 # Each computer is a network namespace with its own home folder, joined to the other by a virtual cable and
 # given documentation addresses (192.0.2.0/24 and 2001:db8::/64), so nothing leaves the two and nothing of
@@ -25,6 +27,7 @@ skip() {
 
 ((EUID == 0)) || skip "the two computers are network namespaces, which only root can make"
 command -v ip >/dev/null || skip "ip, of iproute2, is not installed"
+command -v openssl >/dev/null || skip "openssl is not installed"
 
 # Unique names, so that runs side by side do not meet. An interface name has at most 15 characters.
 unique=$(printf '%x%04x' $$ $((RANDOM)))
@@ -32,6 +35,7 @@ server=marovelle-server-$unique
 game=marovelle-game-$unique
 work=$(mktemp -d)
 serverPid=
+strangerPid=
 
 stopServer() {
     if [[ -n $serverPid ]]; then
@@ -43,6 +47,7 @@ stopServer() {
 
 cleanUp() {
     stopServer
+    [[ -z $strangerPid ]] || kill "$strangerPid" 2>/dev/null || true
     ip netns delete "$game" 2>/dev/null || true
     ip netns delete "$server" 2>/dev/null || true
     rm -rf "$work"
@@ -194,6 +199,50 @@ setServer() {
         >"$round/other-home/.config/marovelle/settings.ini"
 }
 
+# refuseUnnamed ACCOUNT FIRST_ADDRESS ADDRESS HOST: at ADDRESS, the second address of the server's computer, a
+# stranger shows a certificate that the server's own authority signed, under the server's usual common name,
+# which is no host name, and that names FIRST_ADDRESS, loopback and family-pc, but not ADDRESS. The other
+# computer, which trusts that authority, calls it HOST: it must be told that the certificate does not name
+# ADDRESS, and send nothing.
+refuseUnnamed() {
+    local account=$1 firstAddress=$2 address=$3 host=$4 authority=$round/server-home/.local/share/marovelle-server
+    local stranger=$round/stranger
+    mkdir -p "$stranger"
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=Marovelle server" \
+        -keyout "$stranger/key.pem" -out "$stranger/request.pem" 2>/dev/null
+    printf 'subjectAltName = DNS:localhost, DNS:family-pc, IP:127.0.0.1, IP:::1, IP:%s\n%s\n' "$firstAddress" \
+        'basicConstraints = critical,CA:FALSE' >"$stranger/extensions"
+    openssl x509 -req -in "$stranger/request.pem" -CA "$authority/authority.pem" -CAkey "$authority/authority-key.pem" \
+        -CAserial "$stranger/serial" -CAcreateserial -days 2 -extfile "$stranger/extensions" \
+        -out "$stranger/certificate.pem" 2>/dev/null
+    # It prints what it is sent. Its input is a pipe that it holds open itself, as it stops at the end of it.
+    mkfifo "$stranger/input"
+    (onComputer "$server" "$round/server-home" timeout 60 openssl s_server -accept "$host:$port" \
+        -cert "$stranger/certificate.pem" -key "$stranger/key.pem" <>"$stranger/input" >"$stranger/heard" 2>&1) &
+    strangerPid=$!
+    local tenths
+    for ((tenths = 0; tenths < 300; ++tenths)); do
+        grep -q '^ACCEPT' "$stranger/heard" && break
+        sleep 0.1
+    done
+    grep -q '^ACCEPT' "$stranger/heard" || fail "No stranger could listen on $host:$port: $(cat "$stranger/heard")"
+
+    setServer "$host"
+    {
+        restoreScript "$account"
+        echo "expect-text resultx.advice \"The server's certificate does not name $address.\""
+    } >"$round/unnamed.replay"
+    playOnOtherComputer --data "$round/other-home/unnamed" "$round/unnamed.replay" 2>"$stranger/told" ||
+        fail "The other computer was not refused by a stranger at $host: $(cat "$stranger/told")"
+    kill "$strangerPid" 2>/dev/null || true
+    wait "$strangerPid" 2>/dev/null || true
+    strangerPid=
+    grep -qF "The certificate of the server at $host:$port does not name $address." "$stranger/told" ||
+        fail "The other computer was not told that the certificate does not name $address: $(cat "$stranger/told")"
+    ! grep -q "POST" "$stranger/heard" || fail "The other computer sent its request to a stranger at $host"
+    echo "A certificate that does not name $host is refused, and nothing is sent."
+}
+
 restarts=0
 # restartAndRestore HOW HOST SCRIPT OPTION...: the server started again with OPTION...; the other computer
 # calls it HOST and plays SCRIPT, restored or failed, with the same copy, and the server's own computer
@@ -241,6 +290,7 @@ familyMoves() {
     playOnOtherComputer --data "$round/other-home/first" "$round/restored.replay" ||
         fail "The other computer could not restore from $host"
     echo "The account $account came back from $host with all 600 values."
+    refuseUnnamed "$account" "$address" "$newAddress" "$newHost"
 
     # The router hands the server's computer another address, and only the setting changes; started plainly,
     # the server answers its own computer alone, and the other is told that it failed; under a name of its

@@ -80,12 +80,27 @@ struct NotedNetwork : Network {
     }
 };
 
+// The values are the ones that the player gave, and the defaults stand where they gave none.
 struct MemorySettings : Settings {
     std::map<std::string, std::string, std::less<>> values;
+    std::map<std::string, std::string, std::less<>> defaults;
+    std::map<std::string, Rejected, std::less<>> rejections;
 
     std::string text(std::string_view name) const override {
         const auto found = values.find(name);
-        return found == values.end() ? std::string() : found->second;
+        const auto usual = defaults.find(name);
+        return found != values.end()     ? found->second
+               : usual != defaults.end() ? usual->second
+                                         : std::string();
+    }
+
+    bool given(std::string_view name) const override {
+        return values.contains(name) || rejections.contains(name);
+    }
+
+    std::optional<Rejected> rejected(std::string_view name) const override {
+        const auto found = rejections.find(name);
+        return found == rejections.end() ? std::nullopt : std::optional(found->second);
     }
 };
 
