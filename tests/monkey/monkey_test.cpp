@@ -1,9 +1,9 @@
 // Random play, on sound saves and on ruined ones. It asserts little: its work is to give the sanitizers
-// something to find. Every tenth act it paints a frame as a player's window shows it. For a long run, with a
+// something to find. Every sixth act it paints a frame as a player's window shows it. For a long run, with a
 // frame every third act:
 //
-//     MONKEY_ACTS=50000 MONKEY_ACTS_PER_FRAME=3 build-sanitize/bin/monkey-tests --gtest_shuffle
-//     --gtest_repeat=10
+//     export MONKEY_ACTS=50000 MONKEY_ACTS_PER_FRAME=3
+//     build-sanitize/bin/monkey-tests --gtest_shuffle --gtest_repeat=10
 
 #include "replay/monkey.h"
 
@@ -26,8 +26,8 @@ struct Mode {
     int minigame = 0;
 };
 
-constexpr int actsInAll = 300;
-constexpr int actsPerFrame = 10;
+constexpr int actsInAll = 450;
+constexpr int actsPerFrame = 6;
 
 // Each mode gets its share, however unlikely the monkey is to stay in it.
 const Mode modes[] = {{"home"},     {"optionspage"}, {"vexlosetup"}, {"studio"},   {"gotomaker"},
