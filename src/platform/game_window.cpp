@@ -13,7 +13,6 @@
 #include "platform/links.h"
 #include "render/conversions.h"
 #include "render/fonts.h"
-#include "render/renderer.h"
 #include "stage/stage.h"
 
 namespace marovelle {
@@ -25,7 +24,7 @@ constexpr std::chrono::milliseconds blinkTime{530};
 }  // namespace
 
 GameWindow::GameWindow(Renderer& renderer, const Fonts& fonts, BannerMessages& messages)
-    : renderer_(renderer), fonts_(fonts), messages_(messages), editor_(fonts) {
+    : fonts_(fonts), messages_(messages), editor_(fonts), frame_(renderer) {
     setTitle("Marovelle");
     messages_.onChange = [this] { update(); };
 
@@ -103,24 +102,12 @@ QTransform GameWindow::stageToWindow() const {
 }
 
 void GameWindow::paintEvent(QPaintEvent* event) {
-    const QSize pixels = size() * devicePixelRatio();
-    const bool resized = frame_.size() != pixels;
-    if (resized) {
-        frame_ = QImage(pixels, QImage::Format_RGB32);
-    }
-    if (resized || (stage_ != nullptr && stage_->dirty())) {
-        if (stage_ != nullptr) {
-            renderer_.paint(*stage_, frame_);
-        } else {
-            frame_.fill(Renderer::uncovered);
-        }
-        // The whole stage has just been painted, though only a part of the window was asked for.
-        if (!event->rect().contains(QRect({}, size()))) {
-            QTimer::singleShot(0, this, [this] { update(); });
-        }
+    // Once the whole stage has been painted, all of it is shown, though only a part may have been asked for.
+    if (frame_.paint(stage_, size() * devicePixelRatio()) && !event->rect().contains(QRect({}, size()))) {
+        QTimer::singleShot(0, this, [this] { update(); });
     }
     QPainter painter(this);
-    painter.drawImage(QRect({}, size()), frame_);
+    painter.drawImage(QRect({}, size()), frame_.image());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(stageToWindow());
     editor_.paint(painter, caretLit_);

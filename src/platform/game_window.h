@@ -3,12 +3,12 @@
 // text, paints it when it has changed, and sends it to the background when the player has left.
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QRasterWindow>
 #include <QTimer>
 
 #include "platform/finger_queue.h"
 #include "platform/text_editor.h"
+#include "platform/window_frame.h"
 #include "stage/device.h"
 
 class QInputMethodQueryEvent;
@@ -58,13 +58,12 @@ private:
 
     QTransform stageToWindow() const;
 
-    Renderer& renderer_;
     const Fonts& fonts_;
     BannerMessages& messages_;
     Stage* stage_ = nullptr;
     std::optional<FingerQueue> fingers_;
     TextEditor editor_;
-    QImage frame_;
+    WindowFrame frame_;
 
     QTimer ticker_;
     QElapsedTimer clock_;

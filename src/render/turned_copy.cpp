@@ -21,7 +21,7 @@ namespace {
 // and the loader picks one as the game starts. AVX2 rounds in one instruction, widens pixels as it loads them
 // and spares many copies between registers. Both do the same sums, so they paint the same pixels. What they
 // call on every row is inlined, or it would be built only once, for any processor.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(MAROVELLE_NO_AVX2_CLONES)
 #define ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
 #else
 #define ALSO_FOR_AVX2

@@ -1,12 +1,15 @@
 // Random play, on sound saves and on ruined ones. It asserts little: its work is to give the sanitizers
-// something to find. For a long run:
+// something to find. Every sixth act it paints a frame as a player's window shows it. For a long run, with a
+// frame every third act:
 //
-//     MONKEY_ACTS=50000 build-sanitize/bin/monkey-tests --gtest_shuffle --gtest_repeat=10
+//     export MONKEY_ACTS=50000 MONKEY_ACTS_PER_FRAME=3
+//     build-sanitize/bin/monkey-tests --gtest_shuffle --gtest_repeat=10
 
 #include "replay/monkey.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,15 +26,32 @@ struct Mode {
     int minigame = 0;
 };
 
+constexpr int actsInAll = 450;
+constexpr int actsPerFrame = 6;
+
 // Each mode gets its share, however unlikely the monkey is to stay in it.
 const Mode modes[] = {{"home"},     {"optionspage"}, {"vexlosetup"}, {"studio"},   {"gotomaker"},
                       {"razo"},     {"games"},       {"games", 1},   {"games", 2}, {"games", 3},
                       {"games", 4}, {"games", 5},    {"games", 6},   {"games", 7}, {"games", 8}};
 
-int actsInEachMode() {
-    const char* asked = std::getenv("MONKEY_ACTS");
-    return parseInt(asked != nullptr ? asked : "").value_or(2100) / static_cast<int>(std::size(modes));
+int asked(const char* variable, int otherwise) {
+    const char* value = std::getenv(variable);
+    return std::max(1, parseInt(value != nullptr ? value : "").value_or(otherwise));
 }
+
+int actsInEachMode() {
+    return asked("MONKEY_ACTS", actsInAll) / static_cast<int>(std::size(modes));
+}
+
+// Painting as a player's window does, where sprites are cut into strips and bands clipped.
+struct PaintingLikeWindows {
+    int frames = 0;
+    MonkeyPainting painting{.everyActs = asked("MONKEY_ACTS_PER_FRAME", actsPerFrame),
+                            .likeWindows = true,
+                            .framesPainted = &frames};
+
+    ~PaintingLikeWindows() { std::cout << "frames painted as windows show them: " << frames << '\n'; }
+};
 
 // The same on every ordinary run, and new for each repeat of a shuffled one.
 std::uint64_t seed() {
@@ -69,9 +89,10 @@ TEST(Monkey, PlaysEveryMode) {
     Session session({.seed = seed()});
     play(session, "home \n set o1 5000 \n set xp1 5000 \n set c1 50 \n call savex");
     std::set<int> screens;
+    const PaintingLikeWindows windows;
     for (const Mode& mode : modes) {
         enter(session, mode);
-        screens.merge(monkey(session, actsInEachMode()));
+        screens.merge(monkey(session, actsInEachMode(), windows.painting));
     }
     std::cout << "screens reached: " << testing::PrintToString(screens) << '\n';
     // No server runs beside the monkey, so a transfer that it starts may fail for want of one, and for
@@ -82,11 +103,12 @@ TEST(Monkey, PlaysEveryMode) {
 TEST(Monkey, PlaysEveryModeOnARuinedSave) {
     Session session({.seed = seed()});
     Random random(seed());
+    const PaintingLikeWindows windows;
     for (const Mode& mode : modes) {
         ruinSavedGame(session.root(), random);
         enter(session, mode);
         session.picture(340, 200);
-        monkey(session, actsInEachMode());
+        monkey(session, actsInEachMode(), windows.painting);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "common/painting_cores.h"
 #include "render/drawing.h"
 #include "replay/script.h"
 #include "replay/session.h"
@@ -13,21 +14,9 @@
 namespace marovelle {
 namespace {
 
-// Paints on at most that many cores while it lives.
-class Cores {
-public:
-    explicit Cores(int count) { QThreadPool::globalInstance()->setMaxThreadCount(count); }
-    ~Cores() { QThreadPool::globalInstance()->setMaxThreadCount(before_); }
-    Cores(const Cores&) = delete;
-    Cores& operator=(const Cores&) = delete;
-
-private:
-    int before_ = QThreadPool::globalInstance()->maxThreadCount();
-};
-
 // With a renderer of its own, so that no sprite of an earlier frame is copied.
 QImage paintedAfresh(Session& session, int cores) {
-    const Cores only(cores);
+    const PaintingCores only(cores);
     Renderer renderer{session.art, session.fonts};
     QImage image(1700, 1000, QImage::Format_RGB32);
     renderer.paint(session.stage(), image, Qt::black);
@@ -81,7 +70,7 @@ TEST(PaintingThreads, AFrameIsTheSameWhenItsCoreIsBusyAsItBegins) {
         play(session, screen.script);
         const QImage calm = paintedAfresh(session, 1);
         // The one painting thread is still at other work as the frame begins, and is let go a little later.
-        const Cores only(1);
+        const PaintingCores only(1);
         std::binary_semaphore letGo(0);
         QThreadPool::globalInstance()->start([&letGo] { letGo.acquire(); });
         std::thread later([&letGo] {
@@ -129,7 +118,7 @@ TEST(PaintingThreads, ADashedRingInStripsIsTheRingDrawnWhole) {
         paintSection(painter, *art.drawing("test/1"), "", [](Colour colour) { return colour; });
     }
     for (const int cores : {1, 4, 16}) {
-        const Cores only(cores);
+        const PaintingCores only(cores);
         Renderer renderer{art, base.fonts};
         QImage frame(850, 500, QImage::Format_ARGB32_Premultiplied);
         renderer.paint(stage, frame, Qt::transparent);

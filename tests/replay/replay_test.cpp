@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QTemporaryDir>
+#include <set>
 #include <sstream>
 
 #include "replay/audit.h"
@@ -64,6 +66,10 @@ TEST_F(ReplayTest, StepsSayWhatTheyExpectedAndWhatTheyFound) {
         {"tap unseen", "test:1: expected to tap top.unseen, found it hidden"},
         {"expect-hidden over", "test:1: expected top.over hidden, found it shown"},
         {"wait mapx 77", "test:1: expected within 2000 frames mapx 77, found 3"},
+        {"shot a.png 640", "test:1: expected a whole number of 0 or more, found the end of the line"},
+        {"shot a.png 0 480", "test:1: expected a width and a height of 1 to 8192 pixels, found 0 x 480"},
+        {"shot a.png 640 9000",
+         "test:1: expected a width and a height of 1 to 8192 pixels, found 640 x 9000"},
     };
     for (const auto& [script, expected] : cases) {
         EXPECT_EQ(outcome(script), expected) << script;
@@ -90,6 +96,66 @@ TEST_F(ReplayTest, ATapFindsThePartOfAClipThatAFingerCanReach) {
     EXPECT_EQ(outcome("tap button\ntap button.label\npress button\nrelease\nexpect-text button \"Hello\""),
               "");
     EXPECT_EQ(presses, 2);
+}
+
+// A shot at a size is what a window of that size shows: the stage stretched over all of it, over the colour
+// that a window shows where the stage leaves it bare, at the graphics setting in force. Without a size it is
+// as it always was, 1700 x 1000 over black.
+TEST_F(ReplayTest, AShotAtASizeIsWhatAWindowOfThatSizeShows) {
+    for (const auto& child : session.root().children()) {
+        child->hide();
+    }
+    Clip& drawing = session.root().add("drawing");
+    Clip& box = drawing.add<Shape>("box", ShapeLook{.box = {0, 0, 425, 250}, .fill = 0xFF0000});
+    Clip& turned = drawing.add<Shape>("turned", ShapeLook{.box = {-60, -60, 120, 120}, .fill = 0x0000FF});
+    turned.moveTo(640, 375);
+    turned.setRotation(30);
+    const QTemporaryDir folder;
+    const auto shot = [&](const std::string& size) {
+        const std::string file = folder.filePath("shot.png").toStdString();
+        EXPECT_EQ(outcome("shot " + file + " " + size), "") << size;
+        return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    };
+    // How many colours lie on the turned box, its edges among them.
+    const auto coloursOfTheTurnedBox = [](const QImage& image) {
+        std::set<QRgb> colours;
+        for (int y = image.height() * 5 / 8; y < image.height() * 7 / 8; ++y) {
+            for (int x = image.width() * 5 / 8; x < image.width() * 7 / 8; ++x) {
+                colours.insert(image.pixel(x, y));
+            }
+        }
+        return colours.size();
+    };
+    const QRgb red = 0xFFFF0000;
+    const QRgb bare = Renderer::uncovered;
+    for (const QSize size : {QSize(1280, 720), QSize(1080, 1920), QSize(3000, 64)}) {
+        const QImage image = shot(std::to_string(size.width()) + " " + std::to_string(size.height()));
+        ASSERT_EQ(image.size(), size);
+        const auto at = [&](double x, double y) {
+            return image.pixel(QPointF(x * size.width(), y * size.height()).toPoint());
+        };
+        EXPECT_EQ(at(0.02, 0.03), red) << size.width();
+        EXPECT_EQ(at(0.48, 0.47), red) << size.width();
+        EXPECT_EQ(at(0.52, 0.1), bare) << size.width();
+        EXPECT_EQ(at(0.1, 0.9), bare) << size.width();
+    }
+    const QImage plain = shot("");
+    ASSERT_EQ(plain.size(), QSize(1700, 1000));
+    EXPECT_EQ(plain.pixel(100, 900), 0xFF000000);
+    EXPECT_EQ(plain.pixel(100, 100), red);
+
+    // Painted anew over the last, though another picture has been painted since, which leaves the stage
+    // unchanged in its own eyes.
+    shot("1280 720");
+    box.moveTo(425, 0);
+    shot("");
+    const QImage moved = shot("1280 720");
+    EXPECT_EQ(moved.pixel(1000, 100), red);
+    EXPECT_EQ(moved.pixel(100, 100), bare);
+
+    EXPECT_GT(coloursOfTheTurnedBox(shot("1280 720")), 2U);
+    session.stage().setQuality(Quality::low);
+    EXPECT_EQ(coloursOfTheTurnedBox(shot("1280 720")), 2U);
 }
 
 TEST(Audit, NamesWhatIsHardToPressOrToRead) {

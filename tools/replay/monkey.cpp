@@ -1,10 +1,15 @@
 #include "replay/monkey.h"
 
+#include <QThreadPool>
+#include <algorithm>
 #include <array>
+#include <optional>
 
+#include "common/painting_cores.h"
 #include "replay/finder.h"
 #include "replay/session.h"
 #include "stage/text_field.h"
+#include "widgets/screen.h"
 
 namespace marovelle {
 namespace {
@@ -29,6 +34,11 @@ constexpr std::array oddTexts{"",
                               "\xFF\xC3"};
 constexpr std::array keys{Event::backKey, Event::menuKey, Event::enterKey};
 
+template <class List>
+auto pickFrom(Random& random, const List& list) {
+    return list[static_cast<std::size_t>(random.between(0, static_cast<int>(list.size()) - 1))];
+}
+
 class Monkey {
 public:
     explicit Monkey(Session& session) : session_(session), random_(session.nextSeed()) {}
@@ -39,7 +49,7 @@ public:
 private:
     template <class List>
     auto pick(const List& list) {
-        return list[static_cast<std::size_t>(random_.between(0, static_cast<int>(list.size()) - 1))];
+        return pickFrom(random_, list);
     }
     Point anywhere() { return {random_.unit() * stageRect.width, random_.unit() * stageRect.height}; }
     Point onAButton();
@@ -165,20 +175,82 @@ void Monkey::leaveAndReturn() {
     session_.stage().setActive(true);
 }
 
+// Paints as a player's window does. A window keeps its size and the game its setting from frame to frame, so
+// only a fresh picture takes a new size, setting and number of painting threads; the others are painted
+// over the last, as a window paints while the stage changes beneath it.
+class WindowPainter {
+public:
+    explicit WindowPainter(Session& session)
+        : session_(session),
+          random_(session.nextSeed()),
+          allThreads_(QThreadPool::globalInstance()->maxThreadCount()) {}
+
+    void paint() {
+        constexpr double overTheLast = 0.75;
+        constexpr double oneThread = 0.3;
+        // One thread cuts and paints the bands as several do, so it is kept to the smaller sizes: at the
+        // largest it would cost the most time and reach no path that several threads miss.
+        constexpr int mostForOneThread = 2560 * 1440;
+        const bool fresh = last_.isEmpty() || random_.unit() >= overTheLast;
+        if (fresh) {
+            last_ = pickFrom(random_, windowSizes);
+            const bool alone =
+                random_.unit() < oneThread && last_.width() * last_.height() <= mostForOneThread;
+            threads_ = alone ? 1 : std::max(2, allThreads_);
+            low_ = random_.unit() < 0.5;
+        }
+        chooseSetting();
+        const PaintingCores only(threads_);
+        session_.windowPicture(last_, fresh);
+    }
+
+private:
+    // Sizes of players' screens and windows, the long and thin ones among them.
+    static constexpr std::array windowSizes{QSize(1920, 1080), QSize(2560, 1440), QSize(3840, 2160),
+                                            QSize(1280, 720),  QSize(1080, 1920), QSize(1366, 768),
+                                            QSize(3000, 64),   QSize(64, 3000),   QSize(1700, 1000)};
+
+    // As the options switch sets it. A view that asks for the best graphics keeps them whatever the setting.
+    void chooseSetting() {
+        GameRoot& root = session_.root();
+        root.lag = low_ ? GraphicsSetting::low : GraphicsSetting::medium;
+        if (session_.stage().quality() != Quality::high) {
+            applyQualityOption(root);
+        }
+    }
+
+    Session& session_;
+    Random random_;
+    const int allThreads_;
+    QSize last_;
+    int threads_ = 1;
+    bool low_ = false;
+};
+
 }  // namespace
 
-std::set<int> monkey(Session& session, int acts) {
-    // Painting meets odd values too, so it gets a turn now and then, at a size that costs little.
-    constexpr int actsPerPicture = 100;
+std::set<int> monkey(Session& session, int acts, const MonkeyPainting& painting) {
+    // Painting meets odd values too, so it gets a turn now and then.
     constexpr int pictureWidth = 340;
     constexpr int pictureHeight = 200;
     Monkey player(session);
+    std::optional<WindowPainter> window;
+    if (painting.likeWindows) {
+        window.emplace(session);
+    }
     session.system.quitAsked = false;
     session.stage().setActive(true);
     for (int act = 1; act <= acts; ++act) {
         player.act();
-        if (act % actsPerPicture == 0) {
-            session.picture(pictureWidth, pictureHeight);
+        if (act % painting.everyActs == 0) {
+            if (window) {
+                window->paint();
+                if (painting.framesPainted != nullptr) {
+                    ++*painting.framesPainted;
+                }
+            } else {
+                session.picture(pictureWidth, pictureHeight);
+            }
             session.sound.effects.clear();
         }
     }

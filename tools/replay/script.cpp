@@ -1,5 +1,6 @@
 #include "replay/script.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/game.h"
@@ -153,9 +154,20 @@ struct Step {
 
     void shot() {
         const std::filesystem::path file = words.word("a file");
-        if (!savePng(session.picture(), file)) {
+        if (!savePng(words.empty() ? session.picture() : session.windowPicture(windowSize()), file)) {
             throw StepFailure("to write " + file.string(), "that it cannot be written");
         }
+    }
+
+    QSize windowSize() {
+        constexpr int largest = 8192;
+        const int width = words.count();
+        const int height = words.count();
+        if (std::min(width, height) < 1 || std::max(width, height) > largest) {
+            throw StepFailure("a width and a height of 1 to " + std::to_string(largest) + " pixels",
+                              std::to_string(width) + " x " + std::to_string(height));
+        }
+        return {width, height};
     }
 
     void auditStage() {

@@ -119,4 +119,13 @@ QImage Session::picture(int width, int height) {
     return image;
 }
 
+const QImage& Session::windowPicture(QSize pixels, bool fresh) {
+    if (fresh) {
+        window_.forget();
+    }
+    // Painted even if the stage says that it has not changed: here more than the window paints it.
+    window_.paint(&stage(), pixels, true);
+    return window_.image();
+}
+
 }  // namespace marovelle

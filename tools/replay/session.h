@@ -13,6 +13,7 @@
 
 #include "common/offscreen.h"
 #include "platform/file_settings.h"
+#include "platform/window_frame.h"
 #include "state/game_root.h"
 
 namespace marovelle {
@@ -67,6 +68,10 @@ public:
 
     QImage picture(int width = 1700, int height = 1000);
 
+    // The stage as a window of that many pixels shows it: painted over the last such picture if that is of
+    // the same size, unless `fresh`. Valid until the next.
+    const QImage& windowPicture(QSize pixels, bool fresh = false);
+
     // For chance of one's own that follows from the session's seed and leaves the game's alone.
     std::uint64_t nextSeed() { return ++seed_; }
 
@@ -81,6 +86,7 @@ private:
     SecureRandom& secureRandom_;
     std::unique_ptr<Launch> launch_;
     Point finger_;
+    WindowFrame window_{renderer};
 };
 
 }  // namespace marovelle
