@@ -1,5 +1,6 @@
 #include "https_server.h"
 
+#include "slowest.h"
 #include "tls_stream.h"
 
 #include <arpa/inet.h>
@@ -263,7 +264,7 @@ struct HttpsServer::Connection {
     bool deferred = false;  // greeted whole, and waiting for a session to be free
     bool handshaken = false;
     bool replying = false;     // answered, and what the socket did not take at once is being written
-    std::size_t received = 0;  // bytes so far, the greeting's included
+    std::size_t received = 0;  // bytes so far, the greeting's included, which only ever grows
     bool begun = false;        // whether a byte of the request has come
     std::string text;          // the request's head until it is whole, then its body
     std::optional<Head> head;
@@ -401,6 +402,7 @@ private:
             }
             const auto added =
                 held_.emplace(socket, std::make_unique<Connection>(socket, std::move(client), now)).first;
+            beforeSession_.add(*added->second, now);
             if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
                 drop(added);
             }
@@ -424,26 +426,19 @@ private:
     // `withSession`; false when none has been open long enough.
     bool cutSlowest(Clock::time_point now, bool withSession) {
         const auto grace = server_.patience_.firstByte / 5;
-        auto slowest = held_.end();
-        double slowestRate = 0;
-        for (auto each = held_.begin(); each != held_.end(); ++each) {
-            const auto age = now - each->second->opened;
-            if (age < grace || each->second->busy || each->second->replying ||
-                (withSession && !each->second->stream)) {
-                continue;
-            }
-            const double rate =
-                static_cast<double>(each->second->received) / std::chrono::duration<double>(age).count();
-            if (slowest == held_.end() || rate < slowestRate ||
-                (rate == slowestRate && each->second->opened < slowest->second->opened)) {
-                slowest = each;
-                slowestRate = rate;
+        auto slowest = inSession_.find(now, grace);
+        if (!withSession) {
+            const auto other = beforeSession_.find(now, grace);
+            if (other.member != nullptr &&
+                (slowest.member == nullptr || other.rate < slowest.rate ||
+                 (other.rate == slowest.rate && other.member->opened < slowest.member->opened))) {
+                slowest = other;
             }
         }
-        if (slowest == held_.end()) {
+        if (slowest.member == nullptr) {
             return false;
         }
-        drop(slowest);
+        drop(held_.find(slowest.member->socket));
         return true;
     }
 
@@ -486,6 +481,8 @@ private:
 
     Held::iterator drop(Held::iterator connection) {
         sessions_ -= connection->second->stream && !connection->second->replying ? 1 : 0;
+        beforeSession_.remove(*connection->second);
+        inSession_.remove(*connection->second);
         const std::string client = connection->second->client;
         const auto next = held_.erase(connection);
         server_.ended(client);
@@ -504,6 +501,7 @@ private:
         } else if (outcome == Outcome::complete) {
             epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
             --sessions_;
+            inSession_.remove(*found->second);
             {
                 const std::scoped_lock lock(server_.mutex_);
                 server_.complete_.push_back(std::move(found->second));
@@ -534,6 +532,8 @@ private:
             connection.stream = std::make_unique<TlsStream>(connection.socket, server_.context_.get(), true,
                                                             server_.wake_[0]);
             ++sessions_;
+            beforeSession_.remove(connection);
+            inSession_.add(connection, Clock::now());
             if (connection.stream->session() == nullptr) {
                 return Outcome::failed;
             }
@@ -626,6 +626,9 @@ private:
     std::size_t limit_ = 0;
     bool resting_ = false;
     std::size_t sessions_ = 0;  // of the connections held here
+    // Those that may be cut to make room, which are all but the ones whose answer is being written.
+    Slowest<Connection> beforeSession_;
+    Slowest<Connection> inSession_;
     Held held_;
 };
 
