@@ -472,6 +472,22 @@ double threadSeconds(pid_t process, pid_t thread) {
                : 0;
 }
 
+// How many connections this machine has turned away since it started because a listener's queue was full,
+// which a client then tries again a second or more later.
+double listenDrops() {
+    std::ifstream netstat("/proc/net/netstat");
+    for (std::string names, values; std::getline(netstat, names) && std::getline(netstat, values);) {
+        std::istringstream name(names);
+        std::istringstream value(values);
+        for (std::string each, count; name >> each && value >> count;) {
+            if (names.starts_with("TcpExt:") && each == "ListenDrops") {
+                return std::stod(count);
+            }
+        }
+    }
+    return 0;
+}
+
 // Connections from many addresses that each shake hands and then hold their session, sending a byte of a
 // request every few seconds, and connect again a moment after the server lets them go; on one thread.
 class SessionHolders {
@@ -687,6 +703,7 @@ void stormFigures(const Server& server) {
     }
     const GreetingStorm storm(server, stormPerSecond, stormAddresses);
     const double cpuBefore = threadSeconds(server.process(), server.process());
+    const double dropsBefore = listenDrops();
     const auto start = Clock::now();
     loginsAmidCrowd(server, name);
     print(name + "_watching_core", (threadSeconds(server.process(), server.process()) - cpuBefore) /
@@ -697,6 +714,7 @@ void stormFigures(const Server& server) {
     }
     print(name + "_holding", held);
     print(name + "_greetings_per_s", storm.greetingsPerSecond());
+    print(name + "_listen_drops", listenDrops() - dropsBefore);
 }
 
 std::string crowdName(const std::string& kind, int connections, int addresses) {
