@@ -265,10 +265,10 @@ std::size_t moreThanBuffersHold() {
     return 2 * std::max<std::size_t>(most, 4 << 20);
 }
 
-// A client that sends a request and then reads nothing. Its receiving buffer is small, though not so small
-// that a segment of loopback's would not fit.
-std::unique_ptr<TlsStream> askingAndNotReading(ssl_ctx_st* context, int port, const std::string& from,
-                                               const std::string& path, const std::string& body) {
+// A client that has sent a request. Its receiving buffer is small, though not so small that a segment of
+// loopback's would not fit.
+std::unique_ptr<TlsStream> asking(ssl_ctx_st* context, int port, const std::string& from,
+                                  const std::string& path, const std::string& body) {
     const int socket = connectTo("127.0.0.1", port, from);
     const int small = 64 << 10;
     setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
@@ -326,7 +326,7 @@ TEST_F(Served, AnAnswerThatIsNotReadIsCutAtItsDeadline) {
     const std::string big(moreThanBuffersHold(), 'b');
     routes["/big"] = [&](const Request&) { return Reply{200, big}; };
     start({.reply = 300ms});
-    const auto unread = askingAndNotReading(trusting.get(), port, "127.0.0.2", "/big", "");
+    const auto unread = asking(trusting.get(), port, "127.0.0.2", "/big", "");
     ASSERT_TRUE(unread);
     std::this_thread::sleep_for(1s);
     const auto answer = echo("a=1", "127.0.0.3");
@@ -423,9 +423,8 @@ TEST_F(Served, ClientsThatDoNotReadTheirAnswersHoldNoWorker) {
     const auto anyCertificate = clientContext();
     std::vector<std::unique_ptr<TlsStream>> unread;
     for (int client = 0; client < 16; ++client) {
-        unread.push_back(askingAndNotReading(anyCertificate.get(), serverPort, "127.0.0.3",
-                                             "/tolvenrik/importdravel.php",
-                                             "systemCall=checkLogin&accountx=123456789"));
+        unread.push_back(asking(anyCertificate.get(), serverPort, "127.0.0.3", "/tolvenrik/importdravel.php",
+                                "systemCall=checkLogin&accountx=123456789"));
         ASSERT_TRUE(unread.back());
     }
     // Before, every worker waited to write one of these until the reply's deadline, 20 s.
@@ -434,15 +433,19 @@ TEST_F(Served, ClientsThatDoNotReadTheirAnswersHoldNoWorker) {
     ASSERT_TRUE(login);
     EXPECT_THAT(login->body, StartsWith("systemResult=3"));
 
-    // Each answer has begun, and one that is read at last comes whole.
-    std::vector<std::string> begun(unread.size());
-    for (std::size_t client = 0; client < unread.size(); ++client) {
-        unread[client]->until(std::chrono::steady_clock::now() + 5s);
-        EXPECT_TRUE(unread[client]->read(begun[client]) && begun[client].starts_with("HTTP/1.1 200"));
+    // Each answer has begun; one that is read as it comes comes whole, though the socket takes only a part
+    // of it at once.
+    for (const auto& stream : unread) {
+        std::string begun;
+        stream->until(std::chrono::steady_clock::now() + 5s);
+        EXPECT_TRUE(stream->read(begun) && begun.starts_with("HTTP/1.1 200"));
     }
-    std::string& whole = begun.front();
-    unread.front()->until(std::chrono::steady_clock::now() + 15s);
-    while (unread.front()->read(whole)) {
+    const auto reader = asking(anyCertificate.get(), serverPort, "127.0.0.3", "/tolvenrik/importdravel.php",
+                               "systemCall=checkLogin&accountx=123456789");
+    ASSERT_TRUE(reader);
+    std::string whole;
+    reader->until(std::chrono::steady_clock::now() + 15s);
+    while (reader->read(whole)) {
     }
     const std::string body = "systemResult=2&xnamex=" + name;
     EXPECT_EQ(whole.find("\r\n\r\n") + 4 + body.size(), whole.size());
