@@ -1,5 +1,6 @@
 #include "https_server.h"
 
+#include "slowest.h"
 #include "tls_stream.h"
 
 #include <arpa/inet.h>
@@ -31,6 +32,8 @@ using Clock = TlsStream::Clock;
 constexpr int backlog = 1024;
 constexpr std::size_t largestHead = 16 << 10;
 constexpr int workers = 16;
+// How many workers one client's requests may have at once, so that the others' are answered beside them.
+constexpr std::size_t workersForAClient = 2;
 // How often deadlines are looked at, and how long taking connections rests when the system has no room.
 constexpr auto sweepEvery = std::chrono::milliseconds(100);
 // The most taken from one listener in a turn, so that the connections already held are not kept waiting.
@@ -260,11 +263,15 @@ struct HttpsServer::Connection {
     bool greeted = false;   // whether that answer has been worked out
     bool deferred = false;  // greeted whole, and waiting for a session to be free
     bool handshaken = false;
-    std::size_t received = 0;  // bytes so far, the greeting's included
+    bool replying = false;     // answered, and what the socket did not take at once is being written
+    std::size_t received = 0;  // bytes so far, the greeting's included, which only ever grows
     bool begun = false;        // whether a byte of the request has come
     std::string text;          // the request's head until it is whole, then its body
     std::optional<Head> head;
     int refusal = 0;
+    std::string reply;
+    std::string_view unwritten;  // the end of the reply
+    Clock::time_point replyBy;
 };
 
 // The one thread's watch over every connection whose request has not yet arrived whole.
@@ -335,14 +342,25 @@ private:
         std::uint64_t signals = 0;
         [[maybe_unused]] const auto got = read(server_.handBack_, &signals, sizeof signals);
         std::deque<Connection*> back;
+        std::deque<std::unique_ptr<Connection>> unfinished;
         {
             const std::scoped_lock lock(server_.mutex_);
             back.swap(server_.handedBack_);
+            unfinished.swap(server_.unfinished_);
         }
         for (Connection* connection : back) {
             connection->busy = false;
             if (const auto found = held_.find(connection->socket); found != held_.end()) {
                 advance(found);
+            }
+        }
+        for (auto& connection : unfinished) {
+            const int socket = connection->socket;
+            const auto added = held_.emplace(socket, std::move(connection)).first;
+            if (watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
+                advance(added);
+            } else {
+                drop(added);
             }
         }
     }
@@ -384,6 +402,7 @@ private:
             }
             const auto added =
                 held_.emplace(socket, std::make_unique<Connection>(socket, std::move(client), now)).first;
+            beforeSession_.add(*added->second, now);
             if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
                 drop(added);
             }
@@ -407,25 +426,19 @@ private:
     // `withSession`; false when none has been open long enough.
     bool cutSlowest(Clock::time_point now, bool withSession) {
         const auto grace = server_.patience_.firstByte / 5;
-        auto slowest = held_.end();
-        double slowestRate = 0;
-        for (auto each = held_.begin(); each != held_.end(); ++each) {
-            const auto age = now - each->second->opened;
-            if (age < grace || each->second->busy || (withSession && !each->second->stream)) {
-                continue;
-            }
-            const double rate =
-                static_cast<double>(each->second->received) / std::chrono::duration<double>(age).count();
-            if (slowest == held_.end() || rate < slowestRate ||
-                (rate == slowestRate && each->second->opened < slowest->second->opened)) {
-                slowest = each;
-                slowestRate = rate;
+        auto slowest = inSession_.find(now, grace);
+        if (!withSession) {
+            const auto other = beforeSession_.find(now, grace);
+            if (other.member != nullptr &&
+                (slowest.member == nullptr || other.rate < slowest.rate ||
+                 (other.rate == slowest.rate && other.member->opened < slowest.member->opened))) {
+                slowest = other;
             }
         }
-        if (slowest == held_.end()) {
+        if (slowest.member == nullptr) {
             return false;
         }
-        drop(slowest);
+        drop(held_.find(slowest.member->socket));
         return true;
     }
 
@@ -448,7 +461,9 @@ private:
                 deferred.push_back(connection.socket);
             }
             const auto deadline =
-                connection.opened + (connection.begun ? patience.request : patience.firstByte);
+                connection.replying
+                    ? connection.replyBy
+                    : connection.opened + (connection.begun ? patience.request : patience.firstByte);
             each = now >= deadline && !connection.busy ? drop(each) : std::next(each);
         }
         for (const int socket : deferred) {
@@ -465,25 +480,28 @@ private:
     }
 
     Held::iterator drop(Held::iterator connection) {
-        sessions_ -= connection->second->stream ? 1 : 0;
+        sessions_ -= connection->second->stream && !connection->second->replying ? 1 : 0;
+        beforeSession_.remove(*connection->second);
+        inSession_.remove(*connection->second);
         const std::string client = connection->second->client;
         const auto next = held_.erase(connection);
         server_.ended(client);
         return next;
     }
 
-    enum class Outcome { waiting, complete, failed };
+    enum class Outcome { waiting, complete, written, failed };
 
     void advance(Held::iterator found) {
         if (found->second->busy) {
             return;
         }
         const Outcome outcome = advance(*found->second);
-        if (outcome == Outcome::failed) {
+        if (outcome == Outcome::failed || outcome == Outcome::written) {
             drop(found);
         } else if (outcome == Outcome::complete) {
             epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
             --sessions_;
+            inSession_.remove(*found->second);
             {
                 const std::scoped_lock lock(server_.mutex_);
                 server_.complete_.push_back(std::move(found->second));
@@ -495,6 +513,13 @@ private:
 
     // Reads what has come, as far as it goes without waiting.
     Outcome advance(Connection& connection) {
+        using Progress = TlsStream::Progress;
+        if (connection.replying) {
+            const Progress progress = connection.stream->writeNow(connection.unwritten);
+            return progress == Progress::done      ? Outcome::written
+                   : progress == Progress::waiting ? Outcome::waiting
+                                                   : Outcome::failed;
+        }
         if (!connection.stream) {
             const auto greeted = greeting(connection);
             if (greeted != Outcome::complete) {
@@ -507,6 +532,8 @@ private:
             connection.stream = std::make_unique<TlsStream>(connection.socket, server_.context_.get(), true,
                                                             server_.wake_[0]);
             ++sessions_;
+            beforeSession_.remove(connection);
+            inSession_.add(connection, Clock::now());
             if (connection.stream->session() == nullptr) {
                 return Outcome::failed;
             }
@@ -520,7 +547,6 @@ private:
             server_.work_.notify_one();
             return Outcome::waiting;
         }
-        using Progress = TlsStream::Progress;
         if (!connection.handshaken) {
             const Progress progress = connection.stream->handshakeNow();
             if (progress != Progress::done) {
@@ -600,6 +626,9 @@ private:
     std::size_t limit_ = 0;
     bool resting_ = false;
     std::size_t sessions_ = 0;  // of the connections held here
+    // Those that may be cut to make room, which are all but the ones whose answer is being written.
+    Slowest<Connection> beforeSession_;
+    Slowest<Connection> inSession_;
     Held held_;
 };
 
@@ -624,7 +653,11 @@ void HttpsServer::serve() {
             for (const auto& connection : complete_) {
                 unanswered.push_back(connection->client);
             }
+            for (const auto& connection : unfinished_) {
+                unanswered.push_back(connection->client);
+            }
             complete_.clear();
+            unfinished_.clear();
             greeted_.clear();
             handedBack_.clear();
         }
@@ -670,30 +703,56 @@ void HttpsServer::ended(const std::string& client) {
 }
 
 void HttpsServer::work() {
+    // The first complete request whose client has fewer than its share of the workers. Only a few clients
+    // have their share, each with a bounded number of requests, so this passes over few.
+    const auto answerable = [this] {
+        return std::ranges::find_if(complete_, [this](const auto& connection) {
+            const auto answering = answeringFor_.find(connection->client);
+            return answering == answeringFor_.end() || answering->second < workersForAClient;
+        });
+    };
     for (;;) {
         std::unique_ptr<Connection> connection;
         {
             std::unique_lock lock(mutex_);
-            work_.wait(lock, [&] { return stopping_ || !complete_.empty() || !greeted_.empty(); });
+            auto next = complete_.end();
+            work_.wait(lock, [&] {
+                return stopping_ || (next = answerable()) != complete_.end() || !greeted_.empty();
+            });
             if (stopping_) {
                 return;
             }
-            if (complete_.empty()) {
+            if (next == complete_.end()) {
                 Connection* greeted = greeted_.front();
                 greeted_.pop_front();
                 lock.unlock();
                 greet(*greeted);
                 continue;
             }
-            connection = std::move(complete_.front());
-            complete_.pop_front();
+            connection = std::move(*next);
+            complete_.erase(next);
+            ++answeringFor_[connection->client];
         }
+        bool finished = true;
         try {
-            answer(*connection);
+            finished = answer(*connection);
         } catch (const std::exception&) {
             // Out of memory, most likely: this client goes without an answer, and the others go on.
         }
         const std::string client = connection->client;
+        {
+            const std::scoped_lock lock(mutex_);
+            if (--answeringFor_[client] == 0) {
+                answeringFor_.erase(client);
+            }
+            if (!finished) {
+                unfinished_.push_back(std::move(connection));
+            }
+        }
+        if (!finished) {
+            handBack();
+            continue;
+        }
         connection.reset();
         ended(client);
     }
@@ -708,18 +767,29 @@ void HttpsServer::greet(Connection& connection) {
         const std::scoped_lock lock(mutex_);
         handedBack_.push_back(&connection);
     }
+    handBack();
+}
+
+// Tells the watching thread that something has come back to it.
+void HttpsServer::handBack() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(handBack_, &one, sizeof one);
 }
 
-void HttpsServer::answer(Connection& connection) {
+// Works out the answer and writes what the socket takes at once; false when the rest is to be written as the
+// client reads, which no worker waits for.
+bool HttpsServer::answer(Connection& connection) {
     Reply reply{connection.refusal};
     if (connection.refusal == 0) {
         const Head& head = *connection.head;
         reply = routes_.at(head.path)({head.path, head.contentType, connection.text, connection.client});
     }
-    connection.stream->until(Clock::now() + patience_.reply);
-    connection.stream->write(replyText(reply));
+    connection.text = {};
+    connection.reply = replyText(reply);
+    connection.unwritten = connection.reply;
+    connection.replyBy = Clock::now() + patience_.reply;
+    connection.replying = true;
+    return connection.stream->writeNow(connection.unwritten) != TlsStream::Progress::waiting;
 }
 
 }  // namespace marovelle

@@ -3,8 +3,10 @@
 // hands each complete request to the handler of its path. One thread watches every connection until its
 // request has arrived, and a few workers do the costly part of each handshake and answer the complete
 // requests, so a slow client costs a little memory and no thread; what a client has not yet sent whole
-// stays in the system's buffers. How many connections are held at once is bounded, overall and for each
-// client; when every place is taken, the connection that has sent least for its time makes room.
+// stays in the system's buffers. An answer that the client does not read at once is written by the watching
+// thread as it reads, and one client has only a few workers at a time. How many connections are held at
+// once is bounded, overall and for each client; when every place is taken, the connection that has sent
+// least for its time makes room.
 
 #include <chrono>
 #include <condition_variable>
@@ -96,8 +98,9 @@ private:
     class Waiting;
 
     void work();
-    void answer(Connection& connection);
+    bool answer(Connection& connection);
     void greet(Connection& connection);
+    void handBack();
     void ended(const std::string& client);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
@@ -118,7 +121,10 @@ private:
     // are worked out and go back to be watched.
     std::deque<Connection*> greeted_;
     std::deque<Connection*> handedBack_;
-    int handBack_ = -1;  // readable when handedBack_ has something
+    // Answers that the socket has not yet taken whole, which go back to be written as the client reads.
+    std::deque<std::unique_ptr<Connection>> unfinished_;
+    int handBack_ = -1;  // readable when handedBack_ or unfinished_ has something
+    std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
 };
 
 }  // namespace marovelle

@@ -103,6 +103,21 @@ TlsStream::Progress TlsStream::readNow(std::string& into) {
     return progress;
 }
 
+TlsStream::Progress TlsStream::writeNow(std::string_view& text) {
+    while (!text.empty()) {
+        const int size = static_cast<int>(std::min(text.size(), chunk));
+        int count = 0;
+        short wanted = 0;
+        const Progress progress =
+            once([&] { return count = SSL_write(session_.get(), text.data(), size); }, wanted);
+        if (progress != Progress::done) {
+            return progress;
+        }
+        text.remove_prefix(count);
+    }
+    return Progress::done;
+}
+
 bool TlsStream::write(std::string_view text) {
     while (!text.empty()) {
         const int size = static_cast<int>(std::min(text.size(), chunk));

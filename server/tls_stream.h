@@ -38,6 +38,9 @@ public:
     enum class Progress { done, waiting, failed };
     Progress handshakeNow();
     Progress readNow(std::string& into);
+    // Writes as much of `text` as the socket takes, and takes that off its front. Until it is done, each
+    // call must pass the rest of the same text, unmoved, as the session may hold on to where it lies.
+    Progress writeNow(std::string_view& text);
 
 private:
     template <class Step>

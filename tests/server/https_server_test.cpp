@@ -16,10 +16,13 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <fstream>
 #include <future>
 #include <thread>
 
+#include "archive.h"
 #include "certificate.h"
+#include "platform/database.h"
 #include "tls_stream.h"
 
 namespace marovelle {
@@ -41,14 +44,14 @@ struct Served : testing::Test {
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
-    // Listens on each address, on the port that the first gets, or on a listener made before.
+    // Listens on each address, on the port that the first gets, or on a listener made before; answers /echo
+    // beside the routes that the test has put in `routes`.
     void start(Patience patience = {}, const std::vector<std::string>& addresses = {"127.0.0.1"},
                std::optional<Listener> early = std::nullopt) {
-        const Handler echo = [](const Request& request) {
+        routes["/echo"] = [](const Request& request) {
             return Reply{200, "client=" + request.client + "&body=" + request.body};
         };
-        server = std::make_unique<HttpsServer>(certificate, folder / "key.pem",
-                                               std::map<std::string, Handler>{{"/echo", echo}}, patience);
+        server = std::make_unique<HttpsServer>(certificate, folder / "key.pem", routes, patience);
         if (early) {
             port = server->listen(std::move(*early));
         }
@@ -84,6 +87,7 @@ struct Served : testing::Test {
 
     std::shared_ptr<ssl_ctx_st> trusting = clientContext(certificate);
     std::unique_ptr<HttpsServer> server;
+    std::map<std::string, Handler> routes;
     std::thread serving;
     int port = 0;
 };
@@ -250,6 +254,95 @@ TEST_F(Served, AListenerMadeBeforeTheServerIsAnsweredAndOneThatCannotListenSaysW
     EXPECT_THAT(answer->body, HasSubstr("body=early=1"));
 }
 
+// More than the system lets the server's side of a connection and the client's hold together: twice the most
+// that a sending buffer may grow to.
+std::size_t moreThanBuffersHold() {
+    std::ifstream sizes("/proc/sys/net/ipv4/tcp_wmem");
+    std::size_t least = 0;
+    std::size_t usual = 0;
+    std::size_t most = 4 << 20;
+    sizes >> least >> usual >> most;
+    return 2 * std::max<std::size_t>(most, 4 << 20);
+}
+
+// A client that has sent a request. Its receiving buffer is small, though not so small that a segment of
+// loopback's would not fit.
+std::unique_ptr<TlsStream> asking(ssl_ctx_st* context, int port, const std::string& from,
+                                  const std::string& path, const std::string& body) {
+    const int socket = connectTo("127.0.0.1", port, from);
+    const int small = 64 << 10;
+    setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    auto stream = std::make_unique<TlsStream>(socket, context, false);
+    stream->until(std::chrono::steady_clock::now() + 5s);
+    const bool asked = stream->handshake() && stream->write("POST " + path + " HTTP/1.1\r\nContent-Length: " +
+                                                            std::to_string(body.size()) + "\r\n\r\n" + body);
+    return asked ? std::move(stream) : nullptr;
+}
+
+// Every worker busy at one client's requests would keep the others waiting.
+TEST_F(Served, OneClientHasOnlyAFewWorkersAtOnce) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int holding = 0;
+    int mostAtOnce = 0;
+    bool released = false;
+    const Handler hold = [&](const Request&) {
+        std::unique_lock lock(mutex);
+        mostAtOnce = std::max(mostAtOnce, ++holding);
+        changed.notify_all();
+        changed.wait_for(lock, 30s, [&] { return released; });
+        --holding;
+        return Reply{200, "held"};
+    };
+    routes["/hold"] = hold;
+    start();
+    std::vector<std::future<std::optional<Exchange>>> held;
+    for (int request = 0; request < 16; ++request) {
+        held.push_back(std::async(std::launch::async, [&] {
+            return post(trusting.get(), "127.0.0.1", port, "/hold", "", "127.0.0.2", 40s);
+        }));
+    }
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return holding > 0; }));
+    }
+    std::this_thread::sleep_for(300ms);  // time for more of them to reach a worker, if they could
+
+    const auto other = echo("o=1", "127.0.0.3");
+    EXPECT_TRUE(other) << "another client is answered while the first holds its workers";
+    {
+        const std::scoped_lock lock(mutex);
+        EXPECT_LE(mostAtOnce, 4);
+        released = true;
+        changed.notify_all();
+    }
+    for (auto& each : held) {
+        const auto reply = each.get();
+        EXPECT_TRUE(reply && reply->body == "held") << "the client's other requests are answered in turn";
+    }
+}
+
+TEST_F(Served, AnAnswerThatIsNotReadIsCutAtItsDeadline) {
+    const std::string big(moreThanBuffersHold(), 'b');
+    routes["/big"] = [&](const Request&) { return Reply{200, big}; };
+    start({.reply = 300ms});
+    const auto unread = asking(trusting.get(), port, "127.0.0.2", "/big", "");
+    ASSERT_TRUE(unread);
+    std::this_thread::sleep_for(1s);
+    const auto answer = echo("a=1", "127.0.0.3");
+    EXPECT_TRUE(answer && answer->status == 200);
+
+    // What the server had handed to the system before the deadline still comes, and then the end.
+    std::string reply;
+    const auto reading = std::chrono::steady_clock::now();
+    unread->until(reading + 10s);
+    while (unread->read(reply)) {
+    }
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200"));
+    EXPECT_LT(reply.size(), big.size());
+    EXPECT_LT(std::chrono::steady_clock::now() - reading, 8s) << "the server let the connection go";
+}
+
 // A non-loopback address of this machine, of the family, or nothing.
 std::optional<std::string> ownAddress(int family) {
     ifaddrs* all = nullptr;
@@ -312,6 +405,52 @@ struct RunningServer {
     pid_t process = 0;
     std::string said;
 };
+
+// A record stored before the server refused what the game never sends may make an answer of megabytes.
+TEST_F(Served, ClientsThatDoNotReadTheirAnswersHoldNoWorker) {
+    const std::filesystem::path data = folder / "unread";
+    std::filesystem::create_directories(data);
+    const std::string name(moreThanBuffersHold(), 'n');
+    {
+        const Archive archive(data / "archive.sqlite");
+        Database::Statement(Database(data / "archive.sqlite"),
+                            "INSERT INTO records VALUES ('character', '123456789', 'o', '', ?)")
+            .with({"namex=" + name})
+            .next();
+    }
+    const RunningServer running({"--data", data.string(), "--port", "0"});
+    const int serverPort = std::stoi(running.said.substr(running.said.rfind(':') + 1));
+    const auto anyCertificate = clientContext();
+    std::vector<std::unique_ptr<TlsStream>> unread;
+    for (int client = 0; client < 16; ++client) {
+        unread.push_back(asking(anyCertificate.get(), serverPort, "127.0.0.3", "/tolvenrik/importdravel.php",
+                                "systemCall=checkLogin&accountx=123456789"));
+        ASSERT_TRUE(unread.back());
+    }
+    // Before, every worker waited to write one of these until the reply's deadline, 20 s.
+    const auto login = post(anyCertificate.get(), "127.0.0.1", serverPort, "/tolvenrik/dravellogin.php",
+                            "systemCall=checkLogin&accountx=987654321&passx=x", "127.0.0.4", 10s);
+    ASSERT_TRUE(login);
+    EXPECT_THAT(login->body, StartsWith("systemResult=3"));
+
+    // Each answer has begun; one that is read as it comes comes whole, though the socket takes only a part
+    // of it at once.
+    for (const auto& stream : unread) {
+        std::string begun;
+        stream->until(std::chrono::steady_clock::now() + 5s);
+        EXPECT_TRUE(stream->read(begun) && begun.starts_with("HTTP/1.1 200"));
+    }
+    const auto reader = asking(anyCertificate.get(), serverPort, "127.0.0.3", "/tolvenrik/importdravel.php",
+                               "systemCall=checkLogin&accountx=123456789");
+    ASSERT_TRUE(reader);
+    std::string whole;
+    reader->until(std::chrono::steady_clock::now() + 15s);
+    while (reader->read(whole)) {
+    }
+    const std::string body = "systemResult=2&xnamex=" + name;
+    EXPECT_EQ(whole.find("\r\n\r\n") + 4 + body.size(), whole.size());
+    EXPECT_TRUE(whole.ends_with(body));
+}
 
 TEST_F(Served, AServerOnAnAddressOfTheNetworkAnswersOnLoopbackToo) {
     bool tried = false;

@@ -22,11 +22,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <span>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "archive.h"
+#include "platform/database.h"
 #include "tls_stream.h"
 
 namespace marovelle {
@@ -61,6 +65,21 @@ constexpr auto crowdLoginGap = 2s;
 constexpr auto crowdGathering = 3s;
 constexpr auto gamePatience = 15s;
 constexpr const char* playerAddress = "127.251.0.1";
+// A character stored before the server kept only the game's own fields, with an answer bigger than a sending
+// buffer of 4 MB and a receiving one together; and how long the server writes to a client that does not read.
+constexpr const char* bigCharacterCode = "234567891";
+constexpr std::size_t bigCharacter = 8 << 20;
+constexpr auto serverReplyPatience = 20s;
+constexpr int unreadingClients = 16;
+// Session holders, and a storm of greetings from other addresses beside them.
+constexpr int holders = 5000;
+constexpr int holderAddresses = 100;
+constexpr int holderThreads = 4;  // as a client's side of a handshake costs a millisecond or two
+constexpr auto holderPause = 500ms;
+constexpr int stormPerSecond = 1000;
+constexpr int stormAddresses = 80;
+constexpr auto stormLife = 2s;
+constexpr int connectsInATurn = 100;  // so that a crowd's thread also gets on with what it holds
 
 // A fresh source address for each call, as from another computer.
 std::string freshAddress() {
@@ -75,6 +94,13 @@ public:
     explicit Server(const std::string& program) {
         char pattern[] = "/tmp/marovelle-server-bench-XXXXXX";
         folder_ = mkdtemp(pattern);
+        {
+            const Archive archive(folder_ / "archive.sqlite");
+            Database::Statement(Database(folder_ / "archive.sqlite"),
+                                "INSERT INTO records VALUES ('character', ?, 'old', '', ?)")
+                .with({bigCharacterCode, "namex=" + std::string(bigCharacter, 'n')})
+                .next();
+        }
         int out[2];
         if (pipe(out) != 0) {
             throw std::runtime_error("cannot make a pipe");
@@ -230,6 +256,23 @@ std::string crowdAddress(int network, int address) {
            std::to_string(1 + address % 250);
 }
 
+// A socket from `from` that has begun to connect to the server, or -1.
+int connectingFrom(const std::string& from, int port) {
+    sockaddr_storage source{};
+    sockaddr_storage place{};
+    placeOf(from, 0, source);
+    placeOf(loopback, port, place);
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket >= 0 &&
+        (bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof(sockaddr_in)) != 0 ||
+         (::connect(socket, reinterpret_cast<const sockaddr*>(&place), sizeof(sockaddr_in)) != 0 &&
+          errno != EINPROGRESS))) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 // The first record of a client's greeting, as a real client sends it.
 std::string clientGreeting(ssl_ctx_st* context) {
     const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context), SSL_free);
@@ -311,17 +354,9 @@ private:
 
     void connect(std::size_t member) {
         Member& each = members_[member];
-        sockaddr_storage source{};
-        sockaddr_storage place{};
-        placeOf(each.from, 0, source);
-        placeOf(loopback, server_.port(), place);
-        each.socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        each.socket = connectingFrom(each.from, server_.port());
         epoll_event event{EPOLLOUT | EPOLLIN | EPOLLRDHUP, {.u64 = member}};
-        if (each.socket < 0 ||
-            bind(each.socket, reinterpret_cast<const sockaddr*>(&source), sizeof(sockaddr_in)) != 0 ||
-            (::connect(each.socket, reinterpret_cast<const sockaddr*>(&place), sizeof(sockaddr_in)) != 0 &&
-             errno != EINPROGRESS) ||
-            epoll_ctl(poll_, EPOLL_CTL_ADD, each.socket, &event) != 0) {
+        if (each.socket < 0 || epoll_ctl(poll_, EPOLL_CTL_ADD, each.socket, &event) != 0) {
             cut(each);
             each.next = Clock::now() + 100ms;
             return;
@@ -396,6 +431,292 @@ void loginsAmidCrowd(const Server& server, const std::string& name) {
     print(name + "_connections_held", held[held.size() / 2]);
 }
 
+// Clients from one address that ask for the big character and read nothing of it, asking again once the
+// server has given up on them.
+void unreadFigures(const Server& server) {
+    const std::string from = freshAddress();
+    const std::string body = std::string("systemCall=checkLogin&accountx=") + bigCharacterCode;
+    const std::string request = std::string("POST ") + importPath +
+                                " HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                                body;
+    std::jthread asking([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            std::vector<std::unique_ptr<TlsStream>> unread;
+            for (int client = 0; client < unreadingClients; ++client) {
+                const int socket = connectTo(loopback, server.port(), from);
+                const int small = 64 << 10;
+                setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+                unread.push_back(std::make_unique<TlsStream>(socket, server.context(), false));
+                unread.back()->until(Clock::now() + 5s);
+                unread.back()->handshake() && unread.back()->write(request);
+            }
+            const auto renew = Clock::now() + serverReplyPatience + 1s;
+            while (!stop.stop_requested() && Clock::now() < renew) {
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+    });
+    loginsAmidCrowd(server, "unread" + std::to_string(unreadingClients));
+}
+
+// How much processor time a thread of the process has had, in seconds.
+double threadSeconds(pid_t process, pid_t thread) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+    // After the state come ten fields, then the time in user mode and in the kernel.
+    return field.size() > 12
+               ? (std::stod(field[11]) + std::stod(field[12])) / static_cast<double>(sysconf(_SC_CLK_TCK))
+               : 0;
+}
+
+// How many connections this machine has turned away since it started because a listener's queue was full,
+// which a client then tries again a second or more later.
+double listenDrops() {
+    std::ifstream netstat("/proc/net/netstat");
+    for (std::string names, values; std::getline(netstat, names) && std::getline(netstat, values);) {
+        std::istringstream name(names);
+        std::istringstream value(values);
+        for (std::string each, count; name >> each && value >> count;) {
+            if (names.starts_with("TcpExt:") && each == "ListenDrops") {
+                return std::stod(count);
+            }
+        }
+    }
+    return 0;
+}
+
+// Connections from many addresses that each shake hands and then hold their session, sending a byte of a
+// request every few seconds, and connect again a moment after the server lets them go; on one thread.
+class SessionHolders {
+public:
+    SessionHolders(const Server& server, int connections, int addresses)
+        : server_(server), members_(connections) {
+        for (int member = 0; member < connections; ++member) {
+            members_[member].from = crowdAddress(253, member % addresses);
+        }
+        thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    }
+
+    int holding() const { return holding_; }
+
+private:
+    struct Member {
+        std::string from;
+        int socket = -1;
+        std::unique_ptr<TlsStream> stream;
+        bool shaken = false;
+        std::size_t sent = 0;
+        Clock::time_point next;
+    };
+
+    void run(const std::stop_token& stop) {
+        poll_ = epoll_create1(EPOLL_CLOEXEC);
+        std::array<epoll_event, 512> events{};
+        const std::string request =
+            std::string("POST ") + importPath + " HTTP/1.1\r\nHost: x\r\nContent-Length: 40\r\n\r\n";
+        while (!stop.stop_requested()) {
+            const auto now = Clock::now();
+            int connects = 0;
+            for (std::size_t member = 0; member < members_.size(); ++member) {
+                Member& each = members_[member];
+                if (each.socket < 0 && now >= each.next && connects < connectsInATurn) {
+                    ++connects;
+                    connect(member);
+                } else if (each.shaken && now >= each.next) {
+                    std::string_view byte = std::string_view(request).substr(each.sent++ % request.size(), 1);
+                    each.next = now + trickleGap;
+                    if (each.stream->writeNow(byte) != TlsStream::Progress::done) {
+                        cut(each);
+                    }
+                }
+            }
+            const int count = epoll_wait(poll_, events.data(), events.size(), 20);
+            for (int at = 0; at < count; ++at) {
+                Member& each = members_[events[at].data.u64];
+                if (each.socket >= 0) {
+                    step(each, events[at].events);
+                }
+            }
+        }
+        for (Member& each : members_) {
+            cut(each);
+        }
+        close(poll_);
+    }
+
+    void connect(std::size_t member) {
+        Member& each = members_[member];
+        each.socket = connectingFrom(each.from, server_.port());
+        epoll_event event{EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET, {.u64 = member}};
+        if (each.socket < 0 || epoll_ctl(poll_, EPOLL_CTL_ADD, each.socket, &event) != 0) {
+            cut(each);
+        }
+    }
+
+    void step(Member& each, std::uint32_t events) {
+        using Progress = TlsStream::Progress;
+        int failure = 0;
+        socklen_t size = sizeof failure;
+        if ((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 ||
+            getsockopt(each.socket, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0) {
+            cut(each);
+            return;
+        }
+        if (!each.stream) {
+            each.stream = std::make_unique<TlsStream>(each.socket, server_.context(), false);
+        }
+        if (!each.shaken) {
+            const Progress progress = each.stream->handshakeNow();
+            if (progress == Progress::done) {
+                each.shaken = true;
+                each.next = Clock::now();
+                ++holding_;
+            } else if (progress == Progress::failed) {
+                cut(each);
+            }
+            return;
+        }
+        // What comes after the handshake is the server's session tickets, or its goodbye.
+        std::string ignored;
+        Progress progress = Progress::done;
+        for (int record = 0; record < 16 && progress == Progress::done; ++record) {
+            progress = each.stream->readNow(ignored);
+        }
+        if (progress == Progress::failed) {
+            cut(each);
+        }
+    }
+
+    void cut(Member& each) {
+        if (each.shaken) {
+            --holding_;
+        }
+        if (each.stream) {
+            each.stream.reset();
+        } else if (each.socket >= 0) {
+            close(each.socket);
+        }
+        each.socket = -1;
+        each.shaken = false;
+        each.sent = 0;
+        each.next = Clock::now() + holderPause;
+    }
+
+    const Server& server_;
+    std::vector<Member> members_;
+    int poll_ = -1;
+    std::atomic<int> holding_ = 0;
+    std::jthread thread_;
+};
+
+// New connections from many addresses at a steady rate, each sending its whole greeting at once and going
+// after a while, or when the server lets it go; on one thread.
+class GreetingStorm {
+public:
+    GreetingStorm(const Server& server, int perSecond, int addresses)
+        : server_(server),
+          greeting_(clientGreeting(server.context())),
+          perSecond_(perSecond),
+          addresses_(addresses),
+          sockets_(perSecond * std::chrono::duration_cast<std::chrono::seconds>(stormLife).count(), -1) {
+        thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    }
+
+    double greetingsPerSecond() const {
+        return greeted_ / std::chrono::duration<double>(Clock::now() - started_).count();
+    }
+
+private:
+    // Each place holds the connection made a storm's life ago, which goes as the next takes its place.
+    void run(const std::stop_token& stop) {
+        poll_ = epoll_create1(EPOLL_CLOEXEC);
+        std::array<epoll_event, 512> events{};
+        std::size_t made = 0;
+        while (!stop.stop_requested()) {
+            const auto due = static_cast<std::size_t>(
+                std::chrono::duration<double>(Clock::now() - started_).count() * perSecond_);
+            for (int burst = 0; made < due && burst < connectsInATurn; ++burst, ++made) {
+                const std::size_t place = made % sockets_.size();
+                end(place);
+                sockets_[place] =
+                    connectingFrom(crowdAddress(254, static_cast<int>(place) % addresses_), server_.port());
+                epoll_event event{EPOLLOUT | EPOLLRDHUP, {.u64 = place}};
+                if (sockets_[place] >= 0 && epoll_ctl(poll_, EPOLL_CTL_ADD, sockets_[place], &event) != 0) {
+                    end(place);
+                }
+            }
+            const int count = epoll_wait(poll_, events.data(), events.size(), 5);
+            for (int at = 0; at < count; ++at) {
+                const std::size_t place = events[at].data.u64;
+                if (sockets_[place] < 0) {
+                    continue;
+                }
+                int failure = 0;
+                socklen_t size = sizeof failure;
+                if ((events[at].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 ||
+                    getsockopt(sockets_[place], SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0 ||
+                    send(sockets_[place], greeting_.data(), greeting_.size(), MSG_NOSIGNAL) !=
+                        static_cast<ssize_t>(greeting_.size())) {
+                    end(place);
+                    continue;
+                }
+                ++greeted_;
+                // From now on only the server's leaving matters, and what it sends stays unread.
+                epoll_event event{EPOLLRDHUP, {.u64 = place}};
+                epoll_ctl(poll_, EPOLL_CTL_MOD, sockets_[place], &event);
+            }
+        }
+        for (std::size_t place = 0; place < sockets_.size(); ++place) {
+            end(place);
+        }
+        close(poll_);
+    }
+
+    void end(std::size_t place) {
+        if (sockets_[place] >= 0) {
+            close(sockets_[place]);
+            sockets_[place] = -1;
+        }
+    }
+
+    const Server& server_;
+    const std::string greeting_;
+    const int perSecond_;
+    const int addresses_;
+    std::vector<int> sockets_;
+    const Clock::time_point started_ = Clock::now();
+    int poll_ = -1;
+    std::atomic<int> greeted_ = 0;
+    std::jthread thread_;
+};
+
+// Session holders beyond what the server holds, and a storm of greetings; with the share of a core that the
+// server's watching thread, its first, takes meanwhile.
+void stormFigures(const Server& server) {
+    const std::string name = "sessions" + std::to_string(holders) + "_storm" + std::to_string(stormPerSecond);
+    std::vector<std::unique_ptr<SessionHolders>> holding;
+    for (int thread = 0; thread < holderThreads; ++thread) {
+        holding.push_back(std::make_unique<SessionHolders>(server, holders / holderThreads, holderAddresses));
+    }
+    const GreetingStorm storm(server, stormPerSecond, stormAddresses);
+    const double cpuBefore = threadSeconds(server.process(), server.process());
+    const double dropsBefore = listenDrops();
+    const auto start = Clock::now();
+    loginsAmidCrowd(server, name);
+    print(name + "_watching_core", (threadSeconds(server.process(), server.process()) - cpuBefore) /
+                                       std::chrono::duration<double>(Clock::now() - start).count());
+    int held = 0;
+    for (const auto& each : holding) {
+        held += each->holding();
+    }
+    print(name + "_holding", held);
+    print(name + "_greetings_per_s", storm.greetingsPerSecond());
+    print(name + "_listen_drops", listenDrops() - dropsBefore);
+}
+
 std::string crowdName(const std::string& kind, int connections, int addresses) {
     return kind + std::to_string(connections) + "x" + std::to_string(addresses);
 }
@@ -422,9 +743,11 @@ void trickleFigures(const Server& server, int connections, int addresses) {
 }
 
 void allCrowds(const Server& server) {
+    unreadFigures(server);
     trickleFigures(server, 671, 61);
     crowdFigures(server, 2000, 200);
     crowdFigures(server, 10000, 1000);
+    stormFigures(server);
 }
 
 void run(const std::string& program, bool onlyCrowd) {
