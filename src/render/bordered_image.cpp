@@ -5,6 +5,9 @@
 namespace marovelle {
 
 QImage borderedImage(QSize size) {
+    if (size.isEmpty()) {
+        return {};
+    }
     auto* whole = new QImage(size + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
     if (whole->isNull()) {
         delete whole;

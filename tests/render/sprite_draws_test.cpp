@@ -201,6 +201,9 @@ std::vector<QImage> paintedByQt(const std::vector<Draw>& draws, const QImage& sp
     std::size_t next = 0;
     while (next < draws.size()) {
         const pid_t child = fork();
+        if (child < 0) {
+            break;
+        }
         if (child == 0) {
             alarm(20);
             Surrounded one(sprite, seen);
@@ -227,7 +230,7 @@ std::vector<QImage> paintedByQt(const std::vector<Draw>& draws, const QImage& sp
         next += next < draws.size() ? 1 : 0;
     }
     std::vector<QImage> painted;
-    for (std::size_t i = 0; i < draws.size(); ++i) {
+    for (std::size_t i = 0; i < next; ++i) {
         QImage image;
         if ((done[i] & 1) != 0) {
             image = QImage(bandSize, draws[i].format);
@@ -336,6 +339,31 @@ TEST(SpriteDraws, EveryKindOfDrawPaintsTheSpriteAndTouchesNothingAround) {
     }
     // Or the sweep has missed what it is for.
     EXPECT_GT(wrong, 0);
+}
+
+// What the renderer's sprites are made in: the ring around must be transparent whatever is painted inside,
+// and a draw from inside it must show the image alone.
+TEST(SpriteDraws, ASpriteLiesInATransparentRing) {
+    QImage sprite = borderedImage({5, 3});
+    ASSERT_FALSE(sprite.isNull());
+    sprite.fill(Qt::red);
+    const QImage whole(sprite.constBits() - sprite.bytesPerLine() - 4, 7, 5, sprite.bytesPerLine(),
+                       sprite.format());
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            EXPECT_EQ(whole.pixel(x, y), QRect(1, 1, 5, 3).contains(x, y) ? 0xFFFF0000 : 0U)
+                << x << ", " << y;
+        }
+    }
+    QImage band(20, 10, QImage::Format_RGB32);
+    band.fill(Qt::white);
+    QPainter painter(&band);
+    painter.setTransform(QTransform(-2, 0, 0, -2.5, 15.2, 8.9));
+    drawBordered(painter, sprite);
+    painter.end();
+    EXPECT_EQ(band.pixel(10, 5), 0xFFFF0000);
+    EXPECT_EQ(band.pixel(0, 0), 0xFFFFFFFF);
+    EXPECT_TRUE(borderedImage({0, 4}).isNull());
 }
 
 // The draw that crashed a 2560 x 1440 window with the graphics set low: a thumbnail's eye, half-turned and
