@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "render/art_library.h"
+#include "render/bordered_image.h"
 #include "render/conversions.h"
 #include "render/parallel.h"
 #include "render/subject.h"
@@ -149,8 +150,8 @@ private:
 }  // namespace
 
 struct Renderer::Sprite {
-    QImage image;
-    QRect area;  // where the image lies once `Route::toSprite` has been applied
+    QImage image;  // see `borderedImage`, which Qt may read around
+    QRect area;    // where the image lies once `Route::toSprite` has been applied
     SpriteBlocks blocks = {};
     QRect solid = {};  // see `solidArea`
 };
@@ -534,7 +535,7 @@ private:
         QPainter& painter = band.painter();
         painter.setTransform(toQt(toBand));
         painter.setOpacity(alpha);
-        painter.drawImage(0, 0, sprite.image);
+        drawBordered(painter, sprite.image);
         painter.setOpacity(1);
         painter.resetTransform();
     }
@@ -570,7 +571,7 @@ private:
         constexpr int pixelsPerStrip = 100'000;
         constexpr int mostStrips = 8;
         QImage& image = sprite->image;
-        image = QImage(sprite->area.size(), QImage::Format_ARGB32_Premultiplied);
+        image = borderedImage(sprite->area.size());
         if (image.isNull()) {
             return;
         }

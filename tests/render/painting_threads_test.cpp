@@ -7,6 +7,7 @@
 
 #include "common/painting_cores.h"
 #include "render/drawing.h"
+#include "render/one_drawing.h"
 #include "replay/script.h"
 #include "replay/session.h"
 #include "stage/picture.h"
@@ -85,27 +86,13 @@ TEST(PaintingThreads, AFrameIsTheSameWhenItsCoreIsBusyAsItBegins) {
 }
 
 // A ring of dots, big enough to be cut into strips, on a plain ground.
-struct RingArt : Assets {
-    std::optional<std::string> read(const std::string& path) override {
-        if (path == "art/test/catalogue.txt") {
-            return "1 Ring: ring\n";
-        }
-        return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 850 500">
+TEST(PaintingThreads, ADashedRingInStripsIsTheRingDrawnWhole) {
+    OneDrawingStage ring{"ring", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 850 500">
             <rect width="850" height="500" fill="#a8c8ff"/>
             <circle cx="425" cy="250" r="230" fill="none" stroke="#fff" stroke-width="9"
                     stroke-linecap="round" stroke-dasharray="0.1 21"/>
-          </svg>)svg";
-    }
-    std::vector<std::string> list(const std::string&) override { return {"catalogue.txt"}; }
-};
-
-TEST(PaintingThreads, ADashedRingInStripsIsTheRingDrawnWhole) {
-    Offscreen base;
-    RingArt assets;
-    NotedMessages messages;
-    ArtLibrary art{assets, messages};
-    Stage stage{{messages, assets, art, base.fonts, base.sound, base.store, base.vault, base.network,
-                 base.settings, base.system, base.random, base.secureRandom}};
+          </svg>)svg"};
+    auto& [base, assets, messages, art, stage] = ring;
     stage.makeRoot().add<NumberedPicture>("", "test").stopAt(1);
 
     // The sprite has a pixel to spare on each side.
