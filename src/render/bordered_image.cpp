@@ -40,7 +40,21 @@ void drawBordered(QPainter& painter, const QImage& image) {
         painter.drawImage(0, 0, image);
         return;
     }
+    // A copy that was written to has its own pixels, without the ring: it gets one again here.
     const qsizetype pitch = image.bytesPerLine();
+    if (pitch != static_cast<qsizetype>(image.width() + 2) * qsizetype{sizeof(QRgb)} ||
+        image.format() != QImage::Format_ARGB32_Premultiplied) {
+        QImage ringed = borderedImage(image.size());
+        if (ringed.isNull()) {
+            return;
+        }
+        QPainter copying(&ringed);
+        copying.setCompositionMode(QPainter::CompositionMode_Source);
+        copying.drawImage(0, 0, image);
+        copying.end();
+        drawBordered(painter, ringed);
+        return;
+    }
     const QImage whole(image.constBits() - pitch - sizeof(QRgb), image.width() + 2, image.height() + 2, pitch,
                        image.format());
     painter.drawImage(QRectF(QPointF(), image.size()), whole, QRectF(QPointF(1, 1), image.size()));

@@ -13,12 +13,13 @@
 namespace marovelle {
 
 // A premultiplied image of that size, its own pixels unset, with the transparent ring around it; null if
-// there is no room for it. It must not be copied and then written to, which would leave the ring behind.
+// there is no room for it. A copy that is then written to leaves the ring behind, and costs a new one to
+// draw.
 QImage borderedImage(QSize size);
 
-// Paints an image made by `borderedImage`, or any image with such a ring around it in memory, as
-// `painter.drawImage(0, 0, image)` does with the painter's transform, opacity and clip, but reading nothing
-// outside the ring.
+// Paints an image as `painter.drawImage(0, 0, image)` does with the painter's transform, opacity and clip,
+// but reading nothing outside the ring. An image that has no ring, not being made by `borderedImage` or
+// having been copied and written to since, is given one first.
 void drawBordered(QPainter& painter, const QImage& image);
 
 }  // namespace marovelle

@@ -364,6 +364,23 @@ TEST(SpriteDraws, ASpriteLiesInATransparentRing) {
     EXPECT_EQ(band.pixel(10, 5), 0xFFFF0000);
     EXPECT_EQ(band.pixel(0, 0), 0xFFFFFFFF);
     EXPECT_TRUE(borderedImage({0, 4}).isNull());
+
+    // A copy that is written to leaves the ring behind; it is drawn the same all the same.
+    QImage copied = sprite;
+    copied.setPixel(4, 2, 0xFF0000FF);
+    ASSERT_NE(copied.constBits(), sprite.constBits());
+    QImage again(20, 10, QImage::Format_RGB32);
+    again.fill(Qt::white);
+    painter.begin(&again);
+    painter.setTransform(QTransform(-2, 0, 0, -2.5, 15.2, 8.9));
+    drawBordered(painter, copied);
+    painter.end();
+    for (int y = 0; y < band.height(); ++y) {
+        for (int x = 0; x < band.width(); ++x) {
+            const bool blue = QRect(5, 1, 2, 3).contains(x, y);
+            EXPECT_EQ(again.pixel(x, y), blue ? 0xFF0000FF : band.pixel(x, y)) << x << ", " << y;
+        }
+    }
 }
 
 // The draw that crashed a 2560 x 1440 window with the graphics set low: a thumbnail's eye, half-turned and
