@@ -296,8 +296,9 @@ public:
     ~Waiting() {
         for (auto& [socket, connection] : held_) {
             const std::string client = connection->client;
+            const std::size_t unread = unreadOf(*connection);
             connection.reset();
-            server_.ended(client);
+            server_.ended(client, unread);
         }
         close(poll_);
     }
@@ -336,6 +337,11 @@ public:
 
 private:
     using Held = std::unordered_map<int, std::unique_ptr<Connection>>;
+
+    // What a connection counts toward its client's answers left unread: its answer, while it is written here.
+    static std::size_t unreadOf(const Connection& connection) {
+        return connection.replying ? connection.reply.size() : 0;
+    }
 
     // Goes on with the connections whose greeting a worker has answered.
     void takeBack() {
@@ -484,8 +490,9 @@ private:
         beforeSession_.remove(*connection->second);
         inSession_.remove(*connection->second);
         const std::string client = connection->second->client;
+        const std::size_t unread = unreadOf(*connection->second);
         const auto next = held_.erase(connection);
-        server_.ended(client);
+        server_.ended(client, unread);
         return next;
     }
 
@@ -658,6 +665,7 @@ void HttpsServer::serve() {
             }
             complete_.clear();
             unfinished_.clear();
+            unreadFor_.clear();
             greeted_.clear();
             handedBack_.clear();
         }
@@ -693,22 +701,33 @@ void HttpsServer::stop() {
     work_.notify_all();
 }
 
-void HttpsServer::ended(const std::string& client) {
+void HttpsServer::ended(const std::string& client, std::size_t unread) {
     const std::scoped_lock lock(mutex_);
     if (--openFor_[client] == 0) {
         openFor_.erase(client);
     }
     --open_;
     changed_.notify_all();
+    if (const auto owed = unreadFor_.find(client); unread > 0 && owed != unreadFor_.end()) {
+        owed->second -= std::min(owed->second, unread);
+        if (owed->second == 0) {
+            unreadFor_.erase(owed);
+        }
+        // Its requests that waited for these to be read may go on.
+        work_.notify_all();
+    }
 }
 
 void HttpsServer::work() {
-    // The first complete request whose client has fewer than its share of the workers. Only a few clients
-    // have their share, each with a bounded number of requests, so this passes over few.
+    // The first complete request whose client has fewer than its share of the workers, and has read most of
+    // what it was answered before. Only a few clients have their share, each with a bounded number of
+    // requests, so this passes over few.
     const auto answerable = [this] {
         return std::ranges::find_if(complete_, [this](const auto& connection) {
             const auto answering = answeringFor_.find(connection->client);
-            return answering == answeringFor_.end() || answering->second < workersForAClient;
+            const auto unread = unreadFor_.find(connection->client);
+            return (answering == answeringFor_.end() || answering->second < workersForAClient) &&
+                   (unread == unreadFor_.end() || unread->second < patience_.unreadPerClient);
         });
     };
     for (;;) {
@@ -746,6 +765,7 @@ void HttpsServer::work() {
                 answeringFor_.erase(client);
             }
             if (!finished) {
+                unreadFor_[client] += connection->reply.size();
                 unfinished_.push_back(std::move(connection));
             }
         }

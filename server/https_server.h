@@ -48,6 +48,8 @@ struct Patience {
     std::size_t connections = 16384;  // fewer where the system allows this process fewer open files
     std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
+    // Bytes of answers that a client may leave unread at once; beyond them its next requests wait their turn.
+    std::size_t unreadPerClient = 1 << 20;
     std::size_t largestBody = 128 << 10;
 };
 
@@ -101,7 +103,7 @@ private:
     bool answer(Connection& connection);
     void greet(Connection& connection);
     void handBack();
-    void ended(const std::string& client);
+    void ended(const std::string& client, std::size_t unread = 0);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;
@@ -125,6 +127,8 @@ private:
     std::deque<std::unique_ptr<Connection>> unfinished_;
     int handBack_ = -1;  // readable when handedBack_ or unfinished_ has something
     std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
+    std::map<std::string, std::size_t>
+        unreadFor_;  // bytes of each client's answers in unfinished_ or written
 };
 
 }  // namespace marovelle

@@ -433,23 +433,36 @@ TEST_F(Served, ClientsThatDoNotReadTheirAnswersHoldNoWorker) {
     ASSERT_TRUE(login);
     EXPECT_THAT(login->body, StartsWith("systemResult=3"));
 
-    // Each answer has begun; one that is read as it comes comes whole, though the socket takes only a part
-    // of it at once.
-    for (const auto& stream : unread) {
-        std::string begun;
-        stream->until(std::chrono::steady_clock::now() + 5s);
-        EXPECT_TRUE(stream->read(begun) && begun.starts_with("HTTP/1.1 200"));
+    // The client may leave only so much unread at once. Each of these answers is more than that, so only the
+    // one or two that its workers took before they knew it have begun, and the rest wait, holding no worker.
+    std::this_thread::sleep_for(500ms);
+    std::vector<std::string> got(unread.size());
+    std::size_t begun = 0;
+    for (std::size_t each = 0; each < unread.size(); ++each) {
+        unread[each]->readNow(got[each]);
+        begun += got[each].empty() ? 0 : 1;
     }
-    const auto reader = asking(anyCertificate.get(), serverPort, "127.0.0.3", "/tolvenrik/importdravel.php",
-                               "systemCall=checkLogin&accountx=123456789");
-    ASSERT_TRUE(reader);
-    std::string whole;
-    reader->until(std::chrono::steady_clock::now() + 15s);
-    while (reader->read(whole)) {
+    EXPECT_GE(begun, 1);
+    EXPECT_LE(begun, 2);
+
+    // Read as they come, one after another, every answer comes whole, though the socket takes only a part of
+    // one at once.
+    std::vector<bool> over(unread.size(), false);
+    const auto patience = std::chrono::steady_clock::now() + 60s;
+    while (std::ranges::find(over, false) != over.end() && std::chrono::steady_clock::now() < patience) {
+        for (std::size_t each = 0; each < unread.size(); ++each) {
+            if (!over[each] && unread[each]->readNow(got[each]) == TlsStream::Progress::failed) {
+                over[each] = true;
+            }
+        }
+        std::this_thread::sleep_for(1ms);
     }
     const std::string body = "systemResult=2&xnamex=" + name;
-    EXPECT_EQ(whole.find("\r\n\r\n") + 4 + body.size(), whole.size());
-    EXPECT_TRUE(whole.ends_with(body));
+    for (const std::string& whole : got) {
+        EXPECT_TRUE(whole.starts_with("HTTP/1.1 200"));
+        EXPECT_EQ(whole.find("\r\n\r\n") + 4 + body.size(), whole.size());
+        EXPECT_TRUE(whole.ends_with(body));
+    }
 }
 
 TEST_F(Served, AServerOnAnAddressOfTheNetworkAnswersOnLoopbackToo) {
