@@ -13,15 +13,6 @@ QImage borderedImage(QSize size) {
         delete whole;
         return {};
     }
-    // Only the ring is cleared here: the image's own pixels are its maker's to paint.
-    const auto rowBytes = static_cast<std::size_t>(whole->width()) * sizeof(QRgb);
-    std::memset(whole->scanLine(0), 0, rowBytes);
-    std::memset(whole->scanLine(whole->height() - 1), 0, rowBytes);
-    for (int y = 1; y + 1 < whole->height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(whole->scanLine(y));
-        row[0] = 0;
-        row[whole->width() - 1] = 0;
-    }
     return {whole->scanLine(1) + sizeof(QRgb),
             size.width(),
             size.height(),
@@ -29,6 +20,23 @@ QImage borderedImage(QSize size) {
             QImage::Format_ARGB32_Premultiplied,
             [](void* owner) { delete static_cast<QImage*>(owner); },
             whole};
+}
+
+void clearRing(QImage& rows, bool first, bool last) {
+    const qsizetype pitch = rows.bytesPerLine();
+    uchar* const top = rows.bits();
+    for (int y = 0; y < rows.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(top + y * pitch);
+        row[-1] = 0;
+        row[rows.width()] = 0;
+    }
+    const auto rowBytes = static_cast<std::size_t>(rows.width() + 2) * sizeof(QRgb);
+    if (first) {
+        std::memset(top - pitch - sizeof(QRgb), 0, rowBytes);
+    }
+    if (last) {
+        std::memset(top + rows.height() * pitch - sizeof(QRgb), 0, rowBytes);
+    }
 }
 
 void drawBordered(QPainter& painter, const QImage& image) {
@@ -48,6 +56,7 @@ void drawBordered(QPainter& painter, const QImage& image) {
         if (ringed.isNull()) {
             return;
         }
+        clearRing(ringed, true, true);
         QPainter copying(&ringed);
         copying.setCompositionMode(QPainter::CompositionMode_Source);
         copying.drawImage(0, 0, image);

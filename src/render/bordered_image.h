@@ -12,10 +12,16 @@
 
 namespace marovelle {
 
-// A premultiplied image of that size, its own pixels unset, with the transparent ring around it; null if
-// there is no room for it. A copy that is then written to leaves the ring behind, and costs a new one to
-// draw.
+// A premultiplied image of that size with room for the ring around it, null if there is none. Neither its
+// pixels nor its ring are set: `clearRing` clears the ring. A copy that is then written to leaves the ring
+// behind, and costs a new one to draw.
 QImage borderedImage(QSize size);
+
+// Clears the ring beside `rows`, which are some of the rows of an image made by `borderedImage` or the whole
+// of it, seen as an image of their own; and above them if they are its first, below them if its last. So the
+// threads that paint a big image in parts clear its ring in parts too, each where it paints, and no one
+// thread touches all of a new image's memory.
+void clearRing(QImage& rows, bool first, bool last);
 
 // Paints an image as `painter.drawImage(0, 0, image)` does with the painter's transform, opacity and clip,
 // but reading nothing outside the ring. An image that has no ring, not being made by `borderedImage` or

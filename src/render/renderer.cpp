@@ -592,6 +592,8 @@ private:
     // The last strip of a sprite to be done sums it up for copying.
     void rasterise(Missing& missing) const {
         missing.rows.fill(Qt::transparent);
+        clearRing(missing.rows, missing.top == 0,
+                  missing.top + missing.rows.height() == missing.sprite->image.height());
         {
             QPainter painter(&missing.rows);
             painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::low);

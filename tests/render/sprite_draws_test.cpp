@@ -346,6 +346,11 @@ TEST(SpriteDraws, EveryKindOfDrawPaintsTheSpriteAndTouchesNothingAround) {
 TEST(SpriteDraws, ASpriteLiesInATransparentRing) {
     QImage sprite = borderedImage({5, 3});
     ASSERT_FALSE(sprite.isNull());
+    // Cleared in two parts, as two painting threads would.
+    QImage upper(sprite.scanLine(0), 5, 2, sprite.bytesPerLine(), sprite.format());
+    QImage lower(sprite.scanLine(2), 5, 1, sprite.bytesPerLine(), sprite.format());
+    clearRing(upper, true, false);
+    clearRing(lower, false, true);
     sprite.fill(Qt::red);
     const QImage whole(sprite.constBits() - sprite.bytesPerLine() - 4, 7, 5, sprite.bytesPerLine(),
                        sprite.format());
