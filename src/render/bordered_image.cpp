@@ -1,5 +1,7 @@
 #include "render/bordered_image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace marovelle {
@@ -39,12 +41,27 @@ void clearRing(QImage& rows, bool first, bool last) {
     }
 }
 
+namespace {
+
+// How wide a ring a draw scaled by `scale` along one side needs. Qt may start a row or a column of the
+// window up to half a pixel outside the image and take the pixel that lands there: within the ring where
+// the image is drawn at half its size or more, but further out where it is squeezed, as a window much wider
+// than it is tall squeezes the stage. A whole pixel of the window's worth of the image leaves room to spare.
+int ringFor(double scale) {
+    constexpr double ringSuffices = 0.5;
+    const double size = std::abs(scale);
+    return size >= ringSuffices ? 1 : static_cast<int>(std::ceil(1 / size)) + 1;
+}
+
+}  // namespace
+
 void drawBordered(QPainter& painter, const QImage& image) {
     // Qt scales without turning and without smoothing in a way of its own, which is what reads past the
     // edges. The same image handed over as a part of the ring is scaled the same way, pixel for pixel, but
     // for what it reads past the part. Every other draw is left as it is.
-    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) ||
-        painter.combinedTransform().type() != QTransform::TxScale) {
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform transform = smooth ? QTransform() : painter.combinedTransform();
+    if (smooth || transform.type() != QTransform::TxScale) {
         painter.drawImage(0, 0, image);
         return;
     }
@@ -64,9 +81,49 @@ void drawBordered(QPainter& painter, const QImage& image) {
         drawBordered(painter, ringed);
         return;
     }
-    const QImage whole(image.constBits() - pitch - sizeof(QRgb), image.width() + 2, image.height() + 2, pitch,
-                       image.format());
-    painter.drawImage(QRectF(QPointF(), image.size()), whole, QRectF(QPointF(1, 1), image.size()));
+    const QRectF part(QPointF(), image.size());
+    // Squeezed to nothing, it covers no pixel's middle.
+    constexpr double least = 1e-6;
+    if (!(std::abs(transform.m11()) >= least && std::abs(transform.m22()) >= least)) {
+        return;
+    }
+    const int ringX = ringFor(transform.m11());
+    const int ringY = ringFor(transform.m22());
+    if (ringX == 1 && ringY == 1) {
+        const QImage whole(image.constBits() - pitch - sizeof(QRgb), image.width() + 2, image.height() + 2,
+                           pitch, image.format());
+        painter.drawImage(part, whole, part.translated(1, 1));
+        return;
+    }
+    // Squeezed hard, it is drawn from a wider ring, which is made for the draw. Of the image, only the rows
+    // that can land on the painter's rows are copied into it, with a step to spare: they are all that Qt
+    // reads.
+    const int device = painter.device() != nullptr ? painter.device()->height() : 0;
+    const auto rowAt = [&](double deviceRow) { return (deviceRow - transform.dy()) / transform.m22(); };
+    const double from = std::min(rowAt(-1), rowAt(device + 1));
+    const double to = std::max(rowAt(-1), rowAt(device + 1));
+    const int first = static_cast<int>(std::max<double>(-ringY, std::floor(from) - ringY));
+    const int last = static_cast<int>(std::min<double>(image.height() + ringY, std::ceil(to) + ringY));
+    if (first >= last) {
+        return;
+    }
+    QImage wide(image.width() + 2 * ringX, image.height() + 2 * ringY, QImage::Format_ARGB32_Premultiplied);
+    if (wide.isNull()) {
+        return;
+    }
+    const auto rowBytes = static_cast<std::size_t>(image.width()) * sizeof(QRgb);
+    const auto sideBytes = static_cast<std::size_t>(ringX) * sizeof(QRgb);
+    for (int y = first; y < last; ++y) {
+        uchar* const row = wide.scanLine(y + ringY);
+        if (y < 0 || y >= image.height()) {
+            std::memset(row, 0, 2 * sideBytes + rowBytes);
+            continue;
+        }
+        std::memset(row, 0, sideBytes);
+        std::memcpy(row + sideBytes, image.constScanLine(y), rowBytes);
+        std::memset(row + sideBytes + rowBytes, 0, sideBytes);
+    }
+    painter.drawImage(part, wide, part.translated(ringX, ringY));
 }
 
 }  // namespace marovelle

@@ -5,7 +5,9 @@
 // Scaling an image without smoothing and without turning it, Qt's painter can read a pixel past the image's
 // edge: the pixel after a row's last, or a whole row before or after the image. A row before its first may
 // even be taken for one far beyond its last, which crashes the game. Given the ring, and the image as a part
-// of it, the painter reads the ring instead, and paints the pixels it means to.
+// of it, the painter reads the ring instead, and paints the pixels it means to. An image squeezed to much
+// less than its size reads further out, by up to half of what one pixel of the window covers of it: it is
+// drawn from a wider ring, made for the draw.
 
 #include <QImage>
 #include <QPainter>
@@ -25,7 +27,7 @@ void clearRing(QImage& rows, bool first, bool last);
 
 // Paints an image as `painter.drawImage(0, 0, image)` does with the painter's transform, opacity and clip,
 // but reading nothing outside the ring. An image that has no ring, not being made by `borderedImage` or
-// having been copied and written to since, is given one first.
+// having been copied and written to since, is given one first; one that is squeezed hard, a wider one.
 void drawBordered(QPainter& painter, const QImage& image);
 
 }  // namespace marovelle

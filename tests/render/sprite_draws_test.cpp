@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -84,7 +85,8 @@ private:
     QImage image_;
 };
 
-// A sprite amid four pixels of a colour, and the sprite within a ring of transparent pixels amid them.
+// A sprite amid four pixels of a colour, or as many columns as asked, and the sprite within a ring of
+// transparent pixels amid four.
 struct Surrounded {
     static constexpr int margin = 4;
 
@@ -92,8 +94,8 @@ struct Surrounded {
     Fenced ringed;
     QImage sprite;  // the middle of `ringed`
 
-    Surrounded(const QImage& of, QRgb colour)
-        : plain(of.size(), margin, margin, colour, QImage::Format_ARGB32_Premultiplied),
+    Surrounded(const QImage& of, QRgb colour, int columns = margin)
+        : plain(of.size(), margin, columns, colour, QImage::Format_ARGB32_Premultiplied),
           ringed(of.size() + QSize(2, 2), margin - 1, margin - 1, colour,
                  QImage::Format_ARGB32_Premultiplied) {
         copyInto(of, plain.image());
@@ -186,9 +188,11 @@ QImage paint(const Draw& draw, const QImage& sprite, bool ours, Frames& frames) 
     return frame.untouchedAround(around) ? band.copy() : QImage();
 }
 
-// Qt's own draws, each from the sprite amid either colour, in a process of their own, since a draw that Qt
-// gets wrong may read or write far outside the images and end it. What each painted, or a null image where
-// it read around the sprite, wrote around the band or ended the process.
+// Qt's own draws, each from the sprite amid either colour, and amid many more columns of one, in a process of
+// their own, since a draw that Qt gets wrong may read or write far outside the images and end it. What each
+// painted, or a null image where it read around the sprite, wrote around the band, ended the process, or
+// painted otherwise where the sprite's rows lie further apart in memory: Qt takes the distance for the
+// sprite's width in places, and a sprite squeezed to less than a pixel may then cover three.
 std::vector<QImage> paintedByQt(const std::vector<Draw>& draws, const QImage& sprite) {
     const std::size_t bytes = static_cast<std::size_t>(bandSize.width()) * bandSize.height() * 4;
     const std::size_t length = draws.size() * (bytes + 1);
@@ -208,11 +212,13 @@ std::vector<QImage> paintedByQt(const std::vector<Draw>& draws, const QImage& sp
             alarm(20);
             Surrounded one(sprite, seen);
             Surrounded other(sprite, seenToo);
+            Surrounded wider(sprite, seen, 150);
             Frames frames;
             for (std::size_t i = next; i < draws.size(); ++i) {
                 const QImage first = paint(draws[i], one.plain.image(), false, frames);
                 const QImage second = paint(draws[i], other.plain.image(), false, frames);
-                if (!first.isNull() && first == second) {
+                const QImage third = paint(draws[i], wider.plain.image(), false, frames);
+                if (!first.isNull() && first == second && first == third) {
                     std::memcpy(pixels + i * bytes, first.constBits(), bytes);
                     done[i] = 1;
                 }
@@ -261,6 +267,12 @@ TEST(SpriteDraws, EveryKindOfDrawPaintsTheSpriteAndTouchesNothingAround) {
         {"half-turned", QTransform(-1, trace, -trace, -1, 0, 0)},
         {"half-turned and stretched", QTransform(-1, trace, -trace, -0.956, 0, 0)},
         {"quarter-turned and stretched", QTransform(0, 0.956, -1, 0, 0, 0)},
+        // As a window far wider than it is tall squeezes the stage, or far taller than wide.
+        {"squeezed hard", QTransform::fromScale(1.76, 0.036)},
+        {"half-turned and squeezed hard", QTransform(-1, trace, -trace, -0.036, 0, 0)},
+        {"flipped and squeezed hard", QTransform::fromScale(0.62, -0.0169)},
+        {"mirrored and narrowed hard", QTransform::fromScale(-0.0125, 3)},
+        {"shrunk hard", QTransform::fromScale(0.041, -0.043)},
         {"turned", QTransform().rotate(33).scale(1.2, 0.9)},
     };
     const Finish finishes[] = {
@@ -388,40 +400,170 @@ TEST(SpriteDraws, ASpriteLiesInATransparentRing) {
     }
 }
 
-// The draw that crashed a 2560 x 1440 window with the graphics set low: a thumbnail's eye, half-turned and
-// moving, so drawn from a sprite at the stage's wider stretch, which leaves it squeezed up and down, faded or
-// seen through a square mask, just poking into the top of a band. Each frame is painted by a renderer of its
-// own, so that the bands are those of a whole frame.
-TEST(SpriteDraws, AHalfTurnedEyeAtTheTopOfABandPaints) {
-    // About 32 by 31 pixels once the stage is stretched over 2560 x 1440, as a pose thumbnail's eye is.
-    OneDrawingStage eyeStage{"eye", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+// A sprite squeezed hard is drawn from a wider ring, made for the draw of just the rows that can land on the
+// band. Drawn tall and squeezed onto a thin band, flipped or not, at many heights, it paints what Qt paints
+// given all the room it could read.
+TEST(SpriteDraws, ASpriteSqueezedHardPaintsAsWithRoomAround) {
+    const QImage pattern = patterned({9, 700}, false);
+    QImage sprite = borderedImage(pattern.size());
+    ASSERT_FALSE(sprite.isNull());
+    clearRing(sprite, true, true);
+    constexpr int room = 200;
+    QImage roomy(pattern.width() + 2 * room, pattern.height() + 2 * room,
+                 QImage::Format_ARGB32_Premultiplied);
+    roomy.fill(Qt::transparent);
+    const QRectF part(QPointF(), pattern.size());
+    int painted = 0;
+    for (const double scaleY : {0.036, -0.036, 0.011, -0.2}) {
+        for (int step = 0; step < 60; ++step) {
+            // Rolled by some rows each time, so that no row is what it was at the last draw.
+            for (int y = 0; y < pattern.height(); ++y) {
+                const uchar* from = pattern.constScanLine((y + step * 7) % pattern.height());
+                std::memcpy(sprite.scanLine(y), from, static_cast<std::size_t>(pattern.width()) * 4);
+                std::memcpy(roomy.scanLine(y + room) + room * 4, from,
+                            static_cast<std::size_t>(pattern.width()) * 4);
+            }
+            const double height = pattern.height() * std::abs(scaleY);
+            const double top = -height + step * (height + 6) / 60 + 0.013;
+            const QTransform transform(1.3, 0, 0, scaleY, 2.6, scaleY < 0 ? top + height : top);
+            QImage ours(20, 4, QImage::Format_RGB32);
+            QImage qts(20, 4, QImage::Format_RGB32);
+            ours.fill(Qt::white);
+            qts.fill(Qt::white);
+            QPainter painter(&ours);
+            painter.setTransform(transform);
+            drawBordered(painter, sprite);
+            painter.end();
+            painter.begin(&qts);
+            painter.setTransform(transform);
+            painter.drawImage(part, roomy, part.translated(room, room));
+            painter.end();
+            EXPECT_TRUE(ours == qts) << scaleY << " at " << top;
+            QImage blank(ours.size(), ours.format());
+            blank.fill(Qt::white);
+            painted += ours == blank ? 0 : 1;
+        }
+    }
+    // Most heights lay the sprite over some of the band.
+    EXPECT_GT(painted, 120);
+}
+
+// The draw that crashed a window of 3000 x 64 with the graphics set low, as the monkey found it: a 14 x 19
+// sprite half-turned and squeezed to a few hundredths of its height, through a mask, onto a band of four
+// rows, where a row of the sprite's far before its first was read. At heights a hundredth of a pixel apart
+// it paints what Qt paints given room around the sprite.
+TEST(SpriteDraws, TheThinWindowsDrawPaintsAsWithRoomAround) {
+    const QImage pattern = patterned({14, 19}, true);
+    QImage sprite = borderedImage(pattern.size());
+    ASSERT_FALSE(sprite.isNull());
+    clearRing(sprite, true, true);
+    Surrounded::copyInto(pattern, sprite);
+    constexpr int room = 60;
+    QImage roomy(pattern.width() + 2 * room, pattern.height() + 2 * room,
+                 QImage::Format_ARGB32_Premultiplied);
+    roomy.fill(Qt::transparent);
+    QPainter(&roomy).drawImage(room, room, pattern);
+    const QRectF part(QPointF(), pattern.size());
+    for (int step = 0; step < 200; ++step) {
+        const QTransform transform(-0.99980956449187908, 4.4405399273604515e-18, -1.2244135829118891e-16,
+                                   -0.036259760205572159, 2228.7029253419164,
+                                   1.4359391153481553 + step * 0.01);
+        QImage ours(3000, 4, QImage::Format_RGB32);
+        QImage qts(3000, 4, QImage::Format_RGB32);
+        for (QImage* band : {&ours, &qts}) {
+            band->fill(Qt::white);
+            QPainter painter(band);
+            painter.setClipRect(QRectF(2027.6, -7.64, 332.7, 12.4));
+            painter.setTransform(transform);
+            if (band == &ours) {
+                drawBordered(painter, sprite);
+            } else {
+                painter.drawImage(part, roomy, part.translated(room, room));
+            }
+        }
+        EXPECT_TRUE(ours == qts) << "at " << transform.dy();
+    }
+}
+
+// A pose thumbnail's eye, about 32 by 31 pixels once the stage is stretched over 2560 x 1440.
+struct EyeStage : OneDrawingStage {
+    EyeStage()
+        : OneDrawingStage{"eye", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
             <ellipse cx="5" cy="5" rx="4.9" ry="4.7" fill="#fff"/>
             <circle cx="5" cy="5.5" r="3" fill="#36c"/>
-          </svg>)svg"};
+          </svg>)svg"} {}
+};
+
+// Paints the eye half-turned and moving, as the graphics set low draw it, faded and then seen through a
+// square mask, from `from` by `by` each frame, into a window that is painted by a renderer of its own each
+// frame, so that the bands are those of a whole frame. `painted` is called after each.
+void paintMovingEye(QImage& window, Point from, Point by,
+                    const std::function<void(const QImage&)>& painted = {}) {
+    EyeStage eyeStage;
     auto& [base, assets, messages, art, stage] = eyeStage;
     stage.setQuality(Quality::low);
     Clip& root = stage.makeRoot();
     auto& eye = root.add<NumberedPicture>("", "test");
     eye.stopAt(1);
     eye.setRotation(180);
-    QImage window(2560, 1440, QImage::Format_RGB32);
     for (const bool masked : {false, true}) {
         root.setMask(masked ? std::optional(RoundRect{{0, 0, 850, 500}, 0}) : std::nullopt);
         eye.setAlpha(masked ? 1 : 0.5);
         for (int step = 0; step < 200; ++step) {
-            eye.moveTo(640.37 + step * 0.01, 30 + step * 0.005);
+            eye.moveTo(from.x + step * by.x, from.y + step * by.y);
             Renderer renderer{art, base.fonts};
             renderer.paint(stage, window);
+            if (painted) {
+                painted(window);
+            }
         }
     }
-    // The eye's blue, somewhere.
+}
+
+// How many pixels of that part of the window are the eye's blue.
+int blueIn(const QImage& window, const QRect& part) {
     int blue = 0;
-    for (int y = 50; y < 120; ++y) {
-        for (int x = 1880; x < 1960; ++x) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
             blue += qBlue(window.pixel(x, y)) > 2 * qRed(window.pixel(x, y)) ? 1 : 0;
         }
     }
-    EXPECT_GT(blue, 100);
+    return blue;
+}
+
+// The draw that crashed a 2560 x 1440 window with the graphics set low: the eye, half-turned and moving, so
+// drawn from a sprite at the stage's wider stretch, which leaves it squeezed up and down, just poking into
+// the top of a band.
+TEST(SpriteDraws, AHalfTurnedEyeAtTheTopOfABandPaints) {
+    QImage window(2560, 1440, QImage::Format_RGB32);
+    paintMovingEye(window, {640.37, 30}, {0.01, 0.005});
+    // The eye's blue, somewhere.
+    EXPECT_GT(blueIn(window, {1880, 50, 80, 70}), 100);
+}
+
+// A window far wider than it is tall, or far taller than wide, squeezes the sprite of the moving eye to a
+// few hundredths of its size across the other way, which once crashed a window of 3000 x 64 that showed a
+// pose thumbnail. Each frame it crosses a band's edge by a little more. The eye shows in most frames, less
+// than a pixel across the squeezed way, where that covers a pixel's middle.
+TEST(SpriteDraws, AnEyeSqueezedByAThinWindowPaints) {
+    for (const QSize size : {QSize(3000, 64), QSize(64, 3000)}) {
+        int shown = 0;
+        const auto count = [&](const QImage& window) {
+            const QRgb empty = window.pixel(window.width() - 1, window.height() - 1);
+            for (int y = 0; y < window.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(window.constScanLine(y));
+                if (std::any_of(row, row + window.width(), [&](QRgb pixel) { return pixel != empty; })) {
+                    ++shown;
+                    return;
+                }
+            }
+        };
+        QImage window(size, QImage::Format_RGB32);
+        const bool wide = size.width() > size.height();
+        paintMovingEye(window, wide ? Point{640.37, 20.3} : Point{420.3, 300.37},
+                       wide ? Point{0.013, 0.331} : Point{0.5771, 0.013}, count);
+        EXPECT_GT(shown, 100) << size.width() << " x " << size.height();
+    }
 }
 
 }  // namespace
