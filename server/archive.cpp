@@ -1,11 +1,13 @@
 #include "archive.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "sealing.h"
 #include "stage/form.h"
 #include "stage/text.h"
+#include "stage/text_field.h"
 #include "transfer/record_names.h"
 
 namespace marovelle {
@@ -24,9 +26,14 @@ const Answer notFound{200, {{"systemResult", "3"}}};
 constexpr std::size_t longestPassword = 32;
 constexpr std::size_t longestVariable = 40;
 
+bool consistsOf(std::string_view text, std::string_view characters) {
+    return !text.empty() && text.find_first_not_of(characters) == std::string_view::npos;
+}
+
+constexpr std::string_view digits = "0123456789";
+
 bool isNineDigits(const std::string* text) {
-    return text != nullptr && text->size() == 9 &&
-           std::ranges::all_of(*text, [](char digit) { return digit >= '0' && digit <= '9'; });
+    return text != nullptr && text->size() == 9 && consistsOf(*text, digits);
 }
 
 // An account number or a character code as the game draws it: nine digits, the first of them not 0.
@@ -41,45 +48,79 @@ bool repeats(const Form& form) {
                                 [&](const auto& variable) { return seen.insert(variable.first).second; });
 }
 
-using Names = std::set<std::string, std::less<>>;
+// The kind of value that the game posts under each name.
+using Kinds = std::map<std::string, AttributeKind, std::less<>>;
 
-// Every name that the game posts with a write of this kind. An upload carries the password, whether a skit
-// has been saved, the progress and the look of the account's character; an export, the code, whose it is
-// and the whole character.
-const Names& postedWith(const std::string& kind) {
-    static const Names upload = [] {
-        Names names{"passx", "firsttime2"};
-        for (const TravellingField& field : progressFields()) {
-            names.insert(field.name);
+// Every name that the game posts with a write of this kind, with the kind of its value. An upload carries
+// the password, whether a skit has been saved, the progress and the look of the account's character; an
+// export, the code, whose it is and the whole character.
+const Kinds& postedWith(const std::string& kind) {
+    using enum AttributeKind;
+    static const std::vector<TravellingField> progress = progressFields();
+    static const Kinds upload = [] {
+        Kinds kinds{{"passx", text}, {"firsttime2", integer}};
+        for (const TravellingField& field : progress) {
+            kinds.emplace(field.name, field.kind);
         }
         const std::string slot = std::to_string(accountSlot);
-#define MAROVELLE_ROW(name, ...) names.insert(#name + slot);
+#define MAROVELLE_ROW(name, kind, ...) kinds.emplace(#name + slot, kind);
         MAROVELLE_LOOK_ATTRIBUTES(MAROVELLE_ROW)
 #undef MAROVELLE_ROW
-        return names;
+        return kinds;
     }();
-    static const Names exported = [] {
-        Names names{"accountx", "secretid", "friendid"};
-#define MAROVELLE_ROW(name, ...) names.insert(#name);
+    static const Kinds exported = [] {
+        Kinds kinds;
+        for (const TravellingField& field : progress) {
+            if (field.name == "accountx" || field.name == "secretid" || field.name == "friendid") {
+                kinds.emplace(field.name, field.kind);
+            }
+        }
+#define MAROVELLE_ROW(name, kind, ...) kinds.emplace(#name, kind);
         MAROVELLE_ATTRIBUTES(MAROVELLE_ROW)
 #undef MAROVELLE_ROW
-        return names;
+        return kinds;
     }();
     return kind == account ? upload : exported;
 }
 
-// UTF-8 as the game writes it. Bytes that are not would each count as one 16-bit unit however many of them
-// there are, and so slip past the lengths.
-bool isText(const std::string& bytes) {
-    return toUtf8(toUtf16(bytes)) == bytes;
+// A number as the game writes one: digits, perhaps after a minus and before a fraction.
+bool isDecimal(std::string_view text) {
+    text.remove_prefix(text.starts_with('-') ? 1 : 0);
+    const std::size_t point = text.find('.');
+    return point == std::string_view::npos
+               ? consistsOf(text, digits)
+               : consistsOf(text.substr(0, point), digits) && consistsOf(text.substr(point + 1), digits);
+}
+
+// A text as the game's boxes keep what a player types into them: UTF-8, without the control characters
+// that they drop, since none of the boxes whose texts travel takes a line break. The game's other texts
+// are its own words and random letters. Bytes that are not UTF-8 would also each count as one 16-bit unit
+// however many of them there are, and so slip past the lengths.
+bool isTyped(const std::string& bytes) {
+    return InputRules{}.filtered(bytes) == bytes;
+}
+
+// Whether a value is one that the game could have posted as this kind: a colour goes without its "0x".
+bool hasTheShapeOf(AttributeKind kind, const std::string& value) {
+    switch (kind) {
+        case AttributeKind::integer:
+            return isDecimal(value);
+        case AttributeKind::colour:
+            return value.size() == 6 && consistsOf(value, "0123456789ABCDEFabcdef");
+        case AttributeKind::text:
+            return isTyped(value);
+    }
+    return false;
 }
 
 // What no game sends, and so is never stored.
 bool unlikeTheGame(const Form& form, const std::string& kind) {
     const std::string* password = findVariable(form, "passx");
+    const Kinds& posted = postedWith(kind);
     return repeats(form) || (password != nullptr && length16(*password) > longestPassword) ||
            std::ranges::any_of(form, [&](const auto& variable) {
-               return !postedWith(kind).contains(variable.first) || !isText(variable.second) ||
+               const auto name = posted.find(variable.first);
+               return name == posted.end() || !hasTheShapeOf(name->second, variable.second) ||
                       length16(variable.second) > longestVariable;
            });
 }

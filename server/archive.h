@@ -33,9 +33,12 @@ public:
     // under "x" and its name, or 3. A login answers a missing account as it does a wrong password, in as
     // much time. A write is refused with 400 when it lacks what it needs (an account needs a password) or
     // holds what the game never sends: a name that the game does not post with that write, a value longer
-    // than any that the game lets a player type, or bytes that are not UTF-8. It is refused with 403 when the
-    // record is someone else's, and with 429 when the client has written too much lately. Any request that
-    // repeats a variable is refused with 400. Records stored before these rules are read as they are.
+    // than any that the game lets a player type, or one of another shape than the game gives that name:
+    // anything but a decimal number where it writes a number, or six hexadecimal digits for a colour, and a
+    // text with bytes that are not UTF-8 or with a control character, which none of its texts holds. It is
+    // refused with 403 when the record is someone else's, and with 429 when the client has written too much
+    // lately. Any request that repeats a variable is refused with 400. Records stored before these rules are
+    // read as they are.
     Answer dravelregister(const Form& request, const std::string& client = "");
     Answer dravellogin(const Form& request, const std::string& client = "");
     Answer exportdravel(const Form& request, const std::string& client = "");

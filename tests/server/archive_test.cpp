@@ -21,6 +21,7 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::Pair;
 using testing::UnorderedElementsAre;
+using namespace std::string_literals;
 
 Form upload(const std::string& secretid, const std::string& password, const std::string& name) {
     return {{"accountx", "123456789"}, {"passx", password}, {"secretid", secretid}, {"namex1", name}};
@@ -111,7 +112,7 @@ TEST(Archive, StoresOnlyWhatTheGameSends) {
         return form;
     };
     struct Case {
-        const char* what;
+        std::string what;
         Form form;
         int status;
     };
@@ -127,10 +128,11 @@ TEST(Archive, StoresOnlyWhatTheGameSends) {
         const std::string text = account ? "myprofile" : "answer8x";
         // An export carries no password, so any is refused.
         const int password = account ? 200 : 400;
-        const auto named = [&](const std::string& ifUploaded, const std::string& ifExported) {
-            return with(sound, account ? ifUploaded : ifExported, "1");
+        const auto named = [&](const std::string& ifUploaded, const std::string& ifExported,
+                               const std::string& value = "1") {
+            return with(sound, account ? ifUploaded : ifExported, value);
         };
-        const std::vector<Case> cases{
+        std::vector<Case> cases{
             {"a number repeated", repeated("accountx"), 400},
             {"a field repeated", repeated(sound.back().first), 400},
             {"a leading zero", with(sound, "accountx", "012345678"), 400},
@@ -148,15 +150,38 @@ TEST(Archive, StoresOnlyWhatTheGameSends) {
             {"a name of the other write", named("namex", "namex1"), 400},
             {"a lookup's call", with(sound, "systemCall", "checkLogin"), 400},
             {"a name in another case", named("NAMEX1", "NAMEX"), 400},
-            {"the last of a family", named("qc150", "shieldcoloralt"), 200},
+            {"the last of a family", named("qc150", "shieldcoloralt", account ? "1" : "00FF7F"), 200},
             {"one past the last of a family", named("qc151", "answer9x"), 400},
             {"a family's number 0", named("highscore0", "answer0x"), 400},
             {"a family's number with a leading zero", named("c01", "answer01x"), 400},
-            {"the look of another slot", named("haircolor2", "haircolor1"), 400},
+            {"the look of another slot", named("haircolor2", "haircolor1", "00FF7F"), 400},
             {"an answer with an account, which carries only the look", named("answer1x1", "chin"),
              account ? 400 : 200},
             {"a skit saved, with an account alone", named("firsttime2", "firsttime2"), account ? 200 : 400},
+
+            // No box of the game whose text travels takes a control character, a line break included.
+            {"a NUL", named("namex1", "answer1x", "a\0b"s), 400},
+            {"control characters", named("myname", "namex", "\x01\x1B"), 400},
+            {"a line break", named("myprofile", "answer8x", "two\nlines"), 400},
+            {"a tab", named("fsmall", "friendid", "a\tb"), 400},
+            {"a password with a carriage return", with(sound, "passx", "right\r"), 400},
+            {"what the boxes keep", named("namex1", "namex", "😀 \x7F\u0085"), 200},
         };
+        // A number is written in decimal, with a minus and a fraction if it has them.
+        for (const std::string odd :
+             {"m3", "", " 3", "0x1F", "+3", "1e3", "NaN", "inf", "3.", ".5", "-", "--1"}) {
+            cases.push_back({"the number \"" + odd + "\"", named("hax", "elementx", odd), 400});
+        }
+        for (const std::string number : {"-1", "0", "12.5", "-2147483648", "4294967297"}) {
+            cases.push_back({"the number " + number, named("hax", "elementx", number), 200});
+        }
+        // A colour is six hexadecimal digits, sent without its "0x".
+        for (const std::string odd : {"0x12AB34", "12AB3", "12AB345", "12AB3G", ""}) {
+            cases.push_back({"the colour \"" + odd + "\"", named("haircolor1", "haircolor", odd), 400});
+        }
+        for (const std::string colour : {"12AB34", "abcdef"}) {
+            cases.push_back({"the colour " + colour, named("haircolor1", "haircolor", colour), 200});
+        }
         for (const Case& each : cases) {
             Archive archive(":memory:");
             EXPECT_EQ((archive.*write)(each.form, "").status, each.status) << each.what;
@@ -181,10 +206,11 @@ TEST(Archive, ARecordStoredBeforeTheseRulesStillOpens) {
     const std::string name(1000, 'n');
     Database::Statement(Database(file), "INSERT INTO records VALUES ('account', '123456789', ?, ?, ?)")
         .with({hashSecret("OLD"), seal("OLD", password),
-               "accountx=123456789&accountx=023456789&namex1=" + name})
+               "accountx=123456789&accountx=023456789&hax=m3&myname=a%00b%01%0A&namex1=" + name})
         .next();
     EXPECT_THAT(archive.dravellogin(lookup(password)).variables,
-                AllOf(Contains(Pair("xaccountx", "123456789")), Contains(Pair("xnamex1", name))));
+                AllOf(Contains(Pair("xaccountx", "123456789")), Contains(Pair("xhax", "m3")),
+                      Contains(Pair("xmyname", "a\0b\x01\n"s)), Contains(Pair("xnamex1", name))));
 
     // A character as the last server stored it: a request's worth of names that the game never had, each of
     // 40 units of four bytes that are not UTF-8. Its answer is three times as big, some 390 KB.
@@ -214,35 +240,38 @@ TEST(Archive, ARecordStoredBeforeTheseRulesStillOpens) {
     std::filesystem::remove(file);
 }
 
-// A write of every name that the game posts with it, each as long as the server lets it be: 40 characters of
-// three bytes, each of which the answer escapes as nine.
+// A write of every name that the game posts with it, each as long as the server lets it be: a text of 40
+// characters of three bytes, each of which the answer escapes as nine; a number of 40 digits; a colour.
 Form largest(Write write) {
+    using enum AttributeKind;
     const std::string longest = times("兔", 40);
     Form form{{"accountx", "123456789"}, {"secretid", longest}};
-    const auto add = [&](const std::string& name) {
+    const auto add = [&](const std::string& name, AttributeKind kind) {
         if (!findVariable(form, name)) {
-            form.emplace_back(name, longest);
+            form.emplace_back(name, kind == text      ? longest
+                                    : kind == integer ? std::string(40, '9')
+                                                      : "FFFFFF");
         }
     };
     if (write == &Archive::dravelregister) {
         form.emplace_back("passx", times("兔", 32));
-        add("firsttime2");
+        add("firsttime2", integer);
         for (const TravellingField& field : progressFields()) {
-            add(field.name);
+            add(field.name, field.kind);
         }
-#define MAROVELLE_ROW(name, ...) add(#name "1");
+#define MAROVELLE_ROW(name, kind, ...) add(#name "1", kind);
         MAROVELLE_LOOK_ATTRIBUTES(MAROVELLE_ROW)
 #undef MAROVELLE_ROW
     } else {
-        add("friendid");
-#define MAROVELLE_ROW(name, ...) add(#name);
+        add("friendid", text);
+#define MAROVELLE_ROW(name, kind, ...) add(#name, kind);
         MAROVELLE_ATTRIBUTES(MAROVELLE_ROW)
 #undef MAROVELLE_ROW
     }
     return form;
 }
 
-TEST(Archive, TheLargestRecordOfTheGamesOwnFieldsFitsARequestAndAnswersInAbout220KB) {
+TEST(Archive, TheLargestRecordOfTheGamesOwnFieldsFitsARequestAndAnswersInAbout30KB) {
     const auto raw = [](const Form& form) {
         std::size_t bytes = 0;
         for (const auto& [name, value] : form) {
@@ -260,8 +289,8 @@ TEST(Archive, TheLargestRecordOfTheGamesOwnFieldsFitsARequestAndAnswersInAbout22
     ASSERT_EQ(archive.dravelregister(account).status, 200);
     ASSERT_EQ(archive.exportdravel(character).status, 200);
     EXPECT_LE(encodeForm(archive.dravellogin(lookup(*findVariable(account, "passx"))).variables).size(),
-              221'000U);
-    EXPECT_LE(encodeForm(archive.importdravel(lookup()).variables).size(), 35'000U);
+              30'000U);
+    EXPECT_LE(encodeForm(archive.importdravel(lookup()).variables).size(), 6'500U);
 }
 
 // A clock that moves only when told.
