@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* usage =
     R"(usage: marovelle-server --data DIR [--port N] [--listen ADDRESS] [--name NAME]...
+       marovelle-server --help | --version
 Keeps Marovelle's uploaded accounts and shared characters.
 
   --data DIR        holds archive.sqlite, the authority that the players copy (authority.pem, with its
@@ -39,6 +40,8 @@ Keeps Marovelle's uploaded accounts and shared characters.
                     address given with --listen; without --name, this machine's host name and the
                     addresses it listens on. A certificate that misses a name is made anew, signed by
                     the same authority, so nothing has to be copied again.
+  --help            show this help
+  --version         show the version
 )";
 
 struct Options {
@@ -173,6 +176,24 @@ std::optional<Options> optionsFrom(std::span<char*> arguments, std::string& wron
         wrong = "--data is needed: the folder that keeps the server's files";
     }
     return wrong.empty() ? std::optional(options) : std::nullopt;
+}
+
+// The usage or the version, when either is asked for where an option may stand, the usage first: then the
+// server shows it and does nothing else, as the game does.
+const char* askedToShow(std::span<char*> arguments) {
+    const char* shown = nullptr;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view name = arguments[at];
+        if (name == "--help") {
+            return usage;
+        }
+        if (name == "--version") {
+            shown = "marovelle-server " MAROVELLE_VERSION "\n";
+        } else {
+            ++at;  // past the option's value
+        }
+    }
+    return shown;
 }
 
 using Endpoint = Answer (Archive::*)(const Form&, const std::string&);
@@ -339,6 +360,10 @@ void serve(const Options& options) {
 }  // namespace marovelle
 
 int main(int count, char** arguments) {
+    if (const char* shown = marovelle::askedToShow({arguments + 1, arguments + count})) {
+        std::cout << shown;
+        return 0;
+    }
     std::string wrong;
     const auto options = marovelle::optionsFrom({arguments + 1, arguments + count}, wrong);
     if (!options) {
