@@ -56,21 +56,44 @@ std::string trimmed(std::string_view text) {
     return start == std::string_view::npos ? "" : std::string(text.substr(start, end - start + 1));
 }
 
-std::string clientOf(const sockaddr_storage& peer) {
-    std::array<char, INET6_ADDRSTRLEN> text{};
+// The address with only its first bits kept, `fourBits` of IPv4 and `sixBits` of IPv6, as text, with the
+// length of the prefix unless it keeps all. An IPv4 address that comes mapped into IPv6 is written as IPv4.
+std::string prefixOf(const sockaddr_storage& peer, int fourBits, int sixBits) {
+    std::array<unsigned char, 16> bytes{};
+    int family = AF_INET;
+    std::size_t size = 4;
     if (peer.ss_family == AF_INET) {
-        const auto& address = reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
-        return inet_ntop(AF_INET, &address, text.data(), text.size()) != nullptr ? text.data() : "";
+        std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, size);
+    } else {
+        const in6_addr& address = reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
+        const bool mapped = IN6_IS_ADDR_V4MAPPED(&address);
+        family = mapped ? AF_INET : AF_INET6;
+        size = mapped ? 4 : 16;
+        std::memcpy(bytes.data(), &address.s6_addr[mapped ? 12 : 0], size);
     }
-    in6_addr address = reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
-    if (IN6_IS_ADDR_V4MAPPED(&address)) {
-        return inet_ntop(AF_INET, &address.s6_addr[12], text.data(), text.size()) != nullptr ? text.data()
-                                                                                             : "";
+    const int bits = family == AF_INET ? fourBits : sixBits;
+    for (std::size_t at = 0; at < size; ++at) {
+        bytes[at] &= static_cast<unsigned char>(0xFF00 >> std::clamp(bits - 8 * static_cast<int>(at), 0, 8));
     }
-    std::fill(std::begin(address.s6_addr) + 8, std::end(address.s6_addr), 0);
-    return inet_ntop(AF_INET6, &address, text.data(), text.size()) != nullptr
-               ? text.data() + std::string("/64")
-               : "";
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (inet_ntop(family, bytes.data(), text.data(), text.size()) == nullptr) {
+        return "";
+    }
+    return bits < static_cast<int>(8 * size) ? text.data() + ("/" + std::to_string(bits)) : text.data();
+}
+
+std::string addressOf(const sockaddr_storage& peer) {
+    return prefixOf(peer, 32, 128);
+}
+
+// Whom a connection counts toward: its address, or for IPv6 its /64, which one holder has.
+std::string clientOf(const sockaddr_storage& peer) {
+    return prefixOf(peer, 32, 64);
+}
+
+// The network whose requests take turns together.
+std::string networkOf(const sockaddr_storage& peer) {
+    return prefixOf(peer, 24, 56);
 }
 
 const char* reason(int status) {
@@ -86,6 +109,7 @@ const char* reason(int status) {
         {429, "Too Many Requests"},
         {431, "Request Header Fields Too Large"},
         {500, "Internal Server Error"},
+        {503, "Service Unavailable"},
     };
     const auto found = reasons.find(status);
     return found != reasons.end() ? found->second : "Status";
@@ -106,6 +130,8 @@ struct Head {
     std::optional<std::size_t> length;
     bool chunked = false;
     bool expectsContinue = false;
+    // The last address in the last X-Forwarded-For, where a proxy puts its client's.
+    std::optional<std::string> forwarded;
 };
 
 Head headOf(std::string_view text) {
@@ -145,6 +171,8 @@ Head headOf(std::string_view text) {
             head.chunked = true;
         } else if (name == "expect") {
             head.expectsContinue = lowered(value) == "100-continue";
+        } else if (name == "x-forwarded-for") {
+            head.forwarded = trimmed(std::string_view(value).substr(value.rfind(',') + 1));
         }
     }
     head.sound = true;
@@ -160,10 +188,11 @@ void require(bool done, const std::string& what) {
 }  // namespace
 
 HttpsServer::HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
-                         std::map<std::string, Handler> routes, Patience patience)
+                         std::map<std::string, Handler> routes, Patience patience, Turns turns)
     : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free),
       routes_(std::move(routes)),
-      patience_(patience) {
+      patience_(patience),
+      turns_(std::move(turns)) {
     SSL_CTX* context = context_.get();
     require(context != nullptr && SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) == 1 &&
                 SSL_CTX_use_certificate_chain_file(context, certificate.c_str()) == 1 &&
@@ -241,6 +270,14 @@ int HttpsServer::listen(Listener listener) {
     return listener.port_;
 }
 
+void HttpsServer::trustProxy(const std::string& address) {
+    sockaddr_storage place{};
+    if (!placeOf(address, 0, place)) {
+        throw std::invalid_argument(address + " is no address");
+    }
+    proxies_.insert(addressOf(place));
+}
+
 // One client's connection, from when it is taken until its reply has been written.
 struct HttpsServer::Connection {
     Connection(int socket, std::string client, Clock::time_point opened)
@@ -255,6 +292,8 @@ struct HttpsServer::Connection {
 
     int socket;
     std::string client;
+    std::string network;   // the client's, for turns
+    bool proxied = false;  // from a proxy, so that the client is the one that the request names
     Clock::time_point opened;
     // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
     // then what has come stays in the system's buffer, unread.
@@ -397,9 +436,10 @@ private:
                 return;
             }
             std::string client = clientOf(peer);
+            const bool proxied = server_.proxies_.contains(addressOf(peer));
             {
                 const std::scoped_lock lock(server_.mutex_);
-                if (server_.openFor_[client] >= server_.patience_.perClient) {
+                if (!proxied && server_.openFor_[client] >= server_.patience_.perClient) {
                     close(socket);
                     continue;
                 }
@@ -408,6 +448,8 @@ private:
             }
             const auto added =
                 held_.emplace(socket, std::make_unique<Connection>(socket, std::move(client), now)).first;
+            added->second->network = networkOf(peer);
+            added->second->proxied = proxied;
             beforeSession_.add(*added->second, now);
             if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
                 drop(added);
@@ -509,10 +551,7 @@ private:
             epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
             --sessions_;
             inSession_.remove(*found->second);
-            {
-                const std::scoped_lock lock(server_.mutex_);
-                server_.complete_.push_back(std::move(found->second));
-            }
+            server_.queue(std::move(found->second));
             held_.erase(found);
             server_.work_.notify_one();
         }
@@ -609,7 +648,8 @@ private:
                                  : head.method != "POST" || !routes.contains(head.path) ? 404
                                  : head.chunked || !head.length                         ? 411
                                  : *head.length > server_.patience_.largestBody         ? 413
-                                                                                        : 0;
+                                 : connection.proxied ? server_.forward(connection, head.forwarded)
+                                                      : 0;
             if (connection.refusal != 0) {
                 return Outcome::complete;
             }
@@ -663,7 +703,15 @@ void HttpsServer::serve() {
             for (const auto& connection : unfinished_) {
                 unanswered.push_back(connection->client);
             }
+            for (const auto& [network, line] : waitingForTurn_) {
+                for (const auto& connection : line) {
+                    unanswered.push_back(connection->client);
+                }
+            }
             complete_.clear();
+            waitingForTurn_.clear();
+            turnOrder_.clear();
+            waitingForTurns_ = 0;
             unfinished_.clear();
             unreadFor_.clear();
             greeted_.clear();
@@ -718,38 +766,117 @@ void HttpsServer::ended(const std::string& client, std::size_t unread) {
     }
 }
 
+// Counts the connection toward the player that the proxy names, if that player has room for one more: 0 if
+// so, else what the request is refused with.
+int HttpsServer::forward(Connection& connection, const std::optional<std::string>& player) {
+    sockaddr_storage place{};
+    if (!player || !placeOf(*player, 0, place)) {
+        return 400;
+    }
+    const std::string client = clientOf(place);
+    const std::scoped_lock lock(mutex_);
+    std::size_t& held = openFor_[client];
+    if (held >= patience_.perClient) {
+        if (held == 0) {
+            openFor_.erase(client);
+        }
+        return 429;
+    }
+    ++held;
+    if (--openFor_[connection.client] == 0) {
+        openFor_.erase(connection.client);
+    }
+    connection.client = client;
+    connection.network = networkOf(place);
+    return 0;
+}
+
+// Hands a complete request to the workers, or to wait for its turn if its path takes turns.
+void HttpsServer::queue(std::unique_ptr<Connection> connection) {
+    const std::scoped_lock lock(mutex_);
+    if (connection->refusal == 0 && turns_.paths.contains(connection->head->path)) {
+        const std::string network = connection->network;
+        auto& line = waitingForTurn_[network];
+        if (waitingForTurns_ < turns_.waiting && line.size() < turns_.waitingFromANetwork) {
+            if (line.empty()) {
+                turnOrder_.push_back(network);
+            }
+            line.push_back(std::move(connection));
+            ++waitingForTurns_;
+            return;
+        }
+        if (line.empty()) {
+            waitingForTurn_.erase(network);
+        }
+        connection->refusal = 503;
+    }
+    complete_.push_back(std::move(connection));
+}
+
 void HttpsServer::work() {
-    // The first complete request whose client has fewer than its share of the workers, and has read most of
-    // what it was answered before. Only a few clients have their share, each with a bounded number of
-    // requests, so this passes over few.
-    const auto answerable = [this] {
-        return std::ranges::find_if(complete_, [this](const auto& connection) {
-            const auto answering = answeringFor_.find(connection->client);
-            const auto unread = unreadFor_.find(connection->client);
-            return (answering == answeringFor_.end() || answering->second < workersForAClient) &&
-                   (unread == unreadFor_.end() || unread->second < patience_.unreadPerClient);
-        });
+    // Whether a worker may take the client's request now: the client has fewer than its share of the workers,
+    // and has read most of what it was answered before.
+    const auto mayAnswer = [this](const auto& connection) {
+        const auto answering = answeringFor_.find(connection->client);
+        const auto unread = unreadFor_.find(connection->client);
+        return (answering == answeringFor_.end() || answering->second < workersForAClient) &&
+               (unread == unreadFor_.end() || unread->second < patience_.unreadPerClient);
+    };
+    // The first complete request that may be answered. Only a few clients have their share, each with a
+    // bounded number of requests, so this passes over few.
+    const auto answerable = [&] { return std::ranges::find_if(complete_, mayAnswer); };
+    // Where the next request to take a turn waits, if a turn is free: in the first network, in the order of
+    // their turns, that has one that may be answered.
+    auto turn = turnOrder_.end();
+    std::deque<std::unique_ptr<Connection>>::iterator inLine;
+    const auto inTurn = [&] {
+        for (auto each = turnOrder_.begin(); inTurn_ < turns_.atOnce && each != turnOrder_.end(); ++each) {
+            auto& line = waitingForTurn_.at(*each);
+            if ((inLine = std::ranges::find_if(line, mayAnswer)) != line.end()) {
+                turn = each;
+                return true;
+            }
+        }
+        turn = turnOrder_.end();
+        return false;
     };
     for (;;) {
         std::unique_ptr<Connection> connection;
+        bool turnTaken = false;
         {
             std::unique_lock lock(mutex_);
             auto next = complete_.end();
             work_.wait(lock, [&] {
-                return stopping_ || (next = answerable()) != complete_.end() || !greeted_.empty();
+                return stopping_ || (next = answerable()) != complete_.end() || inTurn() || !greeted_.empty();
             });
             if (stopping_) {
                 return;
             }
-            if (next == complete_.end()) {
+            if (next != complete_.end()) {
+                connection = std::move(*next);
+                complete_.erase(next);
+            } else if (turn != turnOrder_.end()) {
+                // The network goes to the back of the order, if it has more waiting.
+                const std::string network = *turn;
+                auto& line = waitingForTurn_.at(network);
+                connection = std::move(*inLine);
+                line.erase(inLine);
+                turnOrder_.erase(turn);
+                if (line.empty()) {
+                    waitingForTurn_.erase(network);
+                } else {
+                    turnOrder_.push_back(network);
+                }
+                --waitingForTurns_;
+                ++inTurn_;
+                turnTaken = true;
+            } else {
                 Connection* greeted = greeted_.front();
                 greeted_.pop_front();
                 lock.unlock();
                 greet(*greeted);
                 continue;
             }
-            connection = std::move(*next);
-            complete_.erase(next);
             ++answeringFor_[connection->client];
         }
         bool finished = true;
@@ -763,6 +890,9 @@ void HttpsServer::work() {
             const std::scoped_lock lock(mutex_);
             if (--answeringFor_[client] == 0) {
                 answeringFor_.erase(client);
+            }
+            if (turnTaken && --inTurn_ < turns_.atOnce && waitingForTurns_ > 0) {
+                work_.notify_one();
             }
             if (!finished) {
                 unreadFor_[client] += connection->reply.size();

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,7 +30,9 @@ struct Request {
     std::string path;
     std::string contentType;
     std::string body;
-    std::string client;  // the client's address, or for IPv6 its /64 network, which one holder has
+    // The client's address, or for IPv6 its /64 network, which one holder has. Behind a proxy that the server
+    // was told of, the player's that the proxy names.
+    std::string client;
 };
 
 struct Reply {
@@ -51,6 +55,17 @@ struct Patience {
     // Bytes of answers that a client may leave unread at once; beyond them its next requests wait their turn.
     std::size_t unreadPerClient = 1 << 20;
     std::size_t largestBody = 128 << 10;
+};
+
+// Some requests need one of a few turns at something scarce, as hashing a password is, which takes much
+// memory. They wait for a turn holding no worker, and the networks that they come from (an IPv4 /24, an IPv6
+// /56) take turns, so that many from one network take only that network's share. Only so many wait; past that
+// a request is answered busy at once.
+struct Turns {
+    std::set<std::string> paths = {};
+    std::size_t atOnce = 4;
+    std::size_t waiting = 256;
+    std::size_t waitingFromANetwork = 32;
 };
 
 // Why a socket could not listen, in words for the owner, with the system's error number.
@@ -81,7 +96,7 @@ class HttpsServer {
 public:
     // Throws when the certificate and key cannot be used.
     HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
-                std::map<std::string, Handler> routes, Patience patience = {});
+                std::map<std::string, Handler> routes, Patience patience = {}, Turns turns = {});
     // Stops, and waits until every connection has ended.
     ~HttpsServer();
 
@@ -89,6 +104,10 @@ public:
     // cannot. It may be called again for more addresses, before serve(), and may take a listener made before.
     int listen(const std::string& address, int port);
     int listen(Listener listener);
+    // Takes a request from this address to be the player's whose address it puts last in X-Forwarded-For,
+    // as a reverse proxy does, and refuses one without it. The proxy is held to no one client's share of the
+    // connections or the workers. Called before serve(); throws std::invalid_argument for what is no address.
+    void trustProxy(const std::string& address);
     // Answers requests, a POST to one of the routes' paths, on every address listened on, until stop() is
     // called.
     void serve();
@@ -104,10 +123,14 @@ private:
     void greet(Connection& connection);
     void handBack();
     void ended(const std::string& client, std::size_t unread = 0);
+    void queue(std::unique_ptr<Connection> connection);
+    int forward(Connection& connection, const std::optional<std::string>& player);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;
     const Patience patience_;
+    const Turns turns_;
+    std::set<std::string> proxies_;
     std::vector<int> listeners_;
     int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
 
@@ -119,6 +142,11 @@ private:
     std::size_t open_ = 0;
     std::map<std::string, std::size_t> openFor_;
     std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
+    // Requests that wait for a turn, by network, and the networks in the order of their turns.
+    std::map<std::string, std::deque<std::unique_ptr<Connection>>> waitingForTurn_;
+    std::deque<std::string> turnOrder_;
+    std::size_t waitingForTurns_ = 0;
+    std::size_t inTurn_ = 0;
     // Greetings that wait for a worker to work out the answer, which costs milliseconds, and those that
     // are worked out and go back to be watched.
     std::deque<Connection*> greeted_;

@@ -24,7 +24,7 @@ namespace marovelle {
 namespace {
 
 constexpr const char* usage =
-    R"(usage: marovelle-server --data DIR [--port N] [--listen ADDRESS] [--name NAME]...
+    R"(usage: marovelle-server --data DIR [--port N] [--listen ADDRESS] [--name NAME]... [--proxy ADDRESS]...
        marovelle-server --help | --version
 Keeps Marovelle's uploaded accounts and shared characters.
 
@@ -40,6 +40,9 @@ Keeps Marovelle's uploaded accounts and shared characters.
                     address given with --listen; without --name, this machine's host name and the
                     addresses it listens on. A certificate that misses a name is made anew, signed by
                     the same authority, so nothing has to be copied again.
+  --proxy ADDRESS   the address of a reverse proxy that passes the players' requests on, putting each
+                    player's address last in X-Forwarded-For; repeat it for several. A request from
+                    there is counted as that player's, and one without the header is refused
   --help            show this help
   --version         show the version
 )";
@@ -49,6 +52,7 @@ struct Options {
     int port = 8443;
     std::string address = "127.0.0.1";
     std::vector<std::string> names;
+    std::vector<std::string> proxies;
 };
 
 // Who reaches a server that listens on an address: every computer, when it listens on all of this one's
@@ -154,7 +158,8 @@ std::optional<Options> optionsFrom(std::span<char*> arguments, std::string& wron
     for (; !arguments.empty() && wrong.empty();
          arguments = arguments.subspan(std::min<std::size_t>(2, arguments.size()))) {
         const std::string_view name = arguments[0];
-        const bool known = name == "--data" || name == "--port" || name == "--listen" || name == "--name";
+        const bool known = name == "--data" || name == "--port" || name == "--listen" || name == "--name" ||
+                           name == "--proxy";
         if (!known || arguments.size() < 2) {
             wrong = known ? std::string(name) + " needs a value" : "there is no option " + std::string(name);
         } else if (name == "--data") {
@@ -168,6 +173,13 @@ std::optional<Options> optionsFrom(std::span<char*> arguments, std::string& wron
         } else if (name == "--listen") {
             wrong = listenFault(arguments[1]);
             options.address = withoutBrackets(arguments[1]);
+        } else if (name == "--proxy") {
+            const std::string proxy = withoutBrackets(arguments[1]);
+            if (!isAddress(proxy)) {
+                wrong = "--proxy takes the address that the proxy connects from, such as 127.0.0.1, and \"" +
+                        std::string(arguments[1]) + "\" is none";
+            }
+            options.proxies.push_back(proxy);
         } else {
             wrong = addNames(options.names, arguments[1]);
         }
@@ -219,12 +231,16 @@ Reply answerTo(const Request& request, Archive& archive, Endpoint endpoint) {
     return {answer.status, encodeForm(answer.variables)};
 }
 
+constexpr const char* registerPath = "/tolvenrik/dravelregister.php";
+constexpr const char* loginPath = "/tolvenrik/dravellogin.php";
+constexpr const char* exportPath = "/tolvenrik/exportdravel.php";
+
 std::map<std::string, Handler> routes(Archive& archive) {
     std::map<std::string, Handler> routes;
     for (const auto& [path, endpoint] : std::initializer_list<std::pair<std::string, Endpoint>>{
-             {"/tolvenrik/dravelregister.php", &Archive::dravelregister},
-             {"/tolvenrik/dravellogin.php", &Archive::dravellogin},
-             {"/tolvenrik/exportdravel.php", &Archive::exportdravel},
+             {registerPath, &Archive::dravelregister},
+             {loginPath, &Archive::dravellogin},
+             {exportPath, &Archive::exportdravel},
              {"/tolvenrik/importdravel.php", &Archive::importdravel},
          }) {
         routes[path] = [&archive, endpoint](const Request& request) {
@@ -343,8 +359,15 @@ void serve(const Options& options) {
     if (!done.empty()) {
         std::cerr << "marovelle-server: " + done + "\n";
     }
-    Archive archive(options.data / "archive.sqlite");
-    HttpsServer server(certificate, key, routes(archive));
+    const ArchiveLimits limits;
+    Archive archive(options.data / "archive.sqlite", std::chrono::steady_clock::now, limits);
+    // Each of these hashes, so it waits for one of the archive's few hashing places holding no worker.
+    HttpsServer server(certificate, key, routes(archive), {},
+                       {.paths = {registerPath, loginPath, exportPath},
+                        .atOnce = static_cast<std::size_t>(limits.hashesAtOnce)});
+    for (const std::string& proxy : options.proxies) {
+        server.trustProxy(proxy);
+    }
     for (Listener& listener : listening.listeners) {
         server.listen(std::move(listener));
     }

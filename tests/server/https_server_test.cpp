@@ -51,7 +51,10 @@ struct Served : testing::Test {
         routes["/echo"] = [](const Request& request) {
             return Reply{200, "client=" + request.client + "&body=" + request.body};
         };
-        server = std::make_unique<HttpsServer>(certificate, folder / "key.pem", routes, patience);
+        server = std::make_unique<HttpsServer>(certificate, folder / "key.pem", routes, patience, turns);
+        for (const std::string& proxy : proxies) {
+            server->trustProxy(proxy);
+        }
         if (early) {
             port = server->listen(std::move(*early));
         }
@@ -74,8 +77,8 @@ struct Served : testing::Test {
     }
 
     // Sends `request` as it stands and gives all that comes back.
-    std::string exchange(const std::string& request) const {
-        TlsStream stream(connectTo("127.0.0.1", port), trusting.get(), false);
+    std::string exchange(const std::string& request, const std::string& from = "") const {
+        TlsStream stream(connectTo("127.0.0.1", port, from), trusting.get(), false);
         stream.until(std::chrono::steady_clock::now() + 5s);
         std::string reply;
         if (stream.handshake() && stream.write(request)) {
@@ -88,6 +91,8 @@ struct Served : testing::Test {
     std::shared_ptr<ssl_ctx_st> trusting = clientContext(certificate);
     std::unique_ptr<HttpsServer> server;
     std::map<std::string, Handler> routes;
+    Turns turns;
+    std::vector<std::string> proxies;
     std::thread serving;
     int port = 0;
 };
@@ -224,6 +229,151 @@ TEST_F(Served, AClientIsKnownByItsAddressAndOverIPv6ByItsNetwork) {
     ASSERT_TRUE(four && six) << "the certificate names 127.0.0.1 and ::1, and a client checks them";
     EXPECT_THAT(four->body, StartsWith("client=127.0.0.7&"));
     EXPECT_THAT(six->body, StartsWith("client=::/64&"));
+}
+
+// A request as a proxy at `from` passes it on, with the headers that it adds; the status and the body of the
+// answer, or a status of 0 when none came.
+Exchange passedOn(ssl_ctx_st* context, int port, const std::string& from, const std::string& headers,
+                  const std::string& path, const std::string& body) {
+    TlsStream stream(connectTo("127.0.0.1", port, from), context, false);
+    stream.until(std::chrono::steady_clock::now() + 20s);
+    std::string reply;
+    if (stream.handshake() && stream.write("POST " + path + " HTTP/1.1\r\n" + headers + "Content-Length: " +
+                                           std::to_string(body.size()) + "\r\n\r\n" + body)) {
+        while (stream.read(reply)) {
+        }
+    }
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 ") || headEnd == std::string::npos) {
+        return {};
+    }
+    return {std::stoi(reply.substr(9, 3)), reply.substr(headEnd + 4)};
+}
+
+std::string forwardedFor(const std::string& player) {
+    return "X-Forwarded-For: " + player + "\r\n";
+}
+
+TEST_F(Served, FromAProxyTheClientIsThePlayerThatItNamesLastAndFromAnyoneElseItsAddress) {
+    proxies = {"127.0.0.5", "::ffff:127.0.0.8"};
+    start();
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"127.0.0.5", forwardedFor("127.0.8.1"), "client=127.0.8.1&"},
+        {"127.0.0.8", forwardedFor("127.9.9.9, 127.0.8.2"), "client=127.0.8.2&"},
+        {"127.0.0.5", forwardedFor("127.9.9.9") + forwardedFor("127.9.9.8 ,127.0.8.3 "), "client=127.0.8.3&"},
+        {"127.0.0.5", "x-forwarded-for: 2001:db8:1:2:3::4\r\n", "client=2001:db8:1:2::/64&"},
+        {"127.0.0.5", "", "400"},
+        {"127.0.0.5", forwardedFor(""), "400"},
+        {"127.0.0.5", forwardedFor("127.0.8.1, unknown"), "400"},
+        {"127.0.0.5", forwardedFor("127.0.8.1:4000"), "400"},
+        {"127.0.0.6", forwardedFor("127.0.8.1"), "client=127.0.0.6&"},
+    };
+    for (const auto& [from, headers, expected] : cases) {
+        const Exchange answer = passedOn(trusting.get(), port, from, headers, "/echo", "");
+        EXPECT_THAT(answer.status == 200 ? answer.body : std::to_string(answer.status), StartsWith(expected))
+            << from << " " << headers;
+    }
+}
+
+// Behind a proxy every request comes from one address, so the proxy has no share of its own to fill: each
+// player that it names has theirs.
+TEST_F(Served, AProxyIsHeldToNoClientsShareOfConnectionsOrWorkersButEachPlayerIs) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int holding = 0;
+    bool released = false;
+    routes["/hold"] = [&](const Request&) {
+        std::unique_lock lock(mutex);
+        ++holding;
+        changed.notify_all();
+        changed.wait_for(lock, 30s, [&] { return released; });
+        return Reply{200, "held"};
+    };
+    proxies = {"127.0.0.5"};
+    start({.perClient = 2});
+    std::vector<std::future<Exchange>> held;
+    for (const std::string player : {"127.0.8.1", "127.0.8.1", "127.0.8.2", "127.0.8.3", "127.0.8.4"}) {
+        held.push_back(std::async(std::launch::async, [&, player] {
+            return passedOn(trusting.get(), port, "127.0.0.5", forwardedFor(player), "/hold", "");
+        }));
+    }
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return holding == 5; })) << holding;
+    }
+    EXPECT_EQ(passedOn(trusting.get(), port, "127.0.0.5", forwardedFor("127.0.8.1"), "/hold", "").status, 429)
+        << "a third connection for a player who may hold two";
+    {
+        const std::scoped_lock lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    for (auto& each : held) {
+        EXPECT_EQ(each.get().body, "held");
+    }
+}
+
+// Requests that take turns wait for them without a worker, and one network's many take only its share.
+TEST_F(Served, RequestsThatWaitForATurnHoldNoWorkerAndNetworksTakeTurns) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> order;
+    bool released = false;
+    routes["/turn"] = [&](const Request& request) {
+        std::unique_lock lock(mutex);
+        order.push_back(request.client);
+        changed.notify_all();
+        changed.wait_for(lock, 30s, [&] { return released; });
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 40, .waitingFromANetwork = 30};
+    start();
+    const auto turn = [&](const std::string& from) {
+        return std::async(std::launch::async, [&, from] {
+            return post(trusting.get(), "127.0.0.1", port, "/turn", "", from, 40s);
+        });
+    };
+    std::vector<std::future<std::optional<Exchange>>> waiting;
+    waiting.push_back(turn("127.0.1.1"));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return !order.empty(); }));
+    }
+    // More than there are workers, from one network, and more than it may have waiting: those past its
+    // places are answered busy at once, while the turn is still taken.
+    for (int client = 1; client <= 35; ++client) {
+        waiting.push_back(turn("127.0.2." + std::to_string(client)));
+    }
+    int busy = 0;
+    const auto patience = std::chrono::steady_clock::now() + 10s;
+    while (busy < 5 && std::chrono::steady_clock::now() < patience) {
+        busy = static_cast<int>(std::ranges::count_if(
+            waiting, [](const auto& each) { return each.wait_for(10ms) == std::future_status::ready; }));
+    }
+    EXPECT_EQ(busy, 5);
+    const auto other = echo("o=1", "127.0.3.1");
+    EXPECT_TRUE(other && other->status == 200) << "a request that takes no turn goes on beside them";
+    waiting.push_back(turn("127.0.4.1"));
+    std::this_thread::sleep_for(300ms);  // time for it to arrive
+    {
+        const std::scoped_lock lock(mutex);
+        EXPECT_EQ(order.size(), 1U) << "one turn at once";
+        released = true;
+        changed.notify_all();
+    }
+    int turned = 0;
+    for (auto& each : waiting) {
+        const auto reply = each.get();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, reply->body == "turned" ? 200 : 503);
+        turned += reply->body == "turned" ? 1 : 0;
+    }
+    EXPECT_EQ(turned, 32);
+    const std::scoped_lock lock(mutex);
+    const auto otherNetwork = std::ranges::find(order, "127.0.4.1");
+    ASSERT_NE(otherNetwork, order.end());
+    EXPECT_LE(otherNetwork - order.begin(), 3)
+        << "the other network's one came after the 30, and goes second";
 }
 
 TEST_F(Served, EveryAddressListenedOnIsAnswered) {
@@ -463,6 +613,69 @@ TEST_F(Served, ClientsThatDoNotReadTheirAnswersHoldNoWorker) {
         EXPECT_EQ(whole.find("\r\n\r\n") + 4 + body.size(), whole.size());
         EXPECT_TRUE(whole.ends_with(body));
     }
+}
+
+// The server behind a proxy of its own on loopback: each player is held back by what that player has done.
+TEST_F(Served, BehindAProxyEachPlayerHasTheirOwnLoginWaitsAndWrites) {
+    const std::filesystem::path data = folder / "proxied";
+    const RunningServer running({"--data", data.string(), "--port", "0", "--proxy", "127.0.0.5"});
+    const int serverPort = std::stoi(running.said.substr(running.said.rfind(':') + 1));
+    const auto anyCertificate = clientContext();
+    const auto send = [&](const std::string& from, const std::string& player, const std::string& path,
+                          const std::string& body) {
+        return passedOn(anyCertificate.get(), serverPort, from, player.empty() ? "" : forwardedFor(player),
+                        path, body);
+    };
+    const std::string registerPath = "/tolvenrik/dravelregister.php";
+    const std::string loginPath = "/tolvenrik/dravellogin.php";
+    const std::string login = "systemCall=checkLogin&accountx=987654321&passx=";
+    ASSERT_EQ(
+        send("127.0.0.5", "127.0.8.1", registerPath, "accountx=987654321&passx=right&secretid=S&namex1=A")
+            .status,
+        200);
+
+    // Past five failures a player must wait before the next try is checked, even with the right password.
+    for (int guess = 0; guess < 7; ++guess) {
+        EXPECT_THAT(send("127.0.0.5", "127.0.8.2", loginPath, login + "wrong").body,
+                    StartsWith("systemResult=3"));
+    }
+    EXPECT_THAT(send("127.0.0.5", "127.0.8.2", loginPath, login + "right").body,
+                StartsWith("systemResult=3"));
+    EXPECT_THAT(send("127.0.0.5", "127.0.8.3", loginPath, login + "right").body, StartsWith("systemResult=2"))
+        << "another player behind the same proxy is let in";
+    EXPECT_EQ(send("127.0.0.5", "", loginPath, login + "right").status, 400);
+
+    // More uploads than one player may make: from as many players behind the proxy, each in a network of
+    // their own, and from one client that is no proxy and names another player in each.
+    const auto upload = [&](const std::string& from, const std::string& player, int code) {
+        return std::async(std::launch::async, [&, from, player, code] {
+            const std::string number = std::to_string(code);
+            return send(from, player, "/tolvenrik/exportdravel.php",
+                        "accountx=" + number + "&secretid=S" + number + "&namex=W")
+                .status;
+        });
+    };
+    std::vector<std::future<int>> proxied;
+    std::vector<std::future<int>> direct;
+    for (int player = 1; player <= 45; ++player) {
+        proxied.push_back(upload("127.0.0.5", "127.0." + std::to_string(player) + ".10", 300000000 + player));
+    }
+    // Fewer than its network may have waiting at once.
+    for (int player = 1; player <= 31; ++player) {
+        direct.push_back(upload("127.0.0.6", "127.0." + std::to_string(player) + ".11", 400000000 + player));
+    }
+    for (auto& each : proxied) {
+        EXPECT_EQ(each.get(), 200);
+    }
+    std::map<int, int> statuses;
+    for (auto& each : direct) {
+        ++statuses[each.get()];
+    }
+    EXPECT_EQ(statuses, (std::map<int, int>{{200, 30}, {429, 1}}))
+        << "a client that is no proxy is held back by its own address, whatever it writes";
+    EXPECT_THAT(
+        send("127.0.0.6", "", "/tolvenrik/importdravel.php", "systemCall=checkLogin&accountx=300000045").body,
+        StartsWith("systemResult=2&xnamex=W"));
 }
 
 TEST_F(Served, AServerOnAnAddressOfTheNetworkAnswersOnLoopbackToo) {

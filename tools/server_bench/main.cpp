@@ -41,8 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM] [crowd]
 Starts the transfer server (the one beside this program unless given) on 127.0.0.1 with a data folder of
-its own, and prints figures as `name value` lines. With `crowd`, only how a player logs in while a crowd
-of slow clients holds connections.
+its own, and prints figures as `name value` lines. With `crowd`, only how a player fares while crowds of
+slow clients hold connections or guessers try passwords.
 )";
 
 constexpr const char* loopback = "127.0.0.1";
@@ -80,6 +80,12 @@ constexpr int stormPerSecond = 1000;
 constexpr int stormAddresses = 80;
 constexpr auto stormLife = 2s;
 constexpr int connectsInATurn = 100;  // so that a crowd's thread also gets on with what it holds
+// Guessers at the player's account, each guess from a fresh address of one /16, and the player's own logins
+// and imports from another network beside them.
+constexpr int guessers = 64;
+constexpr int guesserNetwork = 240;
+constexpr const char* guessedPlayer = "127.241.0.1";
+constexpr int guessedSamples = 20;
 
 // A fresh source address for each call, as from another computer.
 std::string freshAddress() {
@@ -717,6 +723,64 @@ void stormFigures(const Server& server) {
     print(name + "_listen_drops", listenDrops() - dropsBefore);
 }
 
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// How long the player's requests take, in milliseconds, a failed one counting as its whole patience.
+double timed(const Server& server, const std::string& path, const std::string& body) {
+    const auto start = Clock::now();
+    const auto reply = server.post(path, body, guessedPlayer, gamePatience);
+    return found(reply) ? std::chrono::duration<double, std::milli>(Clock::now() - start).count()
+                        : std::chrono::duration<double, std::milli>(gamePatience).count();
+}
+
+// The player logs in and imports while guessers from one network try passwords at the same account.
+void guesserFigures(const Server& server) {
+    const std::string name = "guessers" + std::to_string(guessers);
+    const std::string login = std::string("systemCall=checkLogin&passx=right&accountx=") + accountNumber;
+    const std::string lookup = std::string("systemCall=checkLogin&accountx=") + characterCode;
+    std::vector<double> idle;
+    for (int sample = 0; sample < guessedSamples; ++sample) {
+        idle.push_back(timed(server, importPath, lookup));
+    }
+    std::atomic<bool> stop = false;
+    std::atomic<unsigned> next = 0;
+    std::atomic<int> guesses = 0;
+    std::vector<std::jthread> guessing;
+    for (int guesser = 0; guesser < guessers; ++guesser) {
+        guessing.emplace_back([&, guesser] {
+            for (int guess = 0; !stop; ++guess) {
+                const unsigned count = next++;
+                const std::string from = "127." + std::to_string(guesserNetwork) + "." +
+                                         std::to_string(count / 250 % 256) + "." +
+                                         std::to_string(1 + count % 250);
+                const std::string body = std::string("systemCall=checkLogin&accountx=") + accountNumber +
+                                         "&passx=" + std::to_string(guesser * 100000 + guess);
+                guesses += server.post(loginPath, body, from) ? 1 : 0;
+            }
+        });
+    }
+    std::this_thread::sleep_for(1s);
+    std::vector<double> logins;
+    std::vector<double> imports;
+    const auto start = Clock::now();
+    for (int sample = 0; sample < guessedSamples; ++sample) {
+        logins.push_back(timed(server, loginPath, login));
+        imports.push_back(timed(server, importPath, lookup));
+        std::this_thread::sleep_for(ordinaryGap);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stop = true;
+    guessing.clear();
+    print(name + "_login_median_ms", median(logins));
+    print(name + "_login_worst_ms", std::ranges::max(logins));
+    print(name + "_import_median_ms", median(imports));
+    print(name + "_idle_import_median_ms", median(idle));
+    print(name + "_guesses_answered_per_s", guesses / seconds);
+}
+
 std::string crowdName(const std::string& kind, int connections, int addresses) {
     return kind + std::to_string(connections) + "x" + std::to_string(addresses);
 }
@@ -743,6 +807,7 @@ void trickleFigures(const Server& server, int connections, int addresses) {
 }
 
 void allCrowds(const Server& server) {
+    guesserFigures(server);
     unreadFigures(server);
     trickleFigures(server, 671, 61);
     crowdFigures(server, 2000, 200);
