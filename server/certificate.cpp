@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,10 +27,15 @@ namespace marovelle {
 namespace {
 
 constexpr long secondsADay = 24L * 60 * 60;
-constexpr long servedDays = 3650;
-constexpr long authorityDays = 30 * 365;
+constexpr int servedDays = 3650;
+constexpr int authorityDays = 30 * 365;
 constexpr mode_t publicMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 constexpr int serialBits = 63;
+// What servers call their authorities, and what they called their certificates before they had one.
+constexpr std::string_view authorityTitle = "Marovelle server authority ";
+constexpr std::string_view selfSignedTitle = "Marovelle local server";
+
+using Clock = std::chrono::system_clock;
 
 template <class T>
 using Owned = std::unique_ptr<T, void (*)(T*)>;
@@ -62,8 +68,20 @@ std::string lowered(std::string text) {
     return text;
 }
 
+// Whether the last part of a name is a number, decimal or hexadecimal, which makes games read the whole name
+// as an IPv4 address.
+bool endsInNumber(const std::string& name) {
+    const std::string last = name.substr(name.rfind('.') + 1);
+    const bool hex = last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X');
+    const auto isDigit = [hex](unsigned char letter) {
+        return (hex ? std::isxdigit(letter) : std::isdigit(letter)) != 0;
+    };
+    return !last.empty() && std::all_of(last.begin() + (hex ? 2 : 0), last.end(), isDigit);
+}
+
 bool isHostName(const std::string& name) {
-    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.') {
+    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.' ||
+        endsInNumber(name)) {
         return false;
     }
     std::size_t label = 0;
@@ -141,12 +159,13 @@ bool setSerial(X509* certificate) {
            BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(certificate)) != nullptr;
 }
 
-// A certificate without a title has no common name.
-bool setBasics(X509* certificate, EVP_PKEY* key, const std::string& title, long days) {
+// A certificate without a title has no common name. It is valid from a day before `now`, so that a game whose
+// clock is a little behind takes it too.
+bool setBasics(X509* certificate, EVP_PKEY* key, const std::string& title, int days, std::time_t now) {
     X509_NAME* name = X509_get_subject_name(certificate);
     return X509_set_version(certificate, X509_VERSION_3) == 1 && setSerial(certificate) &&
-           X509_gmtime_adj(X509_getm_notBefore(certificate), -secondsADay) != nullptr &&
-           X509_gmtime_adj(X509_getm_notAfter(certificate), days * secondsADay) != nullptr &&
+           X509_time_adj_ex(X509_getm_notBefore(certificate), 0, -secondsADay, &now) != nullptr &&
+           X509_time_adj_ex(X509_getm_notAfter(certificate), days, 0, &now) != nullptr &&
            (title.empty() || X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
                                                         reinterpret_cast<const unsigned char*>(title.c_str()),
                                                         -1, -1, 0) == 1) &&
@@ -181,12 +200,12 @@ std::optional<std::string> unnamedCommonName(X509* certificate) {
 
 // The authority can only sign certificates, and only ones that sign nothing themselves. Its name carries a
 // random part, so that the authorities of two servers are never taken for each other.
-Owned<X509> makeAuthority(EVP_PKEY* key) {
+Owned<X509> makeAuthority(EVP_PKEY* key, std::time_t now) {
     Owned<X509> authority(X509_new(), X509_free);
     std::array<unsigned char, 4> tag{};
     const bool made =
         authority && RAND_bytes(tag.data(), tag.size()) == 1 &&
-        setBasics(authority.get(), key, "Marovelle server authority " + hexOf(tag), authorityDays) &&
+        setBasics(authority.get(), key, std::string(authorityTitle) + hexOf(tag), authorityDays, now) &&
         X509_set_issuer_name(authority.get(), X509_get_subject_name(authority.get())) == 1 &&
         extend(authority.get(), authority.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0") &&
         extend(authority.get(), authority.get(), NID_key_usage, "critical,keyCertSign,cRLSign") &&
@@ -196,9 +215,9 @@ Owned<X509> makeAuthority(EVP_PKEY* key) {
 }
 
 Owned<X509> makeServed(EVP_PKEY* key, const std::vector<std::string>& names, const std::string& commonName,
-                       X509* authority, EVP_PKEY* authorityKey) {
+                       X509* authority, EVP_PKEY* authorityKey, std::time_t now) {
     Owned<X509> served(X509_new(), X509_free);
-    const bool made = served && setBasics(served.get(), key, commonName, servedDays) &&
+    const bool made = served && setBasics(served.get(), key, commonName, servedDays, now) &&
                       X509_set_issuer_name(served.get(), X509_get_subject_name(authority)) == 1 &&
                       extend(served.get(), authority, NID_basic_constraints, "critical,CA:FALSE") &&
                       extend(served.get(), authority, NID_key_usage, "critical,digitalSignature") &&
@@ -291,6 +310,47 @@ Owned<T> readFile(const std::filesystem::path& file, T* (*read)(BIO*, T**, pem_p
     return found;
 }
 
+// Given to OpenSSL as it reads a key, in place of its asking on the terminal: the server starts by itself,
+// and a key that needs a passphrase is left for its owner to write without one.
+int refusePassphrase(char* /*text*/, int /*size*/, int /*writing*/, void* asked) {
+    *static_cast<bool*>(asked) = true;
+    return -1;
+}
+
+// `word` as a shell takes it whole.
+std::string forShell(const std::string& word) {
+    constexpr std::string_view plain =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:=@%";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char letter : word) {
+        quoted += letter == '\'' ? std::string("'\\''") : std::string(1, letter);
+    }
+    return quoted + "'";
+}
+
+// The key in `file`, or none when it is not there or cannot be read. Throws for one that needs a passphrase.
+Owned<EVP_PKEY> readKey(const std::filesystem::path& file) {
+    const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
+    bool asked = false;
+    Owned<EVP_PKEY> key(in ? PEM_read_bio_PrivateKey(in.get(), nullptr, refusePassphrase, &asked) : nullptr,
+                        EVP_PKEY_free);
+    ERR_clear_error();
+    if (asked) {
+        const std::string named = forShell(file.string());
+        const std::string plain = forShell(file.string() + ".plain");
+        throw std::runtime_error(
+            file.string() +
+            " needs a passphrase, which the server does not ask for, as it starts by itself; nothing was "
+            "changed. Keep the key without a passphrase. This writes it so, readable by its owner only, and "
+            "asks for the passphrase once: openssl pkey -in " +
+            named + " -out " + plain + " && mv " + plain + " " + named);
+    }
+    return key;
+}
+
 std::string listed(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
@@ -299,32 +359,73 @@ std::string listed(const std::vector<std::string>& names) {
     return text;
 }
 
+std::string dateOf(const std::tm& parts) {
+    std::array<char, 32> text{};
+    return std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M UTC", &parts) > 0 ? text.data() : "";
+}
+
+std::string dateOf(std::time_t time) {
+    std::tm parts{};
+    return gmtime_r(&time, &parts) != nullptr ? dateOf(parts) : "";
+}
+
+std::string dateOf(const ASN1_TIME* time) {
+    std::tm parts{};
+    return ASN1_TIME_to_tm(time, &parts) == 1 ? dateOf(parts) : "";
+}
+
+// How a certificate's time of validity disagrees with the clock.
+struct OutOfTime {
+    bool ahead = false;  // or else past
+    std::string told;    // as in "CERT is valid only from ..."
+};
+
+std::optional<OutOfTime> outOfTime(X509* certificate, std::time_t now) {
+    const std::string clock = ", and this computer's clock says " + dateOf(now);
+    if (X509_cmp_time(X509_get0_notBefore(certificate), &now) > 0) {
+        return OutOfTime{true, "is valid only from " + dateOf(X509_get0_notBefore(certificate)) + clock};
+    }
+    if (X509_cmp_time(X509_get0_notAfter(certificate), &now) < 0) {
+        return OutOfTime{false, "was valid only until " + dateOf(X509_get0_notAfter(certificate)) + clock};
+    }
+    return std::nullopt;
+}
+
+std::string titleOf(const X509_NAME* name) {
+    const int at = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
+    unsigned char* text = nullptr;
+    const int size =
+        at < 0 ? -1 : ASN1_STRING_to_UTF8(&text, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at)));
+    const std::string title = size >= 0 ? std::string(reinterpret_cast<char*>(text), size) : "";
+    OPENSSL_free(text);
+    return title;
+}
+
+// Whether a server made the certificate, though not with its authority of now: one that servers signed
+// themselves before they had an authority, or one that an authority signed that has since been replaced.
+bool madeByAServer(X509* certificate) {
+    return signedBy(certificate, certificate)
+               ? titleOf(X509_get_subject_name(certificate)) == selfSignedTitle
+               : titleOf(X509_get_issuer_name(certificate)).starts_with(authorityTitle);
+}
+
 struct Authority {
     Owned<X509> certificate{nullptr, X509_free};
     Owned<EVP_PKEY> key{nullptr, EVP_PKEY_free};
     bool made = false;
 };
 
-// The authority beside the certificate, made when neither of its files is there. One that is there in part
-// is never replaced, as every copy that the players made would then be worthless.
-Authority authorityFor(const std::filesystem::path& certificateFile) {
+// The authority beside the certificate, or none when neither of its files is there. One that is there in
+// part is never replaced, as every copy that the players made would then be worthless.
+Authority authorityBeside(const std::filesystem::path& certificateFile) {
     const std::filesystem::path file = authorityFileBeside(certificateFile);
     const std::filesystem::path keyFile = authorityKeyFileBeside(certificateFile);
     Authority authority;
     if (!std::filesystem::exists(file) && !std::filesystem::exists(keyFile)) {
-        authority.key.reset(EVP_EC_gen("P-256"));
-        authority.certificate =
-            authority.key ? makeAuthority(authority.key.get()) : Owned<X509>(nullptr, X509_free);
-        if (!authority.certificate) {
-            throw std::runtime_error("cannot make the authority " + file.string());
-        }
-        writeKey(keyFile, authority.key.get());
-        writeFile(file, pemOf(authority.certificate.get()), publicMode);
-        authority.made = true;
         return authority;
     }
+    authority.key = readKey(keyFile);
     authority.certificate = readFile(file, PEM_read_bio_X509, X509_free);
-    authority.key = readFile(keyFile, PEM_read_bio_PrivateKey, EVP_PKEY_free);
     const bool sound = authority.certificate && authority.key &&
                        X509_check_private_key(authority.certificate.get(), authority.key.get()) == 1 &&
                        X509_check_ca(authority.certificate.get()) != 0;
@@ -337,27 +438,73 @@ Authority authorityFor(const std::filesystem::path& certificateFile) {
     return authority;
 }
 
-// What changed in a server's folder as it started, for its owner to read.
+void makeAuthorityBeside(const std::filesystem::path& certificateFile, Authority& authority,
+                         std::time_t now) {
+    const std::filesystem::path file = authorityFileBeside(certificateFile);
+    authority.key.reset(EVP_EC_gen("P-256"));
+    authority.certificate =
+        authority.key ? makeAuthority(authority.key.get(), now) : Owned<X509>(nullptr, X509_free);
+    if (!authority.certificate) {
+        throw std::runtime_error("cannot make the authority " + file.string());
+    }
+    writeKey(authorityKeyFileBeside(certificateFile), authority.key.get());
+    writeFile(file, pemOf(authority.certificate.get()), publicMode);
+    authority.made = true;
+}
+
+// What changed in a server's folder as it started, and what is amiss in it, for its owner to read.
 struct Change {
     bool authorityMade = false;
     bool there = false;       // a certificate was there before
     bool selfSigned = false;  // and it was one of those that players copied before there was an authority
     bool trustedElsewise = false;    // and players trusted it without the authority
+    bool owners = false;             // and it is the owner's, served as it is
     std::string fault;               // why the certificate was made anew, if it was
-    std::vector<std::string> names;  // what the new one names
+    std::vector<std::string> names;  // what the served one names
     std::vector<std::string> kept;   // the copies of the one before and of its key, if it came from elsewhere
+    std::vector<std::string> missing;             // what the owner's lacks
+    std::optional<OutOfTime> shownOutOfTime;      // how the owner's disagrees with the clock
+    std::optional<OutOfTime> authorityOutOfTime;  // the same of the authority, when it signed what is served
 };
 
-std::string toldOwner(const Change& change, const std::string& file, const std::string& authorityFile) {
+std::string toldOfOwners(const Change& change, const std::string& file) {
+    std::string told = file + ", which another authority signed, is served as it is";
+    if (!change.missing.empty()) {
+        told += ", though it does not name " + listed(change.missing) + ": a game that dials " +
+                (change.missing.size() == 1 ? change.missing.front() : "any of them") +
+                " refuses it. It names " + listed(change.names);
+    }
+    if (change.shownOutOfTime) {
+        told +=
+            (change.missing.empty() ? ", though it " : ". It ") + change.shownOutOfTime->told +
+            ": a game whose clock agrees refuses it. Put a certificate that is valid now in its place, or, "
+            "if this computer's clock is wrong, set it right";
+    }
+    return told + ".";
+}
+
+std::string toldOfAuthority(const OutOfTime& outOfTime, const std::string& file,
+                            const std::string& authorityFile, const std::string& authorityKeyFile) {
+    return "The authority " + authorityFile + " " + outOfTime.told +
+           ", so a game whose clock agrees refuses this server. If this computer's clock is wrong, set it "
+           "right. If it is right, " +
+           (outOfTime.ahead ? "the games take the server from then on; to let them in sooner, " : "") +
+           "remove " + authorityFile + ", " + authorityKeyFile + " and " + file +
+           " and start the server again: it makes a new authority, which every player then has to copy "
+           "again.";
+}
+
+std::string toldOwner(const Change& change, const std::string& file, const std::string& authorityFile,
+                      const std::string& authorityKeyFile) {
     const std::string copyOnce =
         "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+    std::string told;
     if (change.authorityMade && !change.there) {
-        return "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
+        told = "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
                listed(change.names) + ". " + copyOnce;
+    } else if (change.authorityMade) {
+        told = "Made the authority " + authorityFile + ", which signs this server's certificates. ";
     }
-    std::string told = change.authorityMade ? "Made the authority " + authorityFile +
-                                                  ", which signs this server's certificates. "
-                                            : "";
     if (!change.fault.empty()) {
         told +=
             change.fault + ", so it was made anew, naming " + listed(change.names) +
@@ -373,8 +520,18 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
             "It also holds " + file +
             ", which is served as before, so the copies that the players made of that go on working until it "
             "has to change. From now on, copy the authority instead.";
-    } else if (change.authorityMade) {
-        told += file + ", which another authority signed, is served as it is.";
+    } else if (change.authorityMade && change.trustedElsewise && !change.owners) {
+        told +=
+            file +
+            ", which an authority of this server's from before signed, is served as before, so the players' "
+            "copies of that authority go on working until it has to change. From now on, copy the new "
+            "authority instead.";
+    } else if (change.owners && (change.authorityMade || !change.missing.empty() || change.shownOutOfTime)) {
+        told += toldOfOwners(change, file);
+    }
+    if (change.authorityOutOfTime) {
+        told += (told.empty() ? "" : "\n") +
+                toldOfAuthority(*change.authorityOutOfTime, file, authorityFile, authorityKeyFile);
     }
     return told;
 }
@@ -425,6 +582,45 @@ bool isAddress(const std::string& name) {
     return asAddress(name).has_value();
 }
 
+std::optional<OddAddress> oddAddress(const std::string& name) {
+    const bool numbers =
+        !name.empty() && name.find_first_not_of("0123456789abcdefABCDEFxX.") == std::string::npos;
+    if (!numbers || !endsInNumber(name) || asAddress(name)) {
+        return std::nullopt;
+    }
+    // Four decimal numbers, some with zeros in front: the address that they were meant for.
+    std::vector<int> parts{0};
+    for (const char letter : name) {
+        if (letter == '.') {
+            parts.push_back(0);
+        } else {
+            parts.back() = std::isdigit(static_cast<unsigned char>(letter)) != 0 && parts.back() <= 255
+                               ? parts.back() * 10 + (letter - '0')
+                               : 256;
+        }
+    }
+    const bool decimal = parts.size() == 4 && name.find("..") == std::string::npos && name.front() != '.' &&
+                         name.back() != '.' &&
+                         std::ranges::all_of(parts, [](int part) { return part <= 255; });
+    if (decimal) {
+        std::string plain;
+        for (const int part : parts) {
+            plain += (plain.empty() ? "" : ".") + std::to_string(part);
+        }
+        return OddAddress{"has zeros in front of its numbers, which some programs read as octal", plain};
+    }
+    in_addr bytes{};
+    std::array<char, INET_ADDRSTRLEN> text{};
+    if (inet_aton(name.c_str(), &bytes) == 1 &&
+        inet_ntop(AF_INET, &bytes, text.data(), text.size()) != nullptr) {
+        return OddAddress{
+            "is an IPv4 address written otherwise than as four plain numbers, which some programs take for a "
+            "host name",
+            text.data()};
+    }
+    return std::nullopt;
+}
+
 bool isCertifiableName(const std::string& name) {
     return asAddress(name) || isHostName(name);
 }
@@ -432,6 +628,11 @@ bool isCertifiableName(const std::string& name) {
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile) {
     const auto certificate = readFile(certificateFile, PEM_read_bio_X509, X509_free);
     return certificate ? namesIn(certificate.get()) : std::vector<std::string>();
+}
+
+bool certificateNames(const std::filesystem::path& certificateFile, const std::string& name) {
+    const auto certificate = readFile(certificateFile, PEM_read_bio_X509, X509_free);
+    return certificate && certifies(certificate.get(), name);
 }
 
 std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile) {
@@ -444,18 +645,37 @@ std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certif
 
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
-                              const std::vector<std::string>& courtesy,
-                              const std::vector<std::string>& ours) {
-    const Authority authority = authorityFor(certificateFile);
+                              const std::vector<std::string>& courtesy, const std::vector<std::string>& ours,
+                              Clock::time_point clock) {
+    const std::time_t now = Clock::to_time_t(clock);
     const std::string authorityFile = authorityFileBeside(certificateFile).string();
     const std::string file = certificateFile.string();
+    // All is read before anything is written, so that a start that cannot go on changes nothing.
+    auto key = readKey(keyFile);
+    Authority authority = authorityBeside(certificateFile);
     const bool there = std::filesystem::exists(certificateFile);
     auto shown = readFile(certificateFile, PEM_read_bio_X509, X509_free);
-    auto key = readFile(keyFile, PEM_read_bio_PrivateKey, EVP_PKEY_free);
-    // One that the players trusted some other way: a copy of it, as before there was an authority, or a
-    // public authority.
-    const bool trustedElsewise = there && (!shown || !signedBy(shown.get(), authority.certificate.get()));
-    const bool selfSigned = shown && signedBy(shown.get(), shown.get());
+    const bool signedByOurs =
+        shown && authority.certificate && signedBy(shown.get(), authority.certificate.get());
+    const bool owners = shown && !signedByOurs && !madeByAServer(shown.get());
+    // One that the players trusted some other way: a copy of it, as before there was an authority, or an
+    // authority of the server's from before, or a public authority.
+    const bool trustedElsewise = there && !signedByOurs;
+    const bool selfSigned = shown && !owners && !signedByOurs && signedBy(shown.get(), shown.get());
+    if (owners && (!key || X509_check_private_key(shown.get(), key.get()) != 1)) {
+        const std::string why =
+            key ? file + " does not go with " + keyFile.string()
+                : keyFile.string() +
+                      (std::filesystem::exists(keyFile) ? " could not be read" : " is not there");
+        throw std::runtime_error(why + ", and " + file +
+                                 ", which another authority signed, can be served only with its own key; "
+                                 "nothing was changed. Put its key back as " +
+                                 keyFile.string() +
+                                 "; or, to serve a certificate of the server's own, move " + file + " away.");
+    }
+    if (!authority.certificate) {
+        makeAuthorityBeside(certificateFile, authority, now);
+    }
 
     // One from elsewhere need not name `ours`, since the players reach it by the other names.
     const auto usual = [](const std::string& name) { return asAddress(name).value_or(lowered(name)); };
@@ -473,8 +693,11 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
                          [&](const std::string& name) { return !shown || !certifies(shown.get(), name); });
     const std::optional<std::string> oldTitle =
         shown && !trustedElsewise ? unnamedCommonName(shown.get()) : std::nullopt;
+    const std::optional<OutOfTime> shownOutOfTime = shown ? outOfTime(shown.get(), now) : std::nullopt;
     std::string fault;
-    if (!there || !shown) {
+    if (owners) {
+        // Never replaced: the owner chose it, and the players may trust it by its own authority alone.
+    } else if (!there || !shown) {
         fault = file + (there ? " could not be read" : " was not there");
     } else if (!missing.empty()) {
         fault = file + " did not name " + listed(missing);
@@ -483,11 +706,15 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
             key ? file + " does not go with " + keyFile.string() : keyFile.string() + " could not be read";
     } else if (oldTitle) {
         fault = file + " had the common name \"" + *oldTitle + "\", which is not one of its names";
+    } else if (shownOutOfTime) {
+        fault = file + " " + shownOutOfTime->told;
     }
 
     std::vector<std::string> all;
     std::vector<std::string> kept;
-    if (!fault.empty()) {
+    if (owners) {
+        all = namesIn(shown.get());
+    } else if (!fault.empty()) {
         std::ranges::transform(shown ? namesIn(shown.get()) : courtesy, std::back_inserter(all), usual);
         for (const std::string& name : wanted) {
             if (std::ranges::find(all, name) == all.end()) {
@@ -501,12 +728,12 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
         std::vector<std::string> titles = wanted;
         titles.insert(titles.end(), all.begin(), all.end());
         shown = key ? makeServed(key.get(), all, commonNameAmong(titles), authority.certificate.get(),
-                                 authority.key.get())
+                                 authority.key.get(), now)
                     : Owned<X509>(nullptr, X509_free);
         if (!shown) {
             throw std::runtime_error("cannot make the certificate " + file);
         }
-        // The owner may have put one there, bought with its key, that is worth going back to.
+        // One that the players trusted otherwise may be worth going back to.
         if (trustedElsewise) {
             kept.push_back(keepCopy(certificateFile, publicMode).string());
             if (newKey && std::filesystem::exists(keyFile)) {
@@ -519,7 +746,7 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
         writeFile(certificateFile, pemOf(shown.get()) + pemOf(authority.certificate.get()), publicMode);
     }
     // While the server shows a certificate that its authority did not sign, the authority's file holds that
-    // one too, so that a copy of the file made now lets the player in before it changes and after.
+    // one too, so that a copy of the file made now lets the player in with either.
     const bool foreign = !signedBy(shown.get(), authority.certificate.get());
     const std::string trusted =
         pemOf(authority.certificate.get()) + (foreign ? pemOf(shown.get()) : std::string());
@@ -527,14 +754,20 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
         writeFile(authorityFile, trusted, publicMode);
     }
 
-    return toldOwner({.authorityMade = authority.made,
-                      .there = there,
-                      .selfSigned = selfSigned,
-                      .trustedElsewise = trustedElsewise,
-                      .fault = fault,
-                      .names = all,
-                      .kept = kept},
-                     file, authorityFile);
+    return toldOwner(
+        {.authorityMade = authority.made,
+         .there = there,
+         .selfSigned = selfSigned,
+         .trustedElsewise = trustedElsewise,
+         .owners = owners,
+         .fault = fault,
+         .names = all,
+         .kept = kept,
+         .missing = owners ? missing : std::vector<std::string>(),
+         .shownOutOfTime = owners ? shownOutOfTime : std::nullopt,
+         // Only what the authority signed depends on it.
+         .authorityOutOfTime = foreign ? std::nullopt : outOfTime(authority.certificate.get(), now)},
+        file, authorityFile, authorityKeyFileBeside(certificateFile).string());
 }
 
 }  // namespace marovelle

@@ -3,7 +3,9 @@
 // but sign, and shows the games a certificate that the authority signed. A player copies the authority once
 // and from then on trusts whatever certificate the server makes, on any address and under any name.
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,32 +20,55 @@ std::vector<std::string> hostNames();
 
 bool isAddress(const std::string& name);
 
-// Whether `name` can stand in a certificate: an IPv4 or IPv6 address, or a host name.
+// An IPv4 address written otherwise than as four plain numbers, such as 192.0.2.010 or 3221225991, which
+// programs read in different ways: some take zeros in front for octal, and a certificate takes such a form
+// for a host name, which no game matches as it reads it as an address.
+struct OddAddress {
+    std::string why;    // says what is odd about it, following the name
+    std::string plain;  // the address as it is to be written
+};
+std::optional<OddAddress> oddAddress(const std::string& name);
+
+// Whether `name` can stand in a certificate: an IPv4 or IPv6 address, or a host name. An odd address is
+// neither, nor is a name that ends in a number, as games read it as an address.
 bool isCertifiableName(const std::string& name);
 
 // The file that the players copy, and the key that signs, beside the served certificate. The file holds the
-// authority and, while the server still shows a certificate that it did not sign, that certificate too, so a
-// copy of it is good whichever of the two the server shows.
+// authority and, while the server shows a certificate that the authority did not sign, that certificate too,
+// so that a copy of it is good with that one as well as with the server's own.
 std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile);
 std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certificateFile);
 
 // Makes sure that the certificate names each of `names` (host names and addresses as text), making the
-// authority first if there is none. A certificate that the authority signed, or one made anew, must name each
-// of `ours` too; one from elsewhere need not, as the players reach it by `names`. A certificate that misses a
-// name, or is missing, or that the authority signed under a common name that is none of its names, as earlier
-// servers made them, is made anew with the same key, signed by the authority and followed by it in the
-// file, with a common name that is one of its names. It names what the one before named as well, or
-// `courtesy` when there was none, so that moving between addresses does not change it every time. One from
-// elsewhere that is made anew is kept in a copy beside it, and so is its key if that is replaced. Any other
-// certificate from elsewhere that names everything is left as it is, so that the players' copies of it
-// still hold. Keys are readable by their owner only. Returns what it did, for the owner to read; empty when
-// all was already right. Throws if the authority is damaged or half missing, or a file cannot be written.
+// authority first if there is none. `now` is this computer's clock.
+//
+// The server's own certificates are those that its authority signed, and those that servers made before,
+// signed by themselves or by an authority that is gone. One of them must name each of `ours` too. One that
+// misses a name, or is missing or unreadable, or is not valid by the clock, or that the authority signed
+// under a common name that is none of its names, as earlier servers made them, is made anew with the same
+// key, signed by the authority and followed by it in the file, with a common name that is one of its names.
+// It names what the one before named as well, or `courtesy` when there was none, so that moving between
+// addresses does not change it every time. One that players trusted otherwise than by the authority is kept
+// in a copy beside it, and so is its key if that is replaced.
+//
+// Any other certificate is the owner's, such as one that a public authority signed, and it is never
+// replaced: it is served as it is, and what it lacks of `names`, or a clock that it disagrees with, is told.
+// Without its key it cannot be served, and nothing is changed.
+//
+// Keys are readable by their owner only. Returns what it did and what is amiss, a line for each matter, for
+// the owner to read; empty when all is right. Throws, having changed nothing, if the authority is damaged or
+// half missing, if a key needs a passphrase, or if the owner's certificate has no key that goes with it; and
+// if a file cannot be written.
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
                               const std::vector<std::string>& courtesy = {},
-                              const std::vector<std::string>& ours = {});
+                              const std::vector<std::string>& ours = {},
+                              std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // The names that a certificate file holds, in its order; empty when it cannot be read.
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile);
+
+// Whether a game that dials `name` finds it in the certificate file.
+bool certificateNames(const std::filesystem::path& certificateFile, const std::string& name);
 
 }  // namespace marovelle

@@ -38,8 +38,9 @@ Keeps Marovelle's uploaded accounts and shared characters.
   --name NAME       a host name or address by which the other computers reach this server; repeat it,
                     or separate several with commas. The certificate names these, loopback and the
                     address given with --listen; without --name, this machine's host name and the
-                    addresses it listens on. A certificate that misses a name is made anew, signed by
-                    the same authority, so nothing has to be copied again.
+                    addresses it listens on. A certificate of the server's own that misses a name is
+                    made anew, signed by the same authority, so nothing has to be copied again; one
+                    that another authority signed is served as it is.
   --proxy ADDRESS   the address of a reverse proxy that passes the players' requests on, putting each
                     player's address last in X-Forwarded-For; repeat it for several. A request from
                     there is counted as that player's, and one without the header is refused
@@ -107,6 +108,10 @@ std::string addNames(std::vector<std::string>& names, std::string_view given) {
     }
     for (const auto part : std::views::split(given, ',')) {
         const std::string name(part.begin(), part.end());
+        if (const auto odd = oddAddress(name)) {
+            return "--name takes addresses written plainly, and " + name + " " + odd->why + ". Write it as " +
+                   odd->plain + ": --name " + odd->plain;
+        }
         if (!isCertifiableName(name)) {
             return "--name takes host names and addresses, separated by commas, and \"" + name +
                    "\" is neither";
@@ -121,28 +126,52 @@ std::string withoutBrackets(const std::string& address) {
     return bracketed ? address.substr(1, address.size() - 2) : address;
 }
 
+bool isLinkLocal(const std::string& address) {
+    sockaddr_storage place{};
+    return placeOf(address, 0, place) && place.ss_family == AF_INET6 &&
+           IN6_IS_ADDR_LINKLOCAL(&reinterpret_cast<const sockaddr_in6&>(place).sin6_addr);
+}
+
 // What is wrong with the address given with --listen, or nothing. A family may well give it a name, or the
 // address and port as the game's setting has them.
 std::string listenFault(const std::string& given) {
     std::string host = withoutBrackets(given);
     std::string port;
+    std::string noPort;  // why the port given is none
     const std::size_t colon = given.rfind(':');
     const bool portLike = colon != std::string::npos && colon + 1 < given.size() &&
                           given.find_first_not_of("0123456789", colon + 1) == std::string::npos;
     if (!isAddress(host) && portLike && (given.front() == '[' || given.find(':') == colon)) {
         host = withoutBrackets(given.substr(0, colon));
-        port = " --port " + given.substr(colon + 1);
+        const std::string number = given.substr(colon + 1);
+        if (parseInt(number).value_or(-1) <= 0xFFFF) {
+            port = " --port " + number;
+        } else {
+            noPort = " (" + number + " is no port: a port is a number from 0 to 65535)";
+        }
+    }
+    if (const auto odd = oddAddress(host)) {
+        return "--listen takes an address written plainly, and " + host + " " + odd->why + ". Write it as " +
+               odd->plain + ": --listen " + odd->plain + port + noPort;
+    }
+    if (isLinkLocal(host)) {
+        return "--listen cannot take " + host +
+               ": it is a link-local address, which stands for a place only together with the network "
+               "interface that has it, and the server listens on an address alone. Give another address of "
+               "this computer, or :: for all of them.\n" +
+               thisComputersAddresses();
     }
     if (isAddress(host)) {
-        return port.empty()
-                   ? ""
-                   : "--listen takes an address alone; the port goes in --port: --listen " + host + port;
+        const bool alone = port.empty() && noPort.empty();
+        return alone ? ""
+                     : "--listen takes an address alone; the port goes in --port: --listen " + host + port +
+                           noPort;
     }
     if (isCertifiableName(host)) {
         const std::vector<std::string> network = networkAddresses();
         return "--listen takes an address of this computer, not a name. Give the address with --listen and "
                "the name with --name, as in: --listen " +
-               (network.empty() ? "ADDRESS" : network.front()) + port + " --name " + host + "\n" +
+               (network.empty() ? "ADDRESS" : network.front()) + port + " --name " + host + noPort + "\n" +
                thisComputersAddresses();
     }
     return "--listen takes an address of this computer, such as 192.168.1.20 or fd12::20, and \"" + given +
@@ -291,8 +320,8 @@ Listening listenOn(const std::string& address, int port) {
 }
 
 // Who besides this computer can reach the server, for its owner to read; nothing when it listens on an
-// address that the owner chose. `named` are the names that its certificate holds.
-std::string whoReaches(const Options& options, int port, const std::vector<std::string>& named) {
+// address that the owner chose. A name or address that the certificate lacks is no way in.
+std::string whoReaches(const Options& options, int port, const std::filesystem::path& certificate) {
     const Reach reach = reachOf(options.address);
     const std::vector<std::string> network = networkAddresses();
     if (reach == Reach::loopback) {
@@ -312,17 +341,20 @@ std::string whoReaches(const Options& options, int port, const std::vector<std::
     }
     std::vector<std::string> ways;
     for (const std::string& name : options.names) {
-        if (name != "localhost" && reachOf(name) != Reach::loopback) {
+        if (name != "localhost" && reachOf(name) != Reach::loopback && certificateNames(certificate, name)) {
             ways.push_back(dialled(name, port));
         }
     }
     for (const std::string& address : addressesToReach(options.address)) {
-        if (reachOf(address) != Reach::loopback && std::ranges::find(named, address) != named.end()) {
+        if (reachOf(address) != Reach::loopback && certificateNames(certificate, address)) {
             ways.push_back(dialled(address, port));
         }
     }
     if (ways.empty()) {
-        return "No other computer can reach this server yet, as this computer has no address in a network.";
+        // With addresses, it is the owner's certificate that names none of them, as the start has told.
+        return network.empty() ? "No other computer can reach this server yet, as this computer has no "
+                                 "address in a network."
+                               : "";
     }
     return "The other computers can reach this server with servername = " + listed(ways, " or ") + ".";
 }
@@ -356,8 +388,8 @@ void serve(const Options& options) {
         courtesy.insert(courtesy.end(), {"127.0.0.1", "::1"});
     }
     const std::string done = ensureCertificate(certificate, key, needed, courtesy, listened);
-    if (!done.empty()) {
-        std::cerr << "marovelle-server: " + done + "\n";
+    for (const auto line : std::views::split(done, '\n')) {
+        std::cerr << "marovelle-server: " + std::string(line.begin(), line.end()) + "\n";
     }
     const ArchiveLimits limits;
     Archive archive(options.data / "archive.sqlite", std::chrono::steady_clock::now, limits);
@@ -371,8 +403,7 @@ void serve(const Options& options) {
     for (Listener& listener : listening.listeners) {
         server.listen(std::move(listener));
     }
-    if (const std::string told = whoReaches(options, listening.port, namesInCertificate(certificate));
-        !told.empty()) {
+    if (const std::string told = whoReaches(options, listening.port, certificate); !told.empty()) {
         std::cerr << "marovelle-server: " + told + "\n";
     }
     log("Listening on " + listening.shown);

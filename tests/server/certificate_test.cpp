@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <tuple>
@@ -30,6 +32,8 @@ using testing::IsSupersetOf;
 using testing::Not;
 using testing::StartsWith;
 
+using Clock = std::chrono::system_clock;
+
 std::string contentOf(const std::filesystem::path& file) {
     std::ostringstream bytes;
     bytes << std::ifstream(file).rdbuf();
@@ -40,8 +44,10 @@ template <class T>
 using Owned = std::unique_ptr<T, void (*)(T*)>;
 
 // Whether a game that trusts every certificate in `trusted`, as the game does with the file that it is
-// given, accepts the certificate file that the server shows when it calls the server `name`.
-bool letsIn(const std::string& trusted, const std::filesystem::path& shownFile, const std::string& name) {
+// given, accepts the certificate file that the server shows when it calls the server `name`; by its clock
+// at `when`, or by the real one.
+bool letsIn(const std::string& trusted, const std::filesystem::path& shownFile, const std::string& name,
+            std::optional<Clock::time_point> when = std::nullopt) {
     const auto certificatesIn = [](const std::string& text) {
         const Owned<BIO> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
         std::vector<Owned<X509>> all;
@@ -67,6 +73,9 @@ bool letsIn(const std::string& trusted, const std::filesystem::path& shownFile, 
     const Owned<X509_STORE_CTX> check(X509_STORE_CTX_new(), X509_STORE_CTX_free);
     X509_STORE_CTX_init(check.get(), store.get(), shown.front().get(), chain.get());
     X509_VERIFY_PARAM* rules = X509_STORE_CTX_get0_param(check.get());
+    if (when) {
+        X509_VERIFY_PARAM_set_time(rules, Clock::to_time_t(*when));
+    }
     if (isAddress(name)) {
         X509_VERIFY_PARAM_set1_ip_asc(rules, name.c_str());
     } else {
@@ -145,9 +154,35 @@ void writePem(const std::filesystem::path& file, X509* certificate) {
     std::ofstream(file) << pemOf(certificate);
 }
 
-void writePem(const std::filesystem::path& file, EVP_PKEY* key) {
+// A key, kept under `passphrase` when one is given.
+void writePem(const std::filesystem::path& file, EVP_PKEY* key, const std::string& passphrase = "") {
     const Owned<BIO> out(BIO_new_file(file.c_str(), "w"), BIO_free_all);
-    PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
+    PEM_write_bio_PKCS8PrivateKey(out.get(), key, passphrase.empty() ? nullptr : EVP_aes_256_cbc(),
+                                  passphrase.data(), static_cast<int>(passphrase.size()), nullptr, nullptr);
+}
+
+// Every file in a folder, with what it holds.
+std::map<std::filesystem::path, std::string> filesIn(const std::filesystem::path& folder) {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path()] = contentOf(entry.path());
+    }
+    return files;
+}
+
+// What `doing` threw, or nothing.
+std::string failureOf(const std::function<void()>& doing) {
+    try {
+        doing();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return "";
+}
+
+// A moment of a clock of the test's own, on a whole minute, as the server tells times to the minute.
+Clock::time_point noonOf(std::chrono::year_month_day day) {
+    return std::chrono::sys_days(day) + std::chrono::hours(12);
 }
 
 mode_t modeOf(const std::filesystem::path& file) {
@@ -169,6 +204,23 @@ struct Certificates : testing::Test {
     std::string ensure(const std::vector<std::string>& names, const std::vector<std::string>& courtesy = {},
                        const std::vector<std::string>& ours = {}) {
         return ensureCertificate(certificate, key, names, courtesy, ours);
+    }
+
+    std::string ensureAt(Clock::time_point clock, const std::vector<std::string>& names) {
+        return ensureCertificate(certificate, key, names, {}, {}, clock);
+    }
+
+    // The owner's chain for game.example.org, from an authority other than the server's, as a public one.
+    struct Chain {
+        Made root = makeCertificate("Pretend Public Root", "");
+        Made issuer = makeCertificate("Pretend Issuer", "", &root);
+        Made served = makeCertificate("game.example.org", "DNS:game.example.org", &issuer);
+    };
+
+    void putChain(const Chain& chain) const {
+        std::ofstream(certificate) << pemOf(chain.served.certificate.get()) +
+                                          pemOf(chain.issuer.certificate.get());
+        writePem(key, chain.served.key.get());
     }
 
     const std::filesystem::path folder = testing::TempDir() + "certificates-" + std::to_string(getpid());
@@ -261,16 +313,71 @@ TEST_F(Certificates, AFolderFromBeforeKeepsItsCertificateUntilItMustChangeAndSay
     EXPECT_TRUE(letsIn(newCopy, certificate, "192.0.2.8"));
 }
 
-TEST_F(Certificates, OneThatAnotherAuthoritySignedIsServedAsItIsWhileItNamesWhatIsNeeded) {
-    copyFolder("public_server");
-    const std::string bought = contentOf(certificate);
-    EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("another authority signed, is served as it is"));
-    EXPECT_EQ(ensure({"GAME.example.org"}), "");
-    EXPECT_EQ(contentOf(certificate), bought);
+TEST_F(Certificates, OneThatAnotherAuthoritySignedIsNeverReplacedAndTheStartSaysWhatItLacks) {
+    const Chain chain;
+    putChain(chain);
+    // The players reach it by its name, so it need not name the address that the server listens on.
+    EXPECT_THAT(
+        ensure({"game.example.org"}, {}, {"192.0.2.7"}),
+        HasSubstr(". " + certificate.string() + ", which another authority signed, is served as it is."));
+    const auto served = filesIn(folder);
 
-    EXPECT_THAT(ensure({"192.0.2.7"}), HasSubstr("need the authority now"));
-    for (const char* name : {"game.example.org", "192.0.2.7"}) {
-        EXPECT_TRUE(letsIn(contentOf(authority), certificate, name)) << name;
+    // Started once without --name, on every address, and then with a name too many.
+    EXPECT_EQ(ensure({"localhost", "127.0.0.1", "192.0.2.1", "192.0.2.7"}, {"localhost", "family-pc"}),
+              certificate.string() +
+                  ", which another authority signed, is served as it is, though it does not name localhost, "
+                  "127.0.0.1, 192.0.2.1, 192.0.2.7: a game that dials any of them refuses it. It names "
+                  "game.example.org.");
+    EXPECT_THAT(ensure({"game.example.org", "family-pc"}, {}, {"192.0.2.7"}),
+                HasSubstr("though it does not name family-pc: a game that dials family-pc refuses it."));
+    EXPECT_EQ(ensure({"GAME.example.org"}, {}, {"192.0.2.7"}), "");
+    EXPECT_EQ(filesIn(folder), served);
+    EXPECT_TRUE(letsIn(pemOf(chain.root.certificate.get()), certificate, "game.example.org"));
+
+    // Out of its time by this computer's clock, it is told, and still kept; the server's own authority, which
+    // signs nothing that is served, is not.
+    const std::string expired = ensureAt(Clock::now() + std::chrono::years(31), {"game.example.org"});
+    EXPECT_THAT(expired,
+                AllOf(StartsWith(certificate.string() + ", which another authority signed, is served "
+                                                        "as it is, though it was valid only until "),
+                      HasSubstr(": a game whose clock agrees refuses it. Put a certificate that is "
+                                "valid now in its place, or, if this computer's clock is wrong, set "
+                                "it right."),
+                      Not(HasSubstr("authority " + authority.string()))));
+    EXPECT_THAT(ensureAt(Clock::now() - std::chrono::days(2), {"localhost"}),
+                HasSubstr("does not name localhost: a game that dials localhost refuses it. It names "
+                          "game.example.org. It is valid only from "));
+    EXPECT_EQ(filesIn(folder), served);
+}
+
+TEST_F(Certificates, AnOwnersCertificateWithoutAKeyThatTheServerCanUseStopsTheStartAndChangesNothing) {
+    const Chain chain;
+    putChain(chain);
+    EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("is served as it is"));
+    const auto whole = filesIn(folder);
+    const Made stranger = makeCertificate("stranger", "DNS:stranger");
+    const std::string unusable =
+        ", and " + certificate.string() +
+        ", which another authority signed, can be served only with its own key; nothing was changed. Put its "
+        "key back as " +
+        key.string() + "; or, to serve a certificate of the server's own, move " + certificate.string() +
+        " away.";
+    for (const auto& [spoil, told] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { std::filesystem::remove(key); }, key.string() + " is not there" + unusable},
+             {[&] { std::ofstream(key) << "damaged"; }, key.string() + " could not be read" + unusable},
+             {[&] { writePem(key, stranger.key.get()); },
+              certificate.string() + " does not go with " + key.string() + unusable},
+             {[&] { writePem(key, chain.served.key.get(), "secret"); }, key.string() + " needs a passphrase"},
+             {[&] { writePem(authorityKey, keyIn(authorityKey).get(), "secret"); },
+              authorityKey.string() + " needs a passphrase"},
+         }) {
+        spoil();
+        const auto spoilt = filesIn(folder);
+        EXPECT_EQ(failureOf([&] { ensure({"localhost", "127.0.0.1"}); }).substr(0, told.size()), told);
+        EXPECT_EQ(filesIn(folder), spoilt);
+        for (const auto& [file, content] : whole) {
+            std::ofstream(file) << content;
+        }
     }
 }
 
@@ -317,37 +424,88 @@ TEST_F(Certificates, TheCommonNameIsOneOfItsNamesAndOneThatIsNotIsMadeAnew) {
         << "the server's own needs no copy";
 }
 
-TEST_F(Certificates, AnOwnersCertificateIsKeptInACopyWhenItMustBeMadeAnew) {
-    const Made root = makeCertificate("Pretend Public Root", "");
-    const Made bought = makeCertificate("game.example.org", "DNS:game.example.org", &root);
-    writePem(certificate, bought.certificate.get());
-    writePem(key, bought.key.get());
-    const std::string boughtText = contentOf(certificate);
-    const std::string boughtKey = contentOf(key);
+// The owner may remove an authority, as the server offers when it is damaged. The certificate that the one
+// before signed is the server's own, and is made anew once it must change, unlike an owner's.
+TEST_F(Certificates, OneThatAnAuthorityBeforeSignedIsKeptInACopyWhenItMustBeMadeAnew) {
+    ensure({"localhost", "127.0.0.1"});
+    const std::string before = contentOf(certificate);
+    const std::string keyText = contentOf(key);
+    const std::string oldCopy = contentOf(authority);
     const std::filesystem::path firstCopy = certificate.string() + ".old-1";
+    std::filesystem::remove(authority);
+    std::filesystem::remove(authorityKey);
 
-    // The players reach it by its name, so it need not name the address that the server listens on.
-    EXPECT_THAT(ensure({"game.example.org"}, {}, {"192.0.2.7"}),
-                HasSubstr("another authority signed, is served as it is"));
-    EXPECT_EQ(contentOf(certificate), boughtText);
-    EXPECT_TRUE(letsIn(pemOf(root.certificate.get()), certificate, "game.example.org"));
+    EXPECT_THAT(ensure({"localhost"}),
+                HasSubstr(certificate.string() + ", which an authority of this server's from before signed, "
+                                                 "is served as before"));
+    EXPECT_EQ(contentOf(certificate), before);
+    const std::string newCopy = contentOf(authority);
+    EXPECT_NE(newCopy, oldCopy);
+    EXPECT_EQ(ensure({"localhost"}), "");
 
-    const std::string told = ensure({"family-pc"}, {}, {"192.0.2.7"});
-    EXPECT_THAT(told, HasSubstr("did not name family-pc"));
+    const std::string told = ensure({"family-pc"});
+    EXPECT_THAT(told, HasSubstr("did not name family-pc, so it was made anew"));
     EXPECT_THAT(told, HasSubstr("The certificate that was there is kept as " + firstCopy.string() + "."));
-    EXPECT_EQ(contentOf(firstCopy), boughtText);
-    EXPECT_EQ(contentOf(key), boughtKey) << "made anew with the same key";
-    EXPECT_THAT(namesInCertificate(certificate), ElementsAre("game.example.org", "family-pc", "192.0.2.7"));
+    EXPECT_EQ(contentOf(firstCopy), before);
+    EXPECT_EQ(contentOf(key), keyText) << "made anew with the same key";
+    EXPECT_THAT(namesInCertificate(certificate), ElementsAre("localhost", "127.0.0.1", "family-pc"));
+    EXPECT_TRUE(letsIn(newCopy, certificate, "family-pc"));
 
     // Put back beside a key that cannot be read: that is kept too, and so is the first copy.
     std::filesystem::copy_file(firstCopy, certificate, std::filesystem::copy_options::overwrite_existing);
     std::ofstream(key) << "damaged";
     EXPECT_THAT(ensure({"family-pc"}), HasSubstr("kept as " + certificate.string() +
                                                  ".old-2, and its key as " + key.string() + ".old-1."));
-    EXPECT_EQ(contentOf(certificate.string() + ".old-2"), boughtText);
+    EXPECT_EQ(contentOf(certificate.string() + ".old-2"), before);
     EXPECT_EQ(contentOf(key.string() + ".old-1"), "damaged");
     EXPECT_EQ(modeOf(key.string() + ".old-1"), 0600);
-    EXPECT_EQ(contentOf(firstCopy), boughtText);
+    EXPECT_EQ(contentOf(firstCopy), before);
+}
+
+// The clock said three days ahead at the first start, and was then put right; or the years have passed.
+TEST_F(Certificates, OneOfItsOwnThatTheClockDisagreesWithIsMadeAnewAndAnAuthorityOutOfTimeIsTold) {
+    using std::chrono::days;
+    const std::vector<std::string> names{"localhost", "127.0.0.1"};
+    const Clock::time_point now = noonOf(std::chrono::year{2030} / 6 / 1);
+    ensureAt(now + days(3), names);
+    const std::string copy = contentOf(authority);
+
+    const std::string told = ensureAt(now, names);
+    const std::string clock = ", and this computer's clock says 2030-06-01 12:00 UTC";
+    EXPECT_EQ(told,
+              certificate.string() + " is valid only from 2030-06-03 12:00 UTC" + clock +
+                  ", so it was made anew, naming localhost, 127.0.0.1, and signed by the authority. The "
+                  "players' copies of the authority still hold.\nThe authority " +
+                  authority.string() + " is valid only from 2030-06-03 12:00 UTC" + clock +
+                  ", so a game whose clock agrees refuses this server. If this computer's clock is wrong, "
+                  "set it right. If it is right, the games take the server from then on; to let them in "
+                  "sooner, remove " +
+                  authority.string() + ", " + authorityKey.string() + " and " + certificate.string() +
+                  " and start the server again: it makes a new authority, which every player then has "
+                  "to copy again.");
+    EXPECT_EQ(contentOf(authority), copy);
+    EXPECT_FALSE(letsIn(copy, certificate, "localhost", now));
+    EXPECT_TRUE(letsIn(copy, certificate, "localhost", now + days(2)));
+    EXPECT_THAT(ensureAt(now + days(1), names), StartsWith("The authority " + authority.string()));
+    EXPECT_EQ(ensureAt(now + days(2), names), "");
+
+    // What it says to do lets the players in at once, with a copy of the new authority.
+    for (const auto& file : {authority, authorityKey, certificate}) {
+        std::filesystem::remove(file);
+    }
+    EXPECT_THAT(ensureAt(now, names), StartsWith("Made the authority "));
+    EXPECT_TRUE(letsIn(contentOf(authority), certificate, "localhost", now));
+
+    const Clock::time_point later = noonOf(std::chrono::year{2061} / 6 / 1);
+    const std::string laterClock = ", and this computer's clock says 2061-06-01 12:00 UTC";
+    EXPECT_THAT(
+        ensureAt(later, names),
+        AllOf(StartsWith(certificate.string() + " was valid only until 2040-05-29 12:00 UTC" + laterClock +
+                         ", so it was made anew"),
+              HasSubstr("\nThe authority " + authority.string() +
+                        " was valid only until 2060-05-24 12:00 UTC" + laterClock +
+                        ", so a game whose clock agrees refuses this server. If this computer's clock is "
+                        "wrong, set it right. If it is right, remove ")));
 }
 
 TEST_F(Certificates, AnAuthorityThatIsDamagedOrHalfThereIsNeverReplaced) {
@@ -386,9 +544,36 @@ TEST(CertifiableNames, AreAddressesAndHostNamesOnly) {
          {"", "x,IP:1.2.3.4", "-a", "a-", "a..b", ".a", "a b", "10.1.2.3/8", "*.example"}) {
         EXPECT_FALSE(isCertifiableName(name)) << name;
     }
+    // Games read a name that ends in a number as an address.
+    for (const char* name : {"1.2.3.4.5", "pc.2", "pc.0x1f", "3221225991", "192.0.2.010"}) {
+        EXPECT_FALSE(isCertifiableName(name)) << name;
+    }
+    EXPECT_TRUE(isCertifiableName("pc.2b"));
     EXPECT_THAT(addressesToReach("0.0.0.0"), testing::Contains("127.0.0.1"));
     EXPECT_THAT(addressesToReach("::"), testing::Not(testing::Contains(testing::StartsWith("fe80:"))));
     EXPECT_THAT(addressesToReach("::0:1"), ElementsAre("::1"));
+}
+
+TEST(OddAddresses, AreToldWithTheAddressToWrite) {
+    const std::string zeros = "has zeros in front of its numbers, which some programs read as octal";
+    const std::string otherwise = "is an IPv4 address written otherwise than as four plain numbers";
+    for (const auto& [name, plain, why] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"192.000.002.010", "192.0.2.10", zeros},
+             {"192.168.001.020", "192.168.1.20", zeros},
+             {"3221225991", "192.0.2.7", otherwise},
+             {"0xC0.0.2.7", "192.0.2.7", otherwise},
+             {"0300.0.2.7", "192.0.2.7", otherwise},
+             {"192.0.2", "192.0.0.2", otherwise},
+         }) {
+        const auto odd = oddAddress(name);
+        ASSERT_TRUE(odd) << name;
+        EXPECT_EQ(odd->plain, plain) << name;
+        EXPECT_THAT(odd->why, StartsWith(why)) << name;
+    }
+    for (const char* name :
+         {"192.0.2.10", "::ffff:192.0.2.10", "family-pc", "256.0.0.1", "1.2.3.4.5", "1.2.3.4 "}) {
+        EXPECT_FALSE(oddAddress(name)) << name;
+    }
 }
 
 // How a start of the server's program went: 0 when it listened, and was then ended, or else the status with
@@ -469,6 +654,18 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
              {{"--listen", "192.0.2.8:8443"}, "the port goes in --port: --listen 192.0.2.8 --port 8443\n"},
              {{"--listen", "[2001:db8::8]:8443"}, "--listen 2001:db8::8 --port 8443\n"},
              {{"--listen", "a b"}, "\"a b\" is none"},
+             {{"--listen", "192.168.001.020"},
+              "--listen takes an address written plainly, and 192.168.001.020 has zeros in front of its "
+              "numbers, "
+              "which some programs read as octal. Write it as 192.168.1.20: --listen 192.168.1.20\n"},
+             {{"--listen", "0300.0.2.7:8443"}, "Write it as 192.0.2.7: --listen 192.0.2.7 --port 8443\n"},
+             {{"--listen", "192.0.2.1:99999"},
+              "the port goes in --port: --listen 192.0.2.1 (99999 is no port: a port is a number from 0 to "
+              "65535)\n"},
+             {{"--listen", "fe80::1"}, "--listen cannot take fe80::1: it is a link-local address"},
+             {{"--name", "pc,192.0.2.010"},
+              "--name takes addresses written plainly, and 192.0.2.010 has zeros in front of its numbers"},
+             {{"--name", "3221225991"}, "Write it as 192.0.2.7: --name 192.0.2.7\n"},
              {{"--name", "a,IP:1.2.3.4"}, "\"IP:1.2.3.4\" is neither"},
              {{"--name", ""}, "was given none"},
              {{"--port", "65536"}, "--port takes a number from 0 to 65535"},
@@ -494,6 +691,41 @@ TEST_F(Certificates, AServerThatCannotListenSaysWhyAndChangesNothing) {
                                         ": the port is in use. Another program, perhaps a server that still "
                                         "runs, listens there: stop it, or give another port with --port."));
     EXPECT_FALSE(std::filesystem::exists(folder / "d"));
+}
+
+// A key kept under a passphrase cannot be read by a server that starts by itself. Asked for on the terminal,
+// the passphrase held the start up; and the key, unread, was replaced.
+TEST_F(Certificates, AKeyThatNeedsAPassphraseIsNotAskedForAndTheStartSaysHowToKeepItWithoutOne) {
+    const Chain chain;
+    const std::filesystem::path data = folder / "the owner's files";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "certificate.pem") << pemOf(chain.served.certificate.get());
+    writePem(data / "key.pem", chain.served.key.get(), "secret");
+    const auto whole = filesIn(data);
+
+    const Started started = runServer({"--data", data.string(), "--port", "0", "--name", "game.example.org"});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_THAT(started.said,
+                AllOf(StartsWith("marovelle-server: " + (data / "key.pem").string() +
+                                 " needs a passphrase, which the server does not ask for, as it "
+                                 "starts by itself; nothing was changed. Keep the key without a "
+                                 "passphrase."),
+                      Not(HasSubstr("pass phrase"))));
+    EXPECT_EQ(filesIn(data), whole) << "no authority either";
+
+    // The command that it gives does it, once it has the passphrase.
+    const std::string told = started.said.substr(0, started.said.find('\n'));
+    const std::size_t command = told.find("openssl pkey ");
+    ASSERT_NE(command, std::string::npos) << told;
+    if (std::system("command -v openssl >/dev/null") != 0) {
+        GTEST_SKIP() << "openssl is not installed, to try the command with";
+    }
+    const std::string line = "openssl pkey -passin pass:secret " + told.substr(command + 13);
+    ASSERT_EQ(std::system(line.c_str()), 0) << line;
+    EXPECT_EQ(modeOf(data / "key.pem"), 0600);
+    EXPECT_THAT(runServer({"--data", data.string(), "--port", "0", "--name", "game.example.org"}).said,
+                HasSubstr("is served as it is"));
+    EXPECT_EQ(contentOf(data / "certificate.pem"), whole.at(data / "certificate.pem"));
 }
 
 // A computer with one network, as the server sees it in a network namespace of its own.
@@ -546,6 +778,21 @@ TEST_F(Certificates, OnAComputerInANetworkTheServerSaysWhoReachesItAndNamesWhatI
                 ElementsAre("localhost", "127.0.0.1", "::1", "family-pc", "2001:db8::9"));
     started = start("b", {"--listen", "0.0.0.0", "--name", "family-pc"});
     EXPECT_THAT(started.said, HasSubstr("reach this server with servername = family-pc:8443.\n"));
+
+    // The owner's certificate, started without --name: no address is a way in, and the start says why.
+    std::filesystem::create_directories(folder / "c");
+    for (const char* file : {"certificate.pem", "key.pem"}) {
+        std::filesystem::copy_file(std::filesystem::path(SERVER_FOLDERS) / "public_server" / file,
+                                   folder / "c" / file);
+    }
+    started = start("c", {"--listen", "0.0.0.0"});
+    ASSERT_EQ(started.status, 0) << started.said;
+    EXPECT_THAT(started.said,
+                AllOf(HasSubstr("though it does not name localhost, 127.0.0.1, 192.0.2.9: a game "
+                                "that dials any of them refuses it."),
+                      Not(HasSubstr("reach this server"))));
+    EXPECT_THAT(start("c", {"--listen", "0.0.0.0", "--name", "game.example.org"}).said,
+                HasSubstr("reach this server with servername = game.example.org:8443.\n"));
 }
 
 }  // namespace
