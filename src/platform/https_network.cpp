@@ -64,12 +64,14 @@ bool isAuthority(const QSslCertificate& certificate) {
 }
 
 // The system's authorities, read once a run and away from the game's thread: there are some three hundred
-// files, which take long enough to stop the picture.
+// files, which take long enough to stop the picture. The thread is not one of the painters', which Qt's own
+// pool holds.
 QFuture<QList<QSslCertificate>> systemAuthorities() {
+    static QThreadPool reader;
     static const QFuture<QList<QSslCertificate>> authorities = [] {
         auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
         promise->start();
-        QThreadPool::globalInstance()->start([promise] {
+        reader.start([promise] {
             promise->addResult(QSslConfiguration::systemCaCertificates());
             promise->finish();
         });
