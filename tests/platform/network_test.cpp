@@ -1,3 +1,5 @@
+#include <QDir>
+
 #include "platform/event_wait.h"
 #include "platform/https_network.h"
 #include "platform/tls_peer.h"
@@ -17,8 +19,10 @@ struct NetworkTest : TlsPeer {
         return start + ":" + std::to_string(server.serverPort()) + "/page";
     }
 
+    // With the settings where players usually keep them, which the remedies name from the home folder.
     Network::Reply post(const std::string& to, std::chrono::milliseconds patience = replyPatience) {
-        HttpsNetwork network(settings, messages, patience);
+        HttpsNetwork network(settings, messages, patience,
+                             QDir::homePath().toStdString() + "/.config/marovelle/settings.ini");
         return post(network, to);
     }
 
