@@ -94,7 +94,8 @@ int playGame(const Options& options) {
     SealedVault sealed;
     Vault& vault = store.hidesSavedGame() ? static_cast<Vault&>(sealed) : keyring;
     Mixer mixer(sharedDataFolder() / "audio", messages);
-    HttpsNetwork network(settings, messages);
+    HttpsNetwork network(settings, messages, replyPatience,
+                         options.settings.value_or(standardSettingsFile()));
     Random random(QRandomGenerator::system()->generate64());
     SystemRandom secureRandom;
 

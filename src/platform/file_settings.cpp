@@ -99,6 +99,16 @@ std::optional<std::string> faultIn(const std::string& name, const std::string& s
         return name + " must be a host, with or without a port, not " + value + fallBack +
                (brackets ? " An IPv6 address goes in brackets: write it as " + *brackets + "." : "");
     }
+    if (section == "[hosts]" && value.find('[') == std::string::npos) {
+        // The port is kept as it was written.
+        const std::string port = portOf(value);
+        const std::string host = port.empty() ? value : value.substr(0, value.rfind(':'));
+        if (const auto plain = plainIpv4(host)) {
+            return name +
+                   " must give an IPv4 address as four numbers from 0 to 255 without leading zeros, not " +
+                   value + fallBack + " Write it as " + *plain + value.substr(host.size()) + ".";
+        }
+    }
     if (section == "[links]" && !value.empty() && !isWebAddress(value)) {
         return name + " must be an http or https address, not " + value + fallBack;
     }

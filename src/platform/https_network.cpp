@@ -1,10 +1,14 @@
 #include "platform/https_network.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QNetworkReply>
+#include <QPromise>
 #include <QSslCertificateExtension>
 #include <QSslConfiguration>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 
@@ -32,10 +36,12 @@ Network::Failure noAnswer(const QUrl& url, const std::string& why) {
     return {Kind::unreachable, "No answer from " + peerOf(url) + ": " + why + "." + checkTheWay};
 }
 
-const std::string copyTheAuthority =
-    "copy authority.pem from the server's computer (from ~/.local/share/marovelle-server there) to "
-    "~/.config/marovelle/marovelle-server.pem on this one, and put "
-    "trustedauthority = marovelle-server.pem in ~/.config/marovelle/settings.ini.";
+// A path as a player reads it, with ~ for the home folder.
+std::string readable(const std::filesystem::path& path) {
+    const std::string whole = std::filesystem::absolute(path).lexically_normal().string();
+    const std::string home = QDir::homePath().toStdString() + "/";
+    return home.size() > 1 && whole.starts_with(home) ? "~/" + whole.substr(home.size()) : whole;
+}
 
 // The certificates in a file, none if it cannot be read.
 QList<QSslCertificate> certificatesIn(const std::string& path) {
@@ -44,12 +50,91 @@ QList<QSslCertificate> certificatesIn(const std::string& path) {
                                                            : QList<QSslCertificate>();
 }
 
+// What a certificate's basic constraints say, empty if it has none.
+QVariantMap constraintsOf(const QSslCertificate& certificate) {
+    const auto extensions = certificate.extensions();
+    const auto found = std::ranges::find_if(
+        extensions, [](const QSslCertificateExtension& extension) { return extension.oid() == "2.5.29.19"; });
+    return found == extensions.end() ? QVariantMap() : found->value().toMap();
+}
+
 // Whether a certificate may sign others, rather than only stand for a server.
 bool isAuthority(const QSslCertificate& certificate) {
-    const auto extensions = certificate.extensions();
-    return std::ranges::any_of(extensions, [](const QSslCertificateExtension& extension) {
-        return extension.oid() == "2.5.29.19" && extension.value().toMap().value("ca").toBool();
-    });
+    return constraintsOf(certificate).value("ca").toBool();
+}
+
+// The system's authorities, read once a run and away from the game's thread: there are some three hundred
+// files, which take long enough to stop the picture. The thread is not one of the painters', which Qt's own
+// pool holds.
+QFuture<QList<QSslCertificate>> systemAuthorities() {
+    static QThreadPool reader;
+    static const QFuture<QList<QSslCertificate>> authorities = [] {
+        auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
+        promise->start();
+        reader.start([promise] {
+            promise->addResult(QSslConfiguration::systemCaCertificates());
+            promise->finish();
+        });
+        return promise->future();
+    }();
+    return authorities;
+}
+
+// A moment as the messages give it, to the minute.
+std::string timeOf(const QDateTime& moment) {
+    return moment.toUTC().toString("yyyy-MM-dd HH:mm").toStdString() + " UTC";
+}
+
+// A certificate's name as its owner titled it.
+std::string titleOf(const QSslCertificate& certificate) {
+    const QString title = certificate.subjectDisplayName();
+    return title.isEmpty() ? "one without a name" : title.toStdString();
+}
+
+const std::string setAClockRight =
+    " If it is this computer's, put it right; if it is the server's, put it right and start the server "
+    "again.";
+
+// Why a certificate fault that is not a matter of who signed it stops the certificate being trusted, with
+// what can be done about it; empty for the faults that have no words of their own. `certificate` is the one
+// at fault, or null if it is not known, and `whose` says it in a sentence: "It" for the one that the server
+// showed, or its authority.
+std::string causeOf(QSslError::SslError fault, const QSslCertificate& certificate, const std::string& whose) {
+    const std::string now = timeOf(QDateTime::currentDateTimeUtc());
+    const auto validity = [&](const std::string& was, const std::string& unknown) {
+        return certificate.isNull()
+                   ? " " + whose + " is " + unknown + " by this computer's clock, which says " + now
+                   : " " + whose + " " + was + " valid from " + timeOf(certificate.effectiveDate()) + " to " +
+                         timeOf(certificate.expiryDate()) + ", and this computer's clock says " + now;
+    };
+    const std::string shorterChain = " The server needs a certificate whose chain is within that length.";
+    switch (fault) {
+        case QSslError::CertificateNotYetValid:
+            return validity("is", "not valid yet") + ": one of the two clocks is wrong." + setAClockRight;
+        case QSslError::CertificateExpired:
+            return validity("was", "no longer valid") +
+                   ". Either the certificate has run out, and the server needs a new one, or one of the two "
+                   "clocks is wrong." +
+                   setAClockRight;
+        case QSslError::InvalidPurpose:
+            return whose == "It" ? " It is made for another use than proving a server. The server needs a "
+                                   "certificate that is made for that."
+                                 : " " + whose +
+                                       " may not sign for servers. The server needs a certificate from an "
+                                       "authority that may.";
+        case QSslError::PathLengthExceeded: {
+            if (certificate.isNull()) {
+                return " Its chain has more authorities than one of them allows below itself." + shorterChain;
+            }
+            const QVariant most = constraintsOf(certificate).value("pathLenConstraint");
+            return " Its chain has more authorities below " + titleOf(certificate) +
+                   " than that authority allows" +
+                   (most.isValid() ? ", which is " + std::to_string(most.toInt()) : std::string()) + "." +
+                   shorterChain;
+        }
+        default:
+            return "";
+    }
 }
 
 // Certificate faults that mean no trusted authority vouches for the server.
@@ -111,10 +196,14 @@ bool certificateNames(const QSslCertificate& certificate, const QString& host) {
             });
     }
     const QString name = comparable(host);
-    QStringList names = entries.values(QSsl::AlternativeNameEntryType::DnsEntry);
-    if (names.isEmpty()) {
-        names = certificate.subjectInfo(QSslCertificate::CommonName);
-    }
+    // Any name entry, even one of a kind that Qt does not list, such as a URI, means that the common name
+    // is only a title.
+    const auto extensions = certificate.extensions();
+    const bool named = std::ranges::any_of(
+        extensions, [](const QSslCertificateExtension& extension) { return extension.oid() == "2.5.29.17"; });
+    const QStringList names = named || !entries.isEmpty()
+                                  ? entries.values(QSsl::AlternativeNameEntryType::DnsEntry)
+                                  : certificate.subjectInfo(QSslCertificate::CommonName);
     return !name.isEmpty() &&
            std::ranges::any_of(names, [&](const QString& entry) { return nameMatches(entry, name); });
 }
@@ -123,23 +212,34 @@ bool certificateNames(const QSslCertificate& certificate, const QString& host) {
 struct HttpsNetwork::Attempt {
     bool timedOut = false;
     bool tooLong = false;
-    bool unnamed = false;  // the certificate that the server showed does not name the host dialled
+    bool unnamed = false;          // the certificate that the server showed does not name the host dialled
+    QList<QSslCertificate> chain;  // as the server sent it, its own first
     QList<QSslError> certificateFaults;
 };
 
-HttpsNetwork::HttpsNetwork(const Settings& settings, Messages& messages, std::chrono::milliseconds patience)
-    : settings_(settings), messages_(messages), patience_(patience) {
-    // A copy of the server's certificate works only until the server makes another, or its authority
-    // changes, so it is told at once.
+HttpsNetwork::HttpsNetwork(const Settings& settings, Messages& messages, std::chrono::milliseconds patience,
+                           std::filesystem::path settingsFile)
+    : settings_(settings), messages_(messages), patience_(patience), settingsFile_(std::move(settingsFile)) {
+    // A copy of the server's certificate alone works only until the server makes another, so it is told at
+    // once. A file that holds an authority too, as the server's own authority file does while the server
+    // shows a certificate from elsewhere, goes on working when that changes: its other certificates do no
+    // harm.
     const std::string path = settings_.text("trustedauthority");
-    if (const auto held = certificatesIn(path); !std::ranges::all_of(held, isAuthority)) {
+    if (const auto held = certificatesIn(path); !held.isEmpty() && std::ranges::none_of(held, isAuthority)) {
         messages_.report("The setting trustedauthority names " +
                          QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString() +
                          ", which holds a server's certificate. Trust the server's authority instead, which "
                          "signs each certificate that the server makes, as it does when its address or name "
                          "changes: " +
-                         copyTheAuthority);
+                         copyTheAuthority());
     }
+}
+
+std::string HttpsNetwork::copyTheAuthority() const {
+    return "copy authority.pem from the server's computer (from ~/.local/share/marovelle-server there) to " +
+           readable(settingsFile_.parent_path() / "marovelle-server.pem") +
+           " on this one, and put trustedauthority = marovelle-server.pem in " + readable(settingsFile_) +
+           ".";
 }
 
 Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::milliseconds patience) {
@@ -177,7 +277,55 @@ std::string HttpsNetwork::authorityNote() const {
         note += " It is not signed by the authority in " + whole +
                 (own ? ", which the setting trustedauthority names." : ", which the game trusts by default.");
     }
-    return note + " To trust a server of your own, " + copyTheAuthority;
+    return note + " To trust a server of your own, " + copyTheAuthority();
+}
+
+// The authority that the game trusts and that signed the last certificate that the server sent. Qt gives a
+// fault that it finds there without its certificate, as it was not sent; null if there is none.
+QSslCertificate HttpsNetwork::trustedSignerOf(const QList<QSslCertificate>& chain) const {
+    if (chain.isEmpty()) {
+        return QSslCertificate();
+    }
+    QList<QSslCertificate> trusted = certificatesIn(settings_.text("trustedauthority"));
+    if (const auto system = systemAuthorities(); system.isFinished()) {
+        trusted += system.result();
+    }
+    const auto signer = std::ranges::find_if(trusted, [&](const QSslCertificate& candidate) {
+        return isAuthority(candidate) && candidate != chain.back() &&
+               candidate.subjectDisplayName() == chain.back().issuerDisplayName();
+    });
+    return signer == trusted.end() ? QSslCertificate() : *signer;
+}
+
+// Each cause once, in the order found. Only a certificate that no authority that the game trusts signed gets
+// the note on the trusted authorities, with its remedy.
+std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& attempt) const {
+    std::string causes;
+    std::vector<QSslError::SslError> told;
+    std::optional<std::string> other;
+    bool unknownSigner = false;
+    for (const QSslError& fault : attempt.certificateFaults) {
+        if (fault.error() == QSslError::HostNameMismatch ||
+            std::ranges::find(told, fault.error()) != told.end()) {
+            continue;
+        }
+        told.push_back(fault.error());
+        const QSslCertificate certificate =
+            fault.certificate().isNull() ? trustedSignerOf(attempt.chain) : fault.certificate();
+        const bool shown = attempt.chain.isEmpty() ? !certificate.isNull() && !isAuthority(certificate)
+                                                   : certificate == attempt.chain.front();
+        const std::string whose = shown                  ? "It"
+                                  : certificate.isNull() ? "An authority above it"
+                                                         : "Its authority, " + titleOf(certificate) + ",";
+        const std::string cause = causeOf(fault.error(), certificate, whose);
+        causes += cause;
+        unknownSigner = unknownSigner || unvouched(fault.error());
+        if (cause.empty() && !unvouched(fault.error()) && !other) {
+            other = fault.errorString().toStdString();
+        }
+    }
+    const std::string opening = "The certificate of the server at " + peer + " is not trusted";
+    return opening + (other ? " (" + *other + ")." : ".") + causes + (unknownSigner ? authorityNote() : "");
 }
 
 Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attempt& attempt) const {
@@ -200,14 +348,7 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
                     ". Set servername to a name or address that the server was started with."};
     }
     if (!attempt.certificateFaults.isEmpty()) {
-        const auto vouching = std::ranges::find_if(attempt.certificateFaults, [](const QSslError& fault) {
-            return fault.error() != QSslError::HostNameMismatch && !unvouched(fault.error());
-        });
-        const std::string detail = vouching == attempt.certificateFaults.end()
-                                       ? "."
-                                       : " (" + vouching->errorString().toStdString() + ").";
-        return {Kind::untrusted,
-                "The certificate of the server at " + peer + " is not trusted" + detail + authorityNote()};
+        return {Kind::untrusted, distrustOf(peer, attempt)};
     }
     switch (reply.error()) {
         case QNetworkReply::ConnectionRefusedError:
@@ -239,9 +380,8 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
                                reply.errorString().toStdString() + ")."};
 }
 
-QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
-    QSslConfiguration security = QSslConfiguration::defaultConfiguration();
-    security.setPeerVerifyMode(QSslSocket::VerifyPeer);
+// The certificates of the file to trust, none if there is no such file.
+QList<QSslCertificate> HttpsNetwork::authoritiesToAdd() const {
     // The default names a file that is there only once a local server has been run.
     const std::string path = settings_.text("trustedauthority");
     if (QFile file(QString::fromStdString(path)); file.exists()) {
@@ -250,22 +390,10 @@ QNetworkRequest HttpsNetwork::requestTo(const QUrl& url) const {
             messages_.report("The setting trustedauthority names " +
                              QFileInfo(file).absoluteFilePath().toStdString() +
                              ", which holds no certificate.");
-        } else {
-            // Once an authority is added, the system's own are no longer looked up as they are needed, so a
-            // server with a public certificate would go untrusted: they are added too.
-            security.addCaCertificates(QSslConfiguration::systemCaCertificates());
-            security.addCaCertificates(authorities);
         }
+        return authorities;
     }
-
-    QNetworkRequest request(url);
-    request.setSslConfiguration(security);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    // A redirect would hand the player's password to a host that nobody chose.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Over HTTP/2, Qt sends the request as the handshake ends, before the certificate's names are checked.
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    return request;
+    return {};
 }
 
 void HttpsNetwork::post(const std::string& address, const Form& form, std::function<void(Reply)> done) {
@@ -277,10 +405,47 @@ void HttpsNetwork::post(const std::string& address, const Form& form, std::funct
                            [done = std::move(done), unusable] { done({.failure = unusable}); });
         return;
     }
+    const QByteArray body = QByteArray::fromStdString(encodeForm(form));
+    const QList<QSslCertificate> own = authoritiesToAdd();
+    if (own.isEmpty()) {
+        send(url, body, own, std::move(done));
+        return;
+    }
+    // Once an authority is added, Qt no longer looks up the system's own as they are needed, so a server with
+    // a public certificate would go untrusted: they are added too, once they have been read.
+    const auto system = systemAuthorities();
+    if (system.isFinished()) {
+        send(url, body, system.result() + own, std::move(done));
+        return;
+    }
+    auto* reading = new QFutureWatcher<QList<QSslCertificate>>(&listener_);
+    QObject::connect(reading, &QFutureWatcherBase::finished, &listener_,
+                     [this, reading, url, body, own, done = std::move(done)]() mutable {
+                         reading->deleteLater();
+                         send(url, body, reading->result() + own, std::move(done));
+                     });
+    reading->setFuture(system);
+}
+
+void HttpsNetwork::send(const QUrl& url, const QByteArray& body, const QList<QSslCertificate>& authorities,
+                        std::function<void(Reply)> done) {
+    QSslConfiguration security = QSslConfiguration::defaultConfiguration();
+    security.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!authorities.isEmpty()) {
+        security.addCaCertificates(authorities);
+    }
+    QNetworkRequest request(url);
+    request.setSslConfiguration(security);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    // A redirect would hand the player's password to a host that nobody chose.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Over HTTP/2, Qt sends the request as the handshake ends, before the certificate's names are checked.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
     if (!manager_) {
         manager_ = std::make_unique<QNetworkAccessManager>();
     }
-    QNetworkReply* reply = manager_->post(requestTo(url), QByteArray::fromStdString(encodeForm(form)));
+    QNetworkReply* reply = manager_->post(request, body);
     auto attempt = std::make_shared<Attempt>();
     QTimer::singleShot(patience_, Qt::PreciseTimer, reply, [reply, attempt] {
         attempt->timedOut = true;
@@ -293,9 +458,13 @@ void HttpsNetwork::post(const std::string& address, const Form& form, std::funct
         }
     });
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [attempt](const QList<QSslError>& faults) { attempt->certificateFaults = faults; });
+                     [reply, attempt](const QList<QSslError>& faults) {
+                         attempt->certificateFaults = faults;
+                         attempt->chain = reply->sslConfiguration().peerCertificateChain();
+                     });
     // Qt's own check of the names takes a common name that is not a host name, such as our own server's, for
-    // any IPv6 address. So they are checked here too, once the handshake is over and before the request goes.
+    // any IPv6 address, and a common name beside name entries that hold only addresses. So they are checked
+    // here too, once the handshake is over and before the request goes.
     QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply, attempt] {
         if (!certificateNames(reply->sslConfiguration().peerCertificate(), reply->url().host())) {
             attempt->unnamed = true;

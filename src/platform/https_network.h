@@ -6,8 +6,10 @@
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
+#include "platform/player_folders.h"
 #include "stage/device.h"
 
 namespace marovelle {
@@ -17,15 +19,17 @@ constexpr std::size_t largestReplyBytes = 1 << 20;
 
 // Whether a server's certificate is for `host`, a name or an address as an URL gives it: an address must be
 // among its address entries, however it is written, and a name among its name entries, where "*." stands for
-// any one label. Only a certificate without name entries is taken to be for its common name, and only if that
-// is a host name.
+// any one label. Only a certificate without name entries of any kind, addresses included, is taken to be for
+// its common name, and only if that is a host name.
 bool certificateNames(const QSslCertificate& certificate, const QString& host);
 
 class HttpsNetwork : public Network {
 public:
-    // Says at once if the authority to trust is a server's certificate instead.
+    // Says at once if the file to trust holds a server's certificate and no authority. `settingsFile` is the
+    // one that the player's settings come from, or would, which a remedy names.
     HttpsNetwork(const Settings& settings, Messages& messages,
-                 std::chrono::milliseconds patience = replyPatience);
+                 std::chrono::milliseconds patience = replyPatience,
+                 std::filesystem::path settingsFile = standardSettingsFile());
 
     // Requests that are still under way when this object goes are dropped without a call.
     void post(const std::string& address, const Form& form, std::function<void(Reply)> done) override;
@@ -36,13 +40,19 @@ public:
 private:
     struct Attempt;
 
-    QNetworkRequest requestTo(const QUrl& url) const;
+    void send(const QUrl& url, const QByteArray& body, const QList<QSslCertificate>& authorities,
+              std::function<void(Reply)> done);
+    QList<QSslCertificate> authoritiesToAdd() const;
     Failure failureOf(const QNetworkReply& reply, const Attempt& attempt) const;
+    QSslCertificate trustedSignerOf(const QList<QSslCertificate>& chain) const;
+    std::string distrustOf(const std::string& peer, const Attempt& attempt) const;
     std::string authorityNote() const;
+    std::string copyTheAuthority() const;
 
     const Settings& settings_;
     Messages& messages_;
     std::chrono::milliseconds patience_;
+    std::filesystem::path settingsFile_;
     std::unique_ptr<QNetworkAccessManager> manager_;  // made on first use, as most runs never post
     QObject listener_;                                // goes first, and takes the callbacks with it
 };

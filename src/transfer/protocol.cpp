@@ -30,15 +30,24 @@ std::string withPort(const std::string& server) {
                                                                                           : server + ":443";
 }
 
+// What the player's servername said, if it could not be read and the game went to its default instead.
+std::optional<Settings::Rejected> unreadServer(const GameRoot& root) {
+    const Settings& settings = root.device.settings;
+    return root.servername.text() == settings.text("servername") ? settings.rejected("servername")
+                                                                 : std::nullopt;
+}
+
+// Whether the same request may go through another time, rather than only after a change of settings.
+bool laterMayWork(const GameRoot& root, const Network::Failure& failure) {
+    using Kind = Network::Failure::Kind;
+    return failure.kind != Kind::untrusted && failure.kind != Kind::misnamed && !unreadServer(root);
+}
+
 // Shows the whole reason on the banner and the console, and gives a short one for the dialog. When the
 // player's servername could not be read, and the game went to its default instead, that comes first.
 std::string reportFailure(GameRoot& root, const std::string& task, const Network::Failure& failure) {
     const std::string server = withPort(root.servername.text());
-    const Settings& settings = root.device.settings;
-    const auto unread = root.servername.text() == settings.text("servername")
-                            ? settings.rejected("servername")
-                            : std::nullopt;
-    if (unread) {
+    if (const auto unread = unreadServer(root)) {
         root.device.messages.report(task + " servername could not be read, so the game tried " + server +
                                     " instead. " + failure.reason + " " + unread->told);
         return "servername could not be read, so " + server + " was tried.";
@@ -87,11 +96,12 @@ LookupReply readLookup(GameRoot& root, const std::string& task, const Network::R
 
 void postRecord(Clip& owner, const std::string& endpoint, const std::string& task, const Form& record,
                 std::function<void(WriteReply)> done) {
-    post(
-        owner, endpoint, record,
-        [&root = GameRoot::of(owner), task, done = std::move(done)](const Network::Reply& reply) {
-            done(reply.body ? WriteReply{true} : WriteReply{false, reportFailure(root, task, reply.failure)});
-        });
+    post(owner, endpoint, record,
+         [&root = GameRoot::of(owner), task, done = std::move(done)](const Network::Reply& reply) {
+             done(reply.body ? WriteReply{true}
+                             : WriteReply{false, reportFailure(root, task, reply.failure),
+                                          laterMayWork(root, reply.failure)});
+         });
 }
 
 void lookUp(Clip& owner, const std::string& endpoint, const std::string& task, Form key,

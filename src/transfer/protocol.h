@@ -32,7 +32,8 @@ struct LookupReply {
 
 struct WriteReply {
     bool stored = false;
-    std::string why = {};  // a line for the dialog, when it is not stored
+    std::string why = {};      // a line for the dialog, when it is not stored
+    bool laterMayWork = true;  // false where only a change of settings can help, as for an untrusted server
 };
 
 // Each answers once, later, and not at all if `owner` has left the stage by then. A request that comes to

@@ -69,7 +69,7 @@ public:
             transfer.celebrate();
             showStoredPassword();
         } else {
-            transfer.fail(reply.why);
+            transfer.fail(reply.why, reply.laterMayWork);
         }
     }
 

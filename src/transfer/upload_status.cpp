@@ -31,8 +31,9 @@ void UploadStatus::celebrate() {
     say("cheering", "Safe in the cloud!", "Get it back with the Restore button on the title screen.");
 }
 
-void UploadStatus::fail(const std::string& why) {
+void UploadStatus::fail(const std::string& why, bool laterMayWork) {
     why_ = why;
+    laterMayWork_ = laterMayWork;
     stopAt(failed);
     arrange();
 }
@@ -45,7 +46,7 @@ void UploadStatus::arrange() {
     } else {
         say("raining", "The upload failed",
             why_.empty() ? "Check your connection, and try the next time you start the game."
-                         : why_ + " Try again next time.");
+                         : why_ + (laterMayWork_ ? " Try again next time." : ""));
     }
 }
 

@@ -23,8 +23,8 @@ public:
     // Goes to `used`, with the news that the upload has just arrived.
     void celebrate();
 
-    // Goes to `failed`, and says why.
-    void fail(const std::string& why);
+    // Goes to `failed`, and says why, and to try again next time where that may help.
+    void fail(const std::string& why, bool laterMayWork = true);
 
 protected:
     void arrange() override;
@@ -37,6 +37,7 @@ private:
     TextField* text_ = nullptr;
     Ref<Picture> tapper;
     std::string why_;
+    bool laterMayWork_ = true;
 };
 
 }  // namespace marovelle

@@ -1,3 +1,5 @@
+#include <QDir>
+
 #include "platform/event_wait.h"
 #include "platform/https_network.h"
 #include "platform/tls_peer.h"
@@ -17,8 +19,10 @@ struct NetworkTest : TlsPeer {
         return start + ":" + std::to_string(server.serverPort()) + "/page";
     }
 
+    // With the settings where players usually keep them, which the remedies name from the home folder.
     Network::Reply post(const std::string& to, std::chrono::milliseconds patience = replyPatience) {
-        HttpsNetwork network(settings, messages, patience);
+        HttpsNetwork network(settings, messages, patience,
+                             QDir::homePath().toStdString() + "/.config/marovelle/settings.ini");
         return post(network, to);
     }
 
@@ -162,29 +166,144 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
     EXPECT_EQ(heard, "");
 }
 
-// The server's certificate.pem holds the authority too, and works until the server's authority changes; a
-// server's certificate alone works only until the server makes another.
-TEST_F(NetworkTest, ACopyOfTheServersCertificateInPlaceOfItsAuthorityIsToldAtOnce) {
+// A file that holds a server's certificate and no authority works only until the server makes another, and
+// that is told at once. One that holds an authority too goes on working as the server changes its
+// certificate, and is not told to be what it already is: the server's certificate.pem with its authority, or
+// its authority.pem, which holds the certificate from elsewhere that the server shows, with that one's chain.
+TEST_F(NetworkTest, OnlyAFileToTrustThatHoldsNoAuthorityIsToldAtOnce) {
     const auto shown = signedCertificate("shown", "localhost", "DNS:localhost,IP:127.0.0.1");
-    serve(shown);
-    const auto withItsAuthority = write("certificate.pem", contentOf(shown) + contentOf(authority()));
-    for (const auto& [copy, trusted] : {std::pair(withItsAuthority, true), std::pair(shown, false)}) {
+    const std::string serving = "basicConstraints = critical,CA:FALSE\nsubjectAltName = IP:127.0.0.1\n";
+    issued("public", {"Public authority", "basicConstraints = critical,CA:TRUE\nkeyUsage = keyCertSign\n"});
+    issued("owners", {"game.example.org", serving, "public"});
+    write("owners.pem", contentOf(folder / "owners.pem") + contentOf(folder / "public.pem"));
+    const struct {
+        std::filesystem::path copy;
+        std::filesystem::path served;
+        bool told;
+    } copies[] = {
+        {shown, shown, true},
+        {write("certificate.pem", contentOf(shown) + contentOf(authority())), shown, false},
+        {write("authority.pem", contentOf(authority()) + contentOf(folder / "owners.pem")),
+         folder / "owners.pem", false},
+    };
+    for (const auto& [copy, served, told] : copies) {
+        SCOPED_TRACE(copy);
         messages.given.clear();
         settings.values["trustedauthority"] = copy;
+        serve(served);
         HttpsNetwork network(settings, messages);
-        EXPECT_THAT(
-            messages.given,
-            testing::ElementsAre(testing::AllOf(
-                testing::StartsWith("The setting trustedauthority names " + copy.string() +
-                                    ", which holds a server's certificate. Trust the server's authority "
-                                    "instead"),
-                HasSubstr("copy authority.pem from the server's computer"))));
-        EXPECT_EQ(post(network, address()).body.has_value(), trusted) << copy;
+        if (told) {
+            EXPECT_THAT(messages.given,
+                        testing::ElementsAre(testing::AllOf(
+                            testing::StartsWith("The setting trustedauthority names " + copy.string() +
+                                                ", which holds a server's certificate. Trust the server's "
+                                                "authority instead"),
+                            HasSubstr("copy authority.pem from the server's computer"))));
+        } else {
+            EXPECT_THAT(messages.given, testing::ElementsAre());
+        }
+        EXPECT_EQ(post(network, address()).body.has_value(), !told);
     }
     messages.given.clear();
     settings.values["trustedauthority"] = authority();
     const HttpsNetwork trustingTheAuthority(settings, messages);
     EXPECT_THAT(messages.given, testing::ElementsAre());
+}
+
+// A certificate that a trusted authority signed and that is still refused is told by its cause, with the
+// remedy for that cause alone, and not as one that nobody trusted signed.
+TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime ahead = now.addDays(3);
+    const QDateTime later = now.addDays(5);
+    const QDateTime earlier = now.addDays(-5);
+    const QDateTime behind = now.addDays(-3);
+    const auto at = [](const QDateTime& moment) {
+        return moment.toString("yyyy-MM-dd HH:mm").toStdString() + " UTC";
+    };
+    const std::string serving = "basicConstraints = critical,CA:FALSE\nsubjectAltName = IP:127.0.0.1\n";
+    const std::string signing = "basicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign\n";
+    authority();
+    issued("ahead-authority", {"Ahead authority", signing, "", ahead, later});
+    issued("short-authority", {"Short authority", "basicConstraints = critical,CA:TRUE,pathlen:0\n"});
+    issued("middle", {"Middle authority", signing, "short-authority"});
+    const std::string clocks =
+        " If it is this computer's, put it right; if it is the server's, put it right and start the server "
+        "again.";
+    const struct {
+        std::string trusted;  // NAME.pem
+        std::string shown;
+        Issue issue;
+        std::string cause;  // up to the clock, if it tells the clock
+        std::string after;  // what follows the clock
+    } faults[] = {
+        {"authority",
+         "ahead",
+         {"ahead", serving, "authority", ahead, later},
+         " It is valid from " + at(ahead) + " to " + at(later) + ", and this computer's clock says ",
+         ": one of the two clocks is wrong." + clocks},
+        {"authority",
+         "expired",
+         {"expired", serving, "authority", earlier, behind},
+         " It was valid from " + at(earlier) + " to " + at(behind) + ", and this computer's clock says ",
+         ". Either the certificate has run out, and the server needs a new one, or one of the two clocks is "
+         "wrong." +
+             clocks},
+        {"ahead-authority",
+         "early",
+         {"early", serving, "ahead-authority"},
+         " Its authority, Ahead authority, is valid from " + at(ahead) + " to " + at(later) +
+             ", and this computer's clock says ",
+         ": one of the two clocks is wrong." + clocks},
+        {"authority",
+         "client",
+         {"client", serving + "extendedKeyUsage = clientAuth\n", "authority"},
+         " It is made for another use than proving a server. The server needs a certificate that is made for "
+         "that.",
+         ""},
+        {"short-authority",
+         "long",
+         {"long", serving, "middle"},
+         " Its chain has more authorities below Short authority than that authority allows, which is 0. The "
+         "server needs a certificate whose chain is within that length.",
+         ""},
+    };
+    for (const auto& [trusted, shown, issue, cause, after] : faults) {
+        SCOPED_TRACE(shown);
+        issued(shown, issue);
+        write(shown + ".pem",
+              contentOf(folder / (shown + ".pem")) + contentOf(folder / (issue.signer + ".pem")));
+        serve(folder / (shown + ".pem"));
+        settings.values["trustedauthority"] = folder / (trusted + ".pem");
+        heard.clear();
+        const std::string before = at(QDateTime::currentDateTimeUtc());
+        const Network::Reply reply = post(address());
+        const std::string since = at(QDateTime::currentDateTimeUtc());
+        const std::string opening =
+            "The certificate of the server at 127.0.0.1:" + std::to_string(server.serverPort()) +
+            " is not trusted.";
+        expectFailure(reply, Kind::untrusted, opening);
+        if (after.empty()) {
+            EXPECT_EQ(reply.failure.reason, opening + cause);
+        } else {
+            EXPECT_THAT(reply.failure.reason,
+                        testing::AnyOf(opening + cause + before + after, opening + cause + since + after));
+        }
+        EXPECT_EQ(heard, "");
+    }
+}
+
+// The remedy names the settings file that the game reads, with the folder that a relative path starts from.
+TEST_F(NetworkTest, TheRemedyNamesTheSettingsFileInUse) {
+    settings.values["trustedauthority"] = authority();
+    HttpsNetwork network(settings, messages, replyPatience, folder / "own" / "family.ini");
+    EXPECT_THAT(
+        post(network, address()).failure.reason,
+        testing::EndsWith(" To trust a server of your own, copy authority.pem from the server's computer "
+                          "(from ~/.local/share/marovelle-server there) to " +
+                          (folder / "own" / "marovelle-server.pem").string() +
+                          " on this one, and put trustedauthority = marovelle-server.pem in " +
+                          (folder / "own" / "family.ini").string() + "."));
 }
 
 // Certificates that a trusted authority signed, with the common name of our own server's, which is no host
@@ -220,6 +339,14 @@ TEST_F(NetworkTest, NothingIsSentToAServerWhoseCertificateDoesNotNameTheAddressD
         EXPECT_EQ(post(network, address("https://" + dialled)).body, "systemResult=2");
         EXPECT_THAT(heard, testing::StartsWith("POST /page "));
     }
+}
+
+// Qt takes the common name for a name where the name entries hold only addresses, which the game does not.
+TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDialled) {
+    settings.values["trustedauthority"] = authority();
+    serve(signedCertificate("addresses", "localhost", "IP:192.0.2.1"));
+    expectFailure(post(address("https://localhost")), Kind::misnamed, "does not name localhost.");
+    EXPECT_EQ(heard, "");
 }
 
 struct CertificateNames : ScratchFolder {
@@ -258,6 +385,9 @@ TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNa
         {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}, {"::1", false}}},
         {"family-pc", "DNS:other-pc", {{"family-pc", false}, {"other-pc", true}}},
         {"127.0.0.1", "", {{"127.0.0.1", false}}},
+        {"evil-pc", "IP:192.0.2.1", {{"evil-pc", false}, {"192.0.2.1", true}}},
+        {"evil-pc", "email:owner@evil-pc", {{"evil-pc", false}}},
+        {"evil-pc", "URI:https://evil-pc/", {{"evil-pc", false}}},
         {ours,
          "DNS:*.example.org,DNS:xn--bcher-kva.example",
          {{"game.example.org", true},

@@ -79,6 +79,37 @@ TEST_F(SettingsTest, AnIpv6ServerWithoutBracketsIsAnsweredWithThem) {
     EXPECT_EQ(settings.text("server"), "[fd12::20]:8443");
 }
 
+// The network reads the parts of an IPv4 address with a leading zero as octal, and takes other numbers for
+// addresses too, so each is refused with the address to write, as it was surely meant: in decimal.
+TEST_F(SettingsTest, AnIpv4AddressThatIsNotWrittenPlainlyIsRefusedWithThePlainForm) {
+    for (const auto& [written, plain] :
+         std::map<std::string, std::string>{{"192.000.002.010:8443", "192.0.2.10:8443"},
+                                            {"192.168.001.020", "192.168.1.20"},
+                                            {"010.0.0.1:99", "10.0.0.1:99"},
+                                            {"08.0.0.09:1", "8.0.0.9:1"},
+                                            {"3221225994:8443", "192.0.2.10:8443"},
+                                            {"0xc0.0.2.10", "192.0.2.10"},
+                                            {"192.0.2.0300", "192.0.2.192"},
+                                            {"127.1:8443", "127.0.0.1:8443"}}) {
+        messages.given.clear();
+        settings.load(write("own.ini", "server = " + written));
+        EXPECT_THAT(
+            messages.given,
+            ElementsAre(testing::EndsWith(
+                "server must give an IPv4 address as four numbers from 0 to 255 without leading zeros, "
+                "not " +
+                written + ", so its default is used. Write it as " + plain + ".")));
+        EXPECT_EQ(settings.text("server"), "localhost:1");
+    }
+    for (const std::string plain : {"192.0.2.10:8443", "0.0.0.0", "10.20.30.40", "1.2.3.4.5:1",
+                                    "3com.example:8443", "[::ffff:1.2.3.4]:1"}) {
+        messages.given.clear();
+        settings.load(write("own.ini", "server = " + plain));
+        EXPECT_THAT(messages.given, ElementsAre());
+        EXPECT_EQ(settings.text("server"), plain);
+    }
+}
+
 // What a failure later tells of a setting: whether the player gave one, and what could not be used.
 TEST_F(SettingsTest, AValueThatCouldNotBeUsedIsKeptWithWhatWasSaid) {
     EXPECT_FALSE(settings.given("server"));

@@ -1,6 +1,7 @@
 #pragma once
 // A peer on loopback that gives `answer` to whatever it is sent and hangs up, or stays silent without one.
 
+#include <QDateTime>
 #include <QSslKey>
 #include <QSslServer>
 
@@ -11,6 +12,15 @@ namespace marovelle {
 inline std::string response(const std::string& status, const std::string& body) {
     return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
+
+// How a certificate is made by `TlsPeer::issued`.
+struct Issue {
+    std::string commonName;
+    std::string extensions;   // openssl's lines, as "subjectAltName = IP:127.0.0.1"
+    std::string signer = {};  // NAME of the signing NAME.pem, beside its key; itself if empty
+    QDateTime from = QDateTime::currentDateTimeUtc().addDays(-1);
+    QDateTime until = QDateTime::currentDateTimeUtc().addDays(2);
+};
 
 struct TlsPeer : ScratchFolder {
     TlsPeer() {
@@ -26,8 +36,8 @@ struct TlsPeer : ScratchFolder {
         });
     }
 
-    // Shows `shown` to the connections from now on. Its key is beside it: key.pem for cert.pem, NAME-key.pem
-    // for NAME.pem.
+    // Shows `shown` to the connections from now on, with the authorities that follow it in its file. Its key
+    // is beside it: key.pem for cert.pem, NAME-key.pem for NAME.pem.
     void serve(const std::filesystem::path& shown) {
         const std::string stem = shown.stem().string();
         const auto key = shown.parent_path() / (stem == "cert" ? "key.pem" : stem + "-key.pem");
@@ -37,7 +47,8 @@ struct TlsPeer : ScratchFolder {
         // sends a request before the game can look at the certificate.
         identity.setAllowedNextProtocols(
             {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
-        identity.setLocalCertificate(QSslCertificate(contentOf(shown).c_str()));
+        identity.setLocalCertificateChain(
+            QSslCertificate::fromData(QByteArray::fromStdString(contentOf(shown))));
         identity.setPrivateKey(QSslKey(contentOf(key).c_str(), QSsl::Ec));
         server.setSslConfiguration(identity);
     }
@@ -72,6 +83,28 @@ struct TlsPeer : ScratchFolder {
               "openssl x509 -req -in " + name +
               ".csr -CA authority.pem -CAkey authority-key.pem -CAcreateserial -days 2 -extfile " + name +
               ".ext -out " + name + ".pem 2>/dev/null");
+        return folder / (name + ".pem");
+    }
+
+    // A certificate NAME.pem, with its key NAME-key.pem, made as `issue` says.
+    std::filesystem::path issued(const std::string& name, const Issue& issue) const {
+        const auto time = [](const QDateTime& moment) {
+            return moment.toUTC().toString("yyyyMMddHHmmss").toStdString() + "Z";
+        };
+        write("ca.cnf",
+              "[ca]\ndefault_ca = own\n[own]\ndatabase = index.txt\nnew_certs_dir = .\nserial = serial\n"
+              "default_md = sha256\npolicy = any\nunique_subject = no\n[any]\ncommonName = supplied\n");
+        write(name + ".ext", issue.extensions);
+        const std::string signer =
+            issue.signer.empty() ? "-selfsign -keyfile " + name + "-key.pem"
+                                 : "-cert " + issue.signer + ".pem -keyfile " + issue.signer + "-key.pem";
+        shell(
+            "touch index.txt && { [ -f serial ] || echo 01 >serial; } && "
+            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj '/CN=" +
+            issue.commonName + "' -keyout " + name + "-key.pem -out " + name + ".csr 2>/dev/null && " +
+            "openssl ca -batch -notext -config ca.cnf " + signer + " -startdate " + time(issue.from) +
+            " -enddate " + time(issue.until) + " -extfile " + name + ".ext -in " + name + ".csr -out " +
+            name + ".pem 2>/dev/null");
         return folder / (name + ".pem");
     }
 

@@ -115,6 +115,8 @@ const std::vector<Telling> tellings{
     {lookups.front(), "resultx.advice", "", "Your game could not be brought back."},
     {lookups.back(), "inprogress.advice", "", "The character could not be fetched."}};
 
+// Trying again is not offered where only a change of settings can help, and the change is to be made in the
+// settings file that the game was given.
 TEST_F(Peer, AFailedTransferSaysWhatItTriedAndWhy) {
     const std::string peer = "127.0.0.1:" + port;
     const std::string trusted = serverSettings(port, certificate);
@@ -125,23 +127,33 @@ TEST_F(Peer, AFailedTransferSaysWhatItTriedAndWhy) {
         std::string settings;
         std::string line;
         std::string reason;
+        bool onlySettingsHelp = false;
         bool lookupsOnly = false;
     } troubles[] = {
         {response("200 OK", someAccount), serverSettings(port, {}),
          "The certificate of the server at " + peer + " is not trusted.",
-         "The certificate of the server at " + peer + " is not trusted. No file is set as trustedauthority"},
+         "The certificate of the server at " + peer +
+             " is not trusted. No file is set as trustedauthority, so only the system's authorities count. "
+             "To "
+             "trust a server of your own, copy authority.pem from the server's computer (from "
+             "~/.local/share/marovelle-server there) to " +
+             (folder / "marovelle-server.pem").string() +
+             " on this one, and put trustedauthority = marovelle-server.pem in " +
+             (folder / "trouble.ini").string() + ".",
+         true},
         {response("200 OK", someAccount), "servername = 127.0.0.1:" + port + "\ntrustedauthority = typo.pem",
          "The certificate of the server at " + peer + " is not trusted.",
          "The certificate of the server at " + peer + " is not trusted. The setting trustedauthority names " +
-             (folder / "typo.pem").string() + ", which cannot be read."},
+             (folder / "typo.pem").string() + ", which cannot be read.",
+         true},
         {response("200 OK", someAccount), misnamed, "The server's certificate does not name localhost.",
-         "The certificate of the server at localhost:" + port + " does not name localhost."},
+         "The certificate of the server at localhost:" + port + " does not name localhost.", true},
         {response("503 Service Unavailable", ""), trusted, "The server is busy.",
          "The server at " + peer + " is busy (HTTP 503). Try again later."},
         {response("500 Oops", ""), trusted, "The server refused the request.",
          "The server at " + peer + " refused the request (HTTP 500)."},
         {response("200 OK", "systemResult=7"), trusted, "The server refused the request.",
-         "The reply of the server at " + peer + " cannot be read.", true},
+         "The reply of the server at " + peer + " cannot be read.", false, true},
         {std::nullopt, trusted, "No answer from " + peer + ".",
          "No answer from " + peer + ": the connection was refused. Check the address and the port"},
     };
@@ -157,7 +169,8 @@ TEST_F(Peer, AFailedTransferSaysWhatItTriedAndWhy) {
             SCOPED_TRACE(telling.task + " " + trouble.reason);
             Session game({.settings = write("trouble.ini", trouble.settings)});
             play(game, telling.request.prepare + "\n" + telling.request.send + "\n tick 3 \n expect-text " +
-                           telling.advice + " \"" + trouble.line + telling.after + "\" \n audit");
+                           telling.advice + " \"" + trouble.line +
+                           (trouble.onlySettingsHelp ? "" : telling.after) + "\" \n audit");
             EXPECT_THAT(game.messages.given(),
                         Contains(testing::AllOf(StartsWith(telling.task + " " + trouble.reason.substr(0, 20)),
                                                 testing::HasSubstr(trouble.reason))));

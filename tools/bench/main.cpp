@@ -3,12 +3,16 @@
 
 #include <sys/resource.h>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <numeric>
 
+#include "bench/loopback_peer.h"
 #include "bench/tour.h"
 #include "figure/parts.h"
 #include "render/parallel.h"
@@ -141,6 +145,50 @@ public:
         print("studio8_uncached_ms", mean(frames(uncached, 48)));
     }
 
+    // Each frame from the tap on "Bring my game back", with a file of authorities to trust set, until the
+    // request has reached a peer on loopback, the game's events handled in it as the window does. The worst
+    // of a few requests, the first of the run among them.
+    void measureTransfer() {
+        constexpr int requests = 5;  // a sixth wrong password would end the game
+        constexpr std::chrono::seconds patience{10};
+        QTemporaryDir folder;
+        LoopbackPeer peer(folder.path().toStdString());
+        const std::filesystem::path settings = folder.path().toStdString() + "/settings.ini";
+        std::ofstream(settings) << "servername = 127.0.0.1:" << peer.port()
+                                << "\ntrustedauthority = " << peer.authority().string() << "\n";
+        Session game({.settings = settings});
+        play(game, "wait mapx 3 \n tick 30 \n tap restoredatabt \n tap agreebt \n tap continuebt");
+        for (int digit = 1; digit <= 9; ++digit) {
+            play(game, "tap numbt" + std::to_string(digit));
+        }
+        const auto frame = [&] {
+            QCoreApplication::processEvents();
+            game.stage().tick();
+            if (game.stage().dirty()) {
+                game.renderer.paint(game.stage(), screen_);
+            }
+        };
+        frame();
+        double worst = 0;
+        for (int request = 0; request < requests; ++request) {
+            const Point button = clipNamed(game, "restorebt").stageBounds().centre();
+            worst = std::max(worst, millisecondsOf([&] {
+                                 game.press(button);
+                                 game.release();
+                                 frame();
+                             }));
+            const auto start = std::chrono::steady_clock::now();
+            while (!peer.heard()) {
+                if (std::chrono::steady_clock::now() - start > patience) {
+                    throw std::runtime_error("the request never reached the peer");
+                }
+                worst = std::max(worst, millisecondsOf(frame));
+            }
+            play(game, "tick 3 \n tap resultx \n tick 3");
+        }
+        print("transfer_frame_ms", worst);
+    }
+
 private:
     static void stageFullScene(GameRoot& root) {
         for (int slot = 1; slot <= positionCount; ++slot) {
@@ -194,6 +242,7 @@ int main() {
         bench->measureSave();
         bench->measureStudio();
         bench->measureResize();
+        bench->measureTransfer();
         print("cores", parallelCores());
     } catch (const std::exception& failure) {
         std::cerr << "marovelle-bench: " << failure.what() << '\n';

@@ -16,7 +16,7 @@ struct Session::Launch {
         : store(host.data_, host.messages),
           file(host.data_, host.messages),
           vault(store.hidesSavedGame() ? static_cast<Vault&>(sealed) : file),
-          network(host.settings, host.messages),
+          network(host.settings, host.messages, host.settingsFile_),
           stage({host.messages, host.assets, host.art, host.fonts, host.sound, store, vault, network,
                  host.settings, host.system, host.random_, host.secureRandom_}),
           root(launchGame(stage)) {}
@@ -32,6 +32,7 @@ struct Session::Launch {
 
 Session::Session(const SessionOptions& options)
     : data_(options.data),
+      settingsFile_(options.settings.empty() ? standardSettingsFile() : options.settings),
       seed_(options.seed),
       secureRandom_(options.secureRandom != nullptr ? *options.secureRandom : seededSecureRandom_) {
     if (data_.empty()) {

@@ -80,6 +80,7 @@ private:
 
     std::optional<QTemporaryDir> temporary_;
     std::filesystem::path data_;
+    std::filesystem::path settingsFile_;  // that a remedy names
     std::uint64_t seed_;
     Random random_{seed_};
     SeededSecureRandom seededSecureRandom_{random_};

@@ -10,7 +10,10 @@ namespace marovelle {
 
 class SimulatedNetwork : public Network {
 public:
-    SimulatedNetwork(const Settings& settings, Messages& messages) : https_(settings, messages) {}
+    // `settingsFile` as for HttpsNetwork.
+    SimulatedNetwork(const Settings& settings, Messages& messages,
+                     const std::filesystem::path& settingsFile = standardSettingsFile())
+        : https_(settings, messages, replyPatience, settingsFile) {}
 
     void post(const std::string& address, const Form& form, std::function<void(Reply)> done) override;
 
