@@ -269,6 +269,8 @@ struct HttpsServer::Connection {
     std::string text;          // the request's head until it is whole, then its body
     std::optional<Head> head;
     int refusal = 0;
+    // Complete, and held here until its client has read more of what it was answered before.
+    bool heldBack = false;
     std::string reply;
     std::string_view unwritten;  // the end of the reply
     Clock::time_point replyBy;
@@ -325,13 +327,14 @@ public:
                 if (std::ranges::find(server_.listeners_, file) != server_.listeners_.end()) {
                     take(file);
                 } else if (const auto found = held_.find(file); found != held_.end()) {
-                    advance(found);
+                    advance(found, events[at].events);
                 }
             }
             if (const auto now = Clock::now(); now >= nextSweep) {
                 sweep(now);
                 nextSweep = now + sweepEvery;
             }
+            letGo();
         }
     }
 
@@ -349,10 +352,12 @@ private:
         [[maybe_unused]] const auto got = read(server_.handBack_, &signals, sizeof signals);
         std::deque<Connection*> back;
         std::deque<std::unique_ptr<Connection>> unfinished;
+        std::deque<std::unique_ptr<Connection>> sentBack;
         {
             const std::scoped_lock lock(server_.mutex_);
             back.swap(server_.handedBack_);
             unfinished.swap(server_.unfinished_);
+            sentBack.swap(server_.sentBack_);
         }
         for (Connection* connection : back) {
             connection->busy = false;
@@ -367,6 +372,66 @@ private:
                 advance(added);
             } else {
                 drop(added);
+            }
+        }
+        // Requests whose client came to owe too much while they waited for a worker. Unless it has read
+        // enough since, they are held here as if they had just come whole; the socket tells at once if it
+        // has been closed meanwhile.
+        for (auto& connection : sentBack) {
+            const int socket = connection->socket;
+            if (!owesTooMuch(connection->client)) {
+                queue(std::move(connection));
+                continue;
+            }
+            const auto added = held_.emplace(socket, std::move(connection)).first;
+            ++sessions_;
+            inSession_.add(*added->second, Clock::now());
+            holdBack(*added->second);
+            if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
+                drop(added);
+            }
+        }
+    }
+
+    bool owesTooMuch(const std::string& client) {
+        const std::scoped_lock lock(server_.mutex_);
+        return server_.owesTooMuch(client);
+    }
+
+    // Hands a complete request to the workers.
+    void queue(std::unique_ptr<Connection> connection) {
+        {
+            const std::scoped_lock lock(server_.mutex_);
+            server_.complete_.push_back(std::move(connection));
+        }
+        server_.work_.notify_one();
+    }
+
+    // Keeps a complete request here, watched, counted among the sessions, within its deadline and open to
+    // being cut, until its client has read enough of its earlier answers.
+    void holdBack(Connection& connection) {
+        connection.heldBack = true;
+        heldBack_[connection.client].push_back(connection.socket);
+    }
+
+    // Hands on the held requests of each client that has read enough, or been cut, since.
+    void letGo() {
+        if (owedLess_.empty()) {
+            return;
+        }
+        std::vector<std::string> clients;
+        clients.swap(owedLess_);
+        for (const std::string& client : clients) {
+            const auto waiting = heldBack_.find(client);
+            if (waiting == heldBack_.end() || owesTooMuch(client)) {
+                continue;
+            }
+            const std::deque<int> sockets = std::move(waiting->second);
+            heldBack_.erase(waiting);
+            for (const int socket : sockets) {
+                const auto found = held_.find(socket);
+                found->second->heldBack = false;
+                handOn(found);
             }
         }
     }
@@ -485,37 +550,65 @@ private:
         }
     }
 
+    // Lets a connection go. What it frees for its client's held requests is seen to by letGo(), as those may
+    // be the next that a caller walking through held_ comes to.
     Held::iterator drop(Held::iterator connection) {
         sessions_ -= connection->second->stream && !connection->second->replying ? 1 : 0;
         beforeSession_.remove(*connection->second);
         inSession_.remove(*connection->second);
         const std::string client = connection->second->client;
         const std::size_t unread = unreadOf(*connection->second);
+        if (connection->second->heldBack) {
+            auto& sockets = heldBack_.at(client);
+            sockets.erase(std::ranges::find(sockets, connection->first));
+            if (sockets.empty()) {
+                heldBack_.erase(client);
+            }
+        }
         const auto next = held_.erase(connection);
         server_.ended(client, unread);
+        if (unread > 0 && heldBack_.contains(client)) {
+            owedLess_.push_back(client);
+        }
         return next;
     }
 
     enum class Outcome { waiting, complete, written, failed };
 
-    void advance(Held::iterator found) {
-        if (found->second->busy) {
+    // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
+    void advance(Held::iterator found, std::uint32_t events = 0) {
+        Connection& connection = *found->second;
+        const bool closed = (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
+        if (connection.busy) {
             return;
         }
-        const Outcome outcome = advance(*found->second);
+        // A held request is not read further: only its client's leaving matters.
+        if (connection.heldBack) {
+            if (closed) {
+                drop(found);
+            }
+            return;
+        }
+        const Outcome outcome = advance(connection);
         if (outcome == Outcome::failed || outcome == Outcome::written) {
             drop(found);
-        } else if (outcome == Outcome::complete) {
-            epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
-            --sessions_;
-            inSession_.remove(*found->second);
-            {
-                const std::scoped_lock lock(server_.mutex_);
-                server_.complete_.push_back(std::move(found->second));
+        } else if (outcome == Outcome::complete && owesTooMuch(connection.client)) {
+            holdBack(connection);
+            if (closed) {
+                drop(found);
             }
-            held_.erase(found);
-            server_.work_.notify_one();
+        } else if (outcome == Outcome::complete) {
+            handOn(found);
         }
+    }
+
+    // Gives a complete request to the workers, which own it from then on.
+    void handOn(Held::iterator found) {
+        epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
+        --sessions_;
+        inSession_.remove(*found->second);
+        queue(std::move(found->second));
+        held_.erase(found);
     }
 
     // Reads what has come, as far as it goes without waiting.
@@ -637,6 +730,9 @@ private:
     Slowest<Connection> beforeSession_;
     Slowest<Connection> inSession_;
     Held held_;
+    // Each client's complete requests that wait until it has read more, in the order they came.
+    std::unordered_map<std::string, std::deque<int>> heldBack_;
+    std::vector<std::string> owedLess_;  // clients whose held requests may now go on
 };
 
 void HttpsServer::serve() {
@@ -663,8 +759,12 @@ void HttpsServer::serve() {
             for (const auto& connection : unfinished_) {
                 unanswered.push_back(connection->client);
             }
+            for (const auto& connection : sentBack_) {
+                unanswered.push_back(connection->client);
+            }
             complete_.clear();
             unfinished_.clear();
+            sentBack_.clear();
             unreadFor_.clear();
             greeted_.clear();
             handedBack_.clear();
@@ -719,24 +819,43 @@ void HttpsServer::ended(const std::string& client, std::size_t unread) {
 }
 
 void HttpsServer::work() {
-    // The first complete request whose client has fewer than its share of the workers, and has read most of
-    // what it was answered before. Only a few clients have their share, each with a bounded number of
-    // requests, so this passes over few.
+    // The first complete request whose client has fewer than its share of the workers. Only a few clients
+    // have their share, each with a bounded number of requests, so this passes over few. Those passed over
+    // whose client has come to owe too much go back to be watched while they wait.
     const auto answerable = [this] {
-        return std::ranges::find_if(complete_, [this](const auto& connection) {
-            const auto answering = answeringFor_.find(connection->client);
-            const auto unread = unreadFor_.find(connection->client);
-            return (answering == answeringFor_.end() || answering->second < workersForAClient) &&
-                   (unread == unreadFor_.end() || unread->second < patience_.unreadPerClient);
-        });
+        bool sentBack = false;
+        auto each = complete_.begin();
+        while (each != complete_.end()) {
+            const std::string& client = (*each)->client;
+            if (owesTooMuch(client)) {
+                sentBack_.push_back(std::move(*each));
+                each = complete_.erase(each);
+                sentBack = true;
+                continue;
+            }
+            const auto answering = answeringFor_.find(client);
+            if (answering == answeringFor_.end() || answering->second < workersForAClient) {
+                break;
+            }
+            ++each;
+        }
+        if (sentBack) {
+            handBack();
+        }
+        return each;
     };
     for (;;) {
         std::unique_ptr<Connection> connection;
         {
             std::unique_lock lock(mutex_);
             auto next = complete_.end();
+            // The search may send some back, which moves the end of the queue: it is looked at after.
             work_.wait(lock, [&] {
-                return stopping_ || (next = answerable()) != complete_.end() || !greeted_.empty();
+                if (stopping_) {
+                    return true;
+                }
+                next = answerable();
+                return next != complete_.end() || !greeted_.empty();
             });
             if (stopping_) {
                 return;
@@ -788,6 +907,11 @@ void HttpsServer::greet(Connection& connection) {
         handedBack_.push_back(&connection);
     }
     handBack();
+}
+
+bool HttpsServer::owesTooMuch(const std::string& client) const {
+    const auto unread = unreadFor_.find(client);
+    return unread != unreadFor_.end() && unread->second >= patience_.unreadPerClient;
 }
 
 // Tells the watching thread that something has come back to it.
