@@ -259,10 +259,10 @@ struct HttpsServer::Connection {
     // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
     // then what has come stays in the system's buffer, unread.
     std::unique_ptr<TlsStream> stream;
-    bool busy = false;      // with a worker, which works out the answer to the greeting
-    bool greeted = false;   // whether that answer has been worked out
+    bool busy = false;      // with a worker, which takes the costly steps of the handshake
     bool deferred = false;  // greeted whole, and waiting for a session to be free
     bool handshaken = false;
+    bool refused = false;      // its handshake has failed on a worker
     bool replying = false;     // answered, and what the socket did not take at once is being written
     std::size_t received = 0;  // bytes so far, the greeting's included, which only ever grows
     bool begun = false;        // whether a byte of the request has come
@@ -638,7 +638,16 @@ private:
                 return Outcome::failed;
             }
         }
-        if (!connection.greeted) {
+        if (connection.refused) {
+            return Outcome::failed;
+        }
+        // Until this side has said all its part of the handshake, each step may cost milliseconds, as the
+        // first does, or any once the client has sent its greeting in pieces: a worker takes it, once the
+        // client has sent something more.
+        if (!connection.handshaken && !connection.stream->saidItsPart()) {
+            if (!stirred(connection.socket)) {
+                return Outcome::waiting;
+            }
             connection.busy = true;
             {
                 const std::scoped_lock lock(server_.mutex_);
@@ -666,6 +675,12 @@ private:
                 return judged;
             }
         }
+    }
+
+    // Whether the socket has something to be read, or its end.
+    static bool stirred(int socket) {
+        char byte = 0;
+        return recv(socket, &byte, 1, MSG_PEEK) >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
     }
 
     // Whether the first record of the client's greeting has arrived whole, looked at in place.
@@ -897,11 +912,13 @@ void HttpsServer::work() {
     }
 }
 
-// Answers the greeting, which is where a handshake spends most of its time, and hands the connection back to
-// be watched. A greeting that cannot be answered is found out there, on the next step.
+// Takes a step of the handshake before this side has said all its part: the answer to the greeting, which is
+// where a handshake spends most of its time, or a step toward it. Then hands the connection back to be
+// watched, where a step that failed ends it.
 void HttpsServer::greet(Connection& connection) {
-    connection.handshaken = connection.stream->handshakeNow() == TlsStream::Progress::done;
-    connection.greeted = true;
+    const TlsStream::Progress progress = connection.stream->handshakeNow();
+    connection.handshaken = progress == TlsStream::Progress::done;
+    connection.refused = progress == TlsStream::Progress::failed;
     {
         const std::scoped_lock lock(mutex_);
         handedBack_.push_back(&connection);

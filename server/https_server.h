@@ -122,8 +122,8 @@ private:
     std::size_t open_ = 0;
     std::map<std::string, std::size_t> openFor_;
     std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
-    // Greetings that wait for a worker to work out the answer, which costs milliseconds, and those that
-    // are worked out and go back to be watched.
+    // Handshakes whose next step waits for a worker, as it costs milliseconds, and those whose step is taken
+    // and go back to be watched.
     std::deque<Connection*> greeted_;
     std::deque<Connection*> handedBack_;
     // Answers that the socket has not yet taken whole, which go back to be written as the client reads.

@@ -255,6 +255,46 @@ TEST_F(Served, AListenerMadeBeforeTheServerIsAnsweredAndOneThatCannotListenSaysW
     EXPECT_THAT(answer->body, HasSubstr("body=early=1"));
 }
 
+// A client may send its greeting in many records, some time apart; the handshake goes on as each comes, in
+// either version, each of which takes its costly steps at its own points.
+TEST_F(Served, AGreetingSentInRecordsOfAFewBytesIsAnswered) {
+    start();
+    for (const int version : {TLS1_3_VERSION, TLS1_2_VERSION}) {
+        const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(trusting.get()), SSL_free);
+        SSL_set_max_proto_version(session.get(), version);
+        const std::string greeting = greetingOf(session.get());
+        ASSERT_GT(greeting.size(), 5U);
+        const int socket = connectTo("127.0.0.1", port, "127.0.0.2");
+        for (std::size_t at = 5; at < greeting.size(); at += 40) {
+            const std::string part = greeting.substr(at, 40);
+            const std::string record = greeting.substr(0, 3) + static_cast<char>(part.size() >> 8) +
+                                       static_cast<char>(part.size() & 0xff) + part;
+            ASSERT_EQ(send(socket, record.data(), record.size(), MSG_NOSIGNAL), std::ssize(record));
+            std::this_thread::sleep_for(30ms);
+        }
+
+        // The rest of the exchange over the socket, waiting at most a few seconds for each step.
+        fcntl(socket, F_SETFL, 0);
+        const timeval patience{5, 0};
+        setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        SSL_set_fd(session.get(), socket);
+        const std::string request = "POST /echo HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1";
+        std::string reply;
+        if (SSL_do_handshake(session.get()) == 1 &&
+            SSL_write(session.get(), request.data(), static_cast<int>(request.size())) > 0) {
+            std::array<char, 4096> got{};
+            for (int count = 0; (count = SSL_read(session.get(), got.data(), got.size())) > 0;) {
+                reply.append(got.data(), count);
+            }
+        }
+        close(socket);
+        EXPECT_EQ(SSL_version(session.get()), version);
+        EXPECT_THAT(reply, StartsWith("HTTP/1.1 200")) << version;
+        EXPECT_THAT(reply, HasSubstr("body=a=1"));
+    }
+}
+
 // More than the system lets the server's side of a connection and the client's hold together: twice the most
 // that a sending buffer may grow to.
 std::size_t moreThanBuffersHold() {
