@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
@@ -19,8 +20,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -42,6 +45,8 @@ constexpr int acceptsInATurn = 64;
 constexpr std::size_t filesKept = 64;
 constexpr unsigned char tlsHandshakeRecord = 22;
 constexpr std::size_t tlsRecordHead = 5;
+// So many connections at once are a crowd, whose memory is given back once most of them have gone.
+constexpr std::size_t aCrowd = 256;
 
 std::string lowered(std::string text) {
     for (char& letter : text) {
@@ -548,6 +553,27 @@ private:
                 watch(file, EPOLL_CTL_MOD, EPOLLIN);
             }
         }
+        giveBack();
+    }
+
+    // Gives what a crowd's connections took back to the system once most of them have gone, as the allocator
+    // would keep it all for a crowd to come. That takes up to a tenth of a second after a big crowd, so it is
+    // done beside this thread.
+    void giveBack() {
+        mostHeld_ = std::max(mostHeld_, held_.size());
+        if (mostHeld_ < aCrowd || held_.size() > mostHeld_ / 4 ||
+            (givingBack_.valid() &&
+             givingBack_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
+            return;
+        }
+        mostHeld_ = held_.size();
+#ifdef __GLIBC__
+        try {
+            givingBack_ = std::async(std::launch::async, [] { malloc_trim(0); });
+        } catch (const std::system_error&) {
+            // No thread to be had now: it is given back after the next crowd.
+        }
+#endif
     }
 
     // Lets a connection go. What it frees for its client's held requests is seen to by letGo(), as those may
@@ -748,6 +774,8 @@ private:
     // Each client's complete requests that wait until it has read more, in the order they came.
     std::unordered_map<std::string, std::deque<int>> heldBack_;
     std::vector<std::string> owedLess_;  // clients whose held requests may now go on
+    std::size_t mostHeld_ = 0;           // connections held at once since memory was last given back
+    std::future<void> givingBack_;
 };
 
 void HttpsServer::serve() {

@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM] [crowd]
 Starts the transfer server (the one beside this program unless given) on 127.0.0.1 with a data folder of
 its own, and prints figures as `name value` lines. With `crowd`, only how a player is answered while a
-crowd of slow clients holds connections or greets.
+crowd of slow clients holds connections or greets, and what the server keeps after.
 )";
 
 constexpr const char* loopback = "127.0.0.1";
@@ -85,6 +85,7 @@ constexpr std::size_t tlsRecordHead = 5;
 constexpr std::size_t splitAt = 40;
 constexpr auto splitGap = 20ms;
 constexpr int connectsInATurn = 100;  // so that a crowd's thread also gets on with what it holds
+constexpr auto crowdsGone = 3s;       // for the server to let the last crowd go
 
 // A fresh source address for each call, as from another computer.
 std::string freshAddress() {
@@ -804,6 +805,9 @@ void allCrowds(const Server& server) {
     stormFigures(server);
     splitFigures(server, 300);
     splitFigures(server, 1000);
+    // What the server keeps once the crowds have gone.
+    std::this_thread::sleep_for(crowdsGone);
+    print("after_crowds_server_mb", serverHolds(server.process()).first);
 }
 
 void run(const std::string& program, bool onlyCrowd) {
