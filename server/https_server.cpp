@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
@@ -19,8 +20,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -42,6 +45,8 @@ constexpr int acceptsInATurn = 64;
 constexpr std::size_t filesKept = 64;
 constexpr unsigned char tlsHandshakeRecord = 22;
 constexpr std::size_t tlsRecordHead = 5;
+// So many connections at once are a crowd, whose memory is given back once most of them have gone.
+constexpr std::size_t aCrowd = 256;
 
 std::string lowered(std::string text) {
     for (char& letter : text) {
@@ -298,16 +303,18 @@ struct HttpsServer::Connection {
     // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
     // then what has come stays in the system's buffer, unread.
     std::unique_ptr<TlsStream> stream;
-    bool busy = false;      // with a worker, which works out the answer to the greeting
-    bool greeted = false;   // whether that answer has been worked out
+    bool busy = false;      // with a worker, which takes the costly steps of the handshake
     bool deferred = false;  // greeted whole, and waiting for a session to be free
     bool handshaken = false;
+    bool refused = false;      // its handshake has failed on a worker
     bool replying = false;     // answered, and what the socket did not take at once is being written
     std::size_t received = 0;  // bytes so far, the greeting's included, which only ever grows
     bool begun = false;        // whether a byte of the request has come
     std::string text;          // the request's head until it is whole, then its body
     std::optional<Head> head;
     int refusal = 0;
+    // Complete, and held here until its client has read more of what it was answered before.
+    bool heldBack = false;
     std::string reply;
     std::string_view unwritten;  // the end of the reply
     Clock::time_point replyBy;
@@ -364,13 +371,14 @@ public:
                 if (std::ranges::find(server_.listeners_, file) != server_.listeners_.end()) {
                     take(file);
                 } else if (const auto found = held_.find(file); found != held_.end()) {
-                    advance(found);
+                    advance(found, events[at].events);
                 }
             }
             if (const auto now = Clock::now(); now >= nextSweep) {
                 sweep(now);
                 nextSweep = now + sweepEvery;
             }
+            letGo();
         }
     }
 
@@ -388,10 +396,12 @@ private:
         [[maybe_unused]] const auto got = read(server_.handBack_, &signals, sizeof signals);
         std::deque<Connection*> back;
         std::deque<std::unique_ptr<Connection>> unfinished;
+        std::deque<std::unique_ptr<Connection>> sentBack;
         {
             const std::scoped_lock lock(server_.mutex_);
             back.swap(server_.handedBack_);
             unfinished.swap(server_.unfinished_);
+            sentBack.swap(server_.sentBack_);
         }
         for (Connection* connection : back) {
             connection->busy = false;
@@ -406,6 +416,63 @@ private:
                 advance(added);
             } else {
                 drop(added);
+            }
+        }
+        // Requests whose client came to owe too much while they waited for a worker. Unless it has read
+        // enough since, they are held here as if they had just come whole; the socket tells at once if it
+        // has been closed meanwhile.
+        for (auto& connection : sentBack) {
+            const int socket = connection->socket;
+            if (!owesTooMuch(connection->client)) {
+                queue(std::move(connection));
+                continue;
+            }
+            const auto added = held_.emplace(socket, std::move(connection)).first;
+            ++sessions_;
+            inSession_.add(*added->second, Clock::now());
+            holdBack(*added->second);
+            if (!watch(socket, EPOLL_CTL_ADD, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET)) {
+                drop(added);
+            }
+        }
+    }
+
+    bool owesTooMuch(const std::string& client) {
+        const std::scoped_lock lock(server_.mutex_);
+        return server_.owesTooMuch(client);
+    }
+
+    // Hands a complete request to the workers, or to wait for its turn.
+    void queue(std::unique_ptr<Connection> connection) {
+        server_.queue(std::move(connection));
+        server_.work_.notify_one();
+    }
+
+    // Keeps a complete request here, watched, counted among the sessions, within its deadline and open to
+    // being cut, until its client has read enough of its earlier answers.
+    void holdBack(Connection& connection) {
+        connection.heldBack = true;
+        heldBack_[connection.client].push_back(connection.socket);
+    }
+
+    // Hands on the held requests of each client that has read enough, or been cut, since.
+    void letGo() {
+        if (owedLess_.empty()) {
+            return;
+        }
+        std::vector<std::string> clients;
+        clients.swap(owedLess_);
+        for (const std::string& client : clients) {
+            const auto waiting = heldBack_.find(client);
+            if (waiting == heldBack_.end() || owesTooMuch(client)) {
+                continue;
+            }
+            const std::deque<int> sockets = std::move(waiting->second);
+            heldBack_.erase(waiting);
+            for (const int socket : sockets) {
+                const auto found = held_.find(socket);
+                found->second->heldBack = false;
+                handOn(found);
             }
         }
     }
@@ -525,36 +592,88 @@ private:
                 watch(file, EPOLL_CTL_MOD, EPOLLIN);
             }
         }
+        giveBack();
     }
 
+    // Gives what a crowd's connections took back to the system once most of them have gone, as the allocator
+    // would keep it all for a crowd to come. That takes up to a tenth of a second after a big crowd, so it is
+    // done beside this thread.
+    void giveBack() {
+        mostHeld_ = std::max(mostHeld_, held_.size());
+        if (mostHeld_ < aCrowd || held_.size() > mostHeld_ / 4 ||
+            (givingBack_.valid() &&
+             givingBack_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
+            return;
+        }
+        mostHeld_ = held_.size();
+#ifdef __GLIBC__
+        try {
+            givingBack_ = std::async(std::launch::async, [] { malloc_trim(0); });
+        } catch (const std::system_error&) {
+            // No thread to be had now: it is given back after the next crowd.
+        }
+#endif
+    }
+
+    // Lets a connection go. What it frees for its client's held requests is seen to by letGo(), as those may
+    // be the next that a caller walking through held_ comes to.
     Held::iterator drop(Held::iterator connection) {
         sessions_ -= connection->second->stream && !connection->second->replying ? 1 : 0;
         beforeSession_.remove(*connection->second);
         inSession_.remove(*connection->second);
         const std::string client = connection->second->client;
         const std::size_t unread = unreadOf(*connection->second);
+        if (connection->second->heldBack) {
+            auto& sockets = heldBack_.at(client);
+            sockets.erase(std::ranges::find(sockets, connection->first));
+            if (sockets.empty()) {
+                heldBack_.erase(client);
+            }
+        }
         const auto next = held_.erase(connection);
         server_.ended(client, unread);
+        if (unread > 0 && heldBack_.contains(client)) {
+            owedLess_.push_back(client);
+        }
         return next;
     }
 
     enum class Outcome { waiting, complete, written, failed };
 
-    void advance(Held::iterator found) {
-        if (found->second->busy) {
+    // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
+    void advance(Held::iterator found, std::uint32_t events = 0) {
+        Connection& connection = *found->second;
+        const bool closed = (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
+        if (connection.busy) {
             return;
         }
-        const Outcome outcome = advance(*found->second);
+        // A held request is not read further: only its client's leaving matters.
+        if (connection.heldBack) {
+            if (closed) {
+                drop(found);
+            }
+            return;
+        }
+        const Outcome outcome = advance(connection);
         if (outcome == Outcome::failed || outcome == Outcome::written) {
             drop(found);
+        } else if (outcome == Outcome::complete && owesTooMuch(connection.client)) {
+            holdBack(connection);
+            if (closed) {
+                drop(found);
+            }
         } else if (outcome == Outcome::complete) {
-            epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
-            --sessions_;
-            inSession_.remove(*found->second);
-            server_.queue(std::move(found->second));
-            held_.erase(found);
-            server_.work_.notify_one();
+            handOn(found);
         }
+    }
+
+    // Gives a complete request to the workers, which own it from then on.
+    void handOn(Held::iterator found) {
+        epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
+        --sessions_;
+        inSession_.remove(*found->second);
+        queue(std::move(found->second));
+        held_.erase(found);
     }
 
     // Reads what has come, as far as it goes without waiting.
@@ -584,7 +703,16 @@ private:
                 return Outcome::failed;
             }
         }
-        if (!connection.greeted) {
+        if (connection.refused) {
+            return Outcome::failed;
+        }
+        // Until this side has said all its part of the handshake, each step may cost milliseconds, as the
+        // first does, or any once the client has sent its greeting in pieces: a worker takes it, once the
+        // client has sent something more.
+        if (!connection.handshaken && !connection.stream->saidItsPart()) {
+            if (!stirred(connection.socket)) {
+                return Outcome::waiting;
+            }
             connection.busy = true;
             {
                 const std::scoped_lock lock(server_.mutex_);
@@ -612,6 +740,12 @@ private:
                 return judged;
             }
         }
+    }
+
+    // Whether the socket has something to be read, or its end.
+    static bool stirred(int socket) {
+        char byte = 0;
+        return recv(socket, &byte, 1, MSG_PEEK) >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
     }
 
     // Whether the first record of the client's greeting has arrived whole, looked at in place.
@@ -677,6 +811,11 @@ private:
     Slowest<Connection> beforeSession_;
     Slowest<Connection> inSession_;
     Held held_;
+    // Each client's complete requests that wait until it has read more, in the order they came.
+    std::unordered_map<std::string, std::deque<int>> heldBack_;
+    std::vector<std::string> owedLess_;  // clients whose held requests may now go on
+    std::size_t mostHeld_ = 0;           // connections held at once since memory was last given back
+    std::future<void> givingBack_;
 };
 
 void HttpsServer::serve() {
@@ -708,11 +847,15 @@ void HttpsServer::serve() {
                     unanswered.push_back(connection->client);
                 }
             }
+            for (const auto& connection : sentBack_) {
+                unanswered.push_back(connection->client);
+            }
             complete_.clear();
             waitingForTurn_.clear();
             turnOrder_.clear();
             waitingForTurns_ = 0;
             unfinished_.clear();
+            sentBack_.clear();
             unreadFor_.clear();
             greeted_.clear();
             handedBack_.clear();
@@ -814,25 +957,47 @@ void HttpsServer::queue(std::unique_ptr<Connection> connection) {
 }
 
 void HttpsServer::work() {
-    // Whether a worker may take the client's request now: the client has fewer than its share of the workers,
-    // and has read most of what it was answered before.
-    const auto mayAnswer = [this](const auto& connection) {
-        const auto answering = answeringFor_.find(connection->client);
-        const auto unread = unreadFor_.find(connection->client);
-        return (answering == answeringFor_.end() || answering->second < workersForAClient) &&
-               (unread == unreadFor_.end() || unread->second < patience_.unreadPerClient);
+    // Whether the client has fewer than its share of the workers.
+    const auto hasAWorker = [this](const std::string& client) {
+        const auto answering = answeringFor_.find(client);
+        return answering == answeringFor_.end() || answering->second < workersForAClient;
     };
-    // The first complete request that may be answered. Only a few clients have their share, each with a
-    // bounded number of requests, so this passes over few.
-    const auto answerable = [&] { return std::ranges::find_if(complete_, mayAnswer); };
+    // The first complete request whose client has fewer than its share of the workers. Only a few clients
+    // have their share, each with a bounded number of requests, so this passes over few. Those passed over
+    // whose client has come to owe too much go back to be watched while they wait.
+    const auto answerable = [&] {
+        bool sentBack = false;
+        auto each = complete_.begin();
+        while (each != complete_.end()) {
+            const std::string& client = (*each)->client;
+            if (owesTooMuch(client)) {
+                sentBack_.push_back(std::move(*each));
+                each = complete_.erase(each);
+                sentBack = true;
+                continue;
+            }
+            if (hasAWorker(client)) {
+                break;
+            }
+            ++each;
+        }
+        if (sentBack) {
+            handBack();
+        }
+        return each;
+    };
     // Where the next request to take a turn waits, if a turn is free: in the first network, in the order of
-    // their turns, that has one that may be answered.
+    // their turns, that has one whose client has a worker to spare. One whose client has come to owe too much
+    // is taken all the same, and goes back to be watched instead of being answered.
     auto turn = turnOrder_.end();
     std::deque<std::unique_ptr<Connection>>::iterator inLine;
     const auto inTurn = [&] {
         for (auto each = turnOrder_.begin(); inTurn_ < turns_.atOnce && each != turnOrder_.end(); ++each) {
             auto& line = waitingForTurn_.at(*each);
-            if ((inLine = std::ranges::find_if(line, mayAnswer)) != line.end()) {
+            inLine = std::ranges::find_if(line, [&](const auto& connection) {
+                return owesTooMuch(connection->client) || hasAWorker(connection->client);
+            });
+            if (inLine != line.end()) {
                 turn = each;
                 return true;
             }
@@ -846,8 +1011,13 @@ void HttpsServer::work() {
         {
             std::unique_lock lock(mutex_);
             auto next = complete_.end();
+            // The search may send some back, which moves the end of the queue: it is looked at after.
             work_.wait(lock, [&] {
-                return stopping_ || (next = answerable()) != complete_.end() || inTurn() || !greeted_.empty();
+                if (stopping_) {
+                    return true;
+                }
+                next = answerable();
+                return next != complete_.end() || inTurn() || !greeted_.empty();
             });
             if (stopping_) {
                 return;
@@ -868,6 +1038,11 @@ void HttpsServer::work() {
                     turnOrder_.push_back(network);
                 }
                 --waitingForTurns_;
+                if (owesTooMuch(connection->client)) {
+                    sentBack_.push_back(std::move(connection));
+                    handBack();
+                    continue;
+                }
                 ++inTurn_;
                 turnTaken = true;
             } else {
@@ -908,16 +1083,23 @@ void HttpsServer::work() {
     }
 }
 
-// Answers the greeting, which is where a handshake spends most of its time, and hands the connection back to
-// be watched. A greeting that cannot be answered is found out there, on the next step.
+// Takes a step of the handshake before this side has said all its part: the answer to the greeting, which is
+// where a handshake spends most of its time, or a step toward it. Then hands the connection back to be
+// watched, where a step that failed ends it.
 void HttpsServer::greet(Connection& connection) {
-    connection.handshaken = connection.stream->handshakeNow() == TlsStream::Progress::done;
-    connection.greeted = true;
+    const TlsStream::Progress progress = connection.stream->handshakeNow();
+    connection.handshaken = progress == TlsStream::Progress::done;
+    connection.refused = progress == TlsStream::Progress::failed;
     {
         const std::scoped_lock lock(mutex_);
         handedBack_.push_back(&connection);
     }
     handBack();
+}
+
+bool HttpsServer::owesTooMuch(const std::string& client) const {
+    const auto unread = unreadFor_.find(client);
+    return unread != unreadFor_.end() && unread->second >= patience_.unreadPerClient;
 }
 
 // Tells the watching thread that something has come back to it.

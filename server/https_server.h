@@ -4,9 +4,10 @@
 // request has arrived, and a few workers do the costly part of each handshake and answer the complete
 // requests, so a slow client costs a little memory and no thread; what a client has not yet sent whole
 // stays in the system's buffers. An answer that the client does not read at once is written by the watching
-// thread as it reads, and one client has only a few workers at a time. How many connections are held at
-// once is bounded, overall and for each client; when every place is taken, the connection that has sent
-// least for its time makes room.
+// thread as it reads, and one client has only a few workers at a time; the next requests of a client that has
+// much unread wait, watched like the others, until it reads. How many connections are held at once is
+// bounded, overall and for each client; when every place is taken, the connection that has sent least for
+// its time makes room.
 
 #include <chrono>
 #include <condition_variable>
@@ -125,6 +126,8 @@ private:
     void ended(const std::string& client, std::size_t unread = 0);
     void queue(std::unique_ptr<Connection> connection);
     int forward(Connection& connection, const std::optional<std::string>& player);
+    // Whether the client has left so much of its answers unread that its next requests wait. With mutex_.
+    bool owesTooMuch(const std::string& client) const;
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;
@@ -147,13 +150,16 @@ private:
     std::deque<std::string> turnOrder_;
     std::size_t waitingForTurns_ = 0;
     std::size_t inTurn_ = 0;
-    // Greetings that wait for a worker to work out the answer, which costs milliseconds, and those that
-    // are worked out and go back to be watched.
+    // Handshakes whose next step waits for a worker, as it costs milliseconds, and those whose step is taken
+    // and go back to be watched.
     std::deque<Connection*> greeted_;
     std::deque<Connection*> handedBack_;
     // Answers that the socket has not yet taken whole, which go back to be written as the client reads.
     std::deque<std::unique_ptr<Connection>> unfinished_;
-    int handBack_ = -1;  // readable when handedBack_ or unfinished_ has something
+    // Complete requests whose client came to owe too much while they waited for a worker, which go back to
+    // wait where they are watched.
+    std::deque<std::unique_ptr<Connection>> sentBack_;
+    int handBack_ = -1;  // readable when handedBack_, unfinished_ or sentBack_ has something
     std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
     std::map<std::string, std::size_t>
         unreadFor_;  // bytes of each client's answers in unfinished_ or written

@@ -73,6 +73,10 @@ bool TlsStream::handshake() {
     return handshaken_;
 }
 
+bool TlsStream::saidItsPart() const {
+    return session_ && SSL_get_finished(session_.get(), nullptr, 0) > 0;
+}
+
 TlsStream::Progress TlsStream::handshakeNow() {
     short wanted = 0;
     const Progress progress =
@@ -184,6 +188,16 @@ std::shared_ptr<ssl_ctx_st> clientContext(const std::string& certificate) {
         }
     }
     return context;
+}
+
+std::string greetingOf(SSL* session) {
+    BIO* toServer = BIO_new(BIO_s_mem());
+    SSL_set_bio(session, BIO_new(BIO_s_mem()), toServer);
+    SSL_set_connect_state(session);
+    SSL_do_handshake(session);
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(toServer, &bytes);
+    return size > 0 ? std::string(bytes, size) : "";
 }
 
 int connectTo(const std::string& address, int port, const std::string& from,

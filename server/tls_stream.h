@@ -27,6 +27,9 @@ public:
 
     void until(Clock::time_point deadline) { deadline_ = deadline; }
     ssl_st* session() const { return session_.get(); }
+    // Whether this side has sent all its part of the handshake, its end included. What is left then is to
+    // check the other side's end, which costs little, as the costly steps all come before.
+    bool saidItsPart() const;
 
     // Each is false once the other side has gone, failed or run out of time.
     bool handshake();
@@ -67,6 +70,10 @@ struct Exchange {
 
 // A client context that trusts only `certificate`, or anything when it is empty.
 std::shared_ptr<ssl_ctx_st> clientContext(const std::string& certificate = "");
+
+// The greeting that a client's session sends first, made without a socket, which it can then be given with
+// SSL_set_fd to go on; empty if it cannot be made.
+std::string greetingOf(ssl_st* session);
 
 // A connected non-blocking socket, from the address `from` if given; -1 if it cannot connect in time.
 int connectTo(const std::string& address, int port, const std::string& from = "",

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <span>
 #include <thread>
 
 #include "archive.h"
@@ -404,6 +405,46 @@ TEST_F(Served, AListenerMadeBeforeTheServerIsAnsweredAndOneThatCannotListenSaysW
     EXPECT_THAT(answer->body, HasSubstr("body=early=1"));
 }
 
+// A client may send its greeting in many records, some time apart; the handshake goes on as each comes, in
+// either version, each of which takes its costly steps at its own points.
+TEST_F(Served, AGreetingSentInRecordsOfAFewBytesIsAnswered) {
+    start();
+    for (const int version : {TLS1_3_VERSION, TLS1_2_VERSION}) {
+        const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(trusting.get()), SSL_free);
+        SSL_set_max_proto_version(session.get(), version);
+        const std::string greeting = greetingOf(session.get());
+        ASSERT_GT(greeting.size(), 5U);
+        const int socket = connectTo("127.0.0.1", port, "127.0.0.2");
+        for (std::size_t at = 5; at < greeting.size(); at += 40) {
+            const std::string part = greeting.substr(at, 40);
+            const std::string record = greeting.substr(0, 3) + static_cast<char>(part.size() >> 8) +
+                                       static_cast<char>(part.size() & 0xff) + part;
+            ASSERT_EQ(send(socket, record.data(), record.size(), MSG_NOSIGNAL), std::ssize(record));
+            std::this_thread::sleep_for(30ms);
+        }
+
+        // The rest of the exchange over the socket, waiting at most a few seconds for each step.
+        fcntl(socket, F_SETFL, 0);
+        const timeval patience{5, 0};
+        setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        SSL_set_fd(session.get(), socket);
+        const std::string request = "POST /echo HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1";
+        std::string reply;
+        if (SSL_do_handshake(session.get()) == 1 &&
+            SSL_write(session.get(), request.data(), static_cast<int>(request.size())) > 0) {
+            std::array<char, 4096> got{};
+            for (int count = 0; (count = SSL_read(session.get(), got.data(), got.size())) > 0;) {
+                reply.append(got.data(), count);
+            }
+        }
+        close(socket);
+        EXPECT_EQ(SSL_version(session.get()), version);
+        EXPECT_THAT(reply, StartsWith("HTTP/1.1 200")) << version;
+        EXPECT_THAT(reply, HasSubstr("body=a=1"));
+    }
+}
+
 // More than the system lets the server's side of a connection and the client's hold together: twice the most
 // that a sending buffer may grow to.
 std::size_t moreThanBuffersHold() {
@@ -491,6 +532,105 @@ TEST_F(Served, AnAnswerThatIsNotReadIsCutAtItsDeadline) {
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 200"));
     EXPECT_LT(reply.size(), big.size());
     EXPECT_LT(std::chrono::steady_clock::now() - reading, 8s) << "the server let the connection go";
+}
+
+// Answers more than the sockets' buffers hold, so that what a client does not read stays with the server.
+Reply bigAnswer(const Request&) {
+    return {200, std::string(moreThanBuffersHold(), 'b')};
+}
+
+// A client that has asked for a big answer, and read its first bytes, and reads no more, so that the server
+// holds the rest for it and its next requests wait until it reads.
+std::unique_ptr<TlsStream> leavingUnread(ssl_ctx_st* context, int port, const std::string& from) {
+    auto stream = asking(context, port, from, "/big", "");
+    std::string got;
+    for (int tries = 0; stream && got.empty() && tries < 500; ++tries) {
+        stream->readNow(got);
+        std::this_thread::sleep_for(10ms);
+    }
+    // The worker that wrote them counts the rest as unread a moment after.
+    std::this_thread::sleep_for(200ms);
+    return got.empty() ? nullptr : std::move(stream);
+}
+
+// A client that leaves a big answer unread, and then `count` requests of its that wait for it to read: the
+// first stream, then the waiting ones; nothing if one of them could not be sent.
+std::vector<std::unique_ptr<TlsStream>> behindUnread(ssl_ctx_st* context, int port, int count) {
+    std::vector<std::unique_ptr<TlsStream>> streams;
+    streams.push_back(leavingUnread(context, port, "127.0.0.2"));
+    for (int request = 0; request < count && streams.back(); ++request) {
+        streams.push_back(asking(context, port, "127.0.0.2", "/echo", "w=1"));
+    }
+    return std::ranges::all_of(streams, [](const auto& each) { return each != nullptr; })
+               ? std::move(streams)
+               : std::vector<std::unique_ptr<TlsStream>>();
+}
+
+// Whether the server still holds the connection, and has not answered on it.
+bool heldUnanswered(TlsStream& stream) {
+    std::string got;
+    return stream.readNow(got) == TlsStream::Progress::waiting && got.empty();
+}
+
+TEST_F(Served, RequestsThatWaitForTheirClientToReadAreCutAtTheirDeadline) {
+    routes["/big"] = bigAnswer;
+    start({.firstByte = 1s, .request = 1500ms, .reply = 30s});
+    const auto streams = behindUnread(trusting.get(), port, 3);
+    ASSERT_EQ(streams.size(), 4U);
+    const auto asked = std::chrono::steady_clock::now();
+    for (const auto& each : std::span(streams).subspan(1)) {
+        std::string reply;
+        each->until(asked + 6s);
+        while (each->read(reply)) {
+        }
+        EXPECT_EQ(reply, "");
+        EXPECT_NE(SSL_get_shutdown(each->session()) & SSL_RECEIVED_SHUTDOWN, 0) << "cut by the server";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 4s);
+}
+
+// One client's requests that wait for it to read fill every place there is, the sessions or all the
+// connections; they hold no more sessions than there are, and a player is let in beside them.
+TEST_F(Served, RequestsThatWaitForTheirClientToReadKeepTheirPlacesAndAreCutToMakeRoom) {
+    routes["/big"] = bigAnswer;
+    start({.firstByte = 1s, .request = 20s, .reply = 30s, .connections = 12, .sessions = 4});
+    const auto unread = leavingUnread(trusting.get(), port, "127.0.0.2");
+    ASSERT_TRUE(unread);
+    std::vector<std::future<std::unique_ptr<TlsStream>>> asked;
+    for (int request = 0; request < 11; ++request) {
+        asked.push_back(std::async(
+            std::launch::async, [&] { return asking(trusting.get(), port, "127.0.0.2", "/echo", "w=1"); }));
+    }
+    std::vector<std::unique_ptr<TlsStream>> waiting;
+    for (auto& each : asked) {
+        if (auto stream = each.get()) {
+            waiting.push_back(std::move(stream));
+        }
+    }
+    std::this_thread::sleep_for(300ms);
+    const auto held = std::ranges::count_if(waiting, [](const auto& each) { return heldUnanswered(*each); });
+    EXPECT_GE(held, 1);
+    EXPECT_LE(held, 4) << "of " << waiting.size() << " that had a session";
+
+    const auto player = post(trusting.get(), "127.0.0.1", port, "/echo", "p=1", "127.0.0.9", 3s);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->status, 200);
+}
+
+TEST_F(Served, ARequestThatWaitsForItsClientToReadIsLetGoOnceTheClientCloses) {
+    routes["/big"] = bigAnswer;
+    // No connection can be cut for two seconds, so only the closed ones can make room.
+    start({.firstByte = 10s, .request = 20s, .reply = 30s, .connections = 4});
+    auto streams = behindUnread(trusting.get(), port, 3);
+    ASSERT_EQ(streams.size(), 4U);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(std::ranges::all_of(std::span(streams).subspan(1),
+                                    [](const auto& each) { return heldUnanswered(*each); }));
+    streams.resize(1);
+
+    const auto player = post(trusting.get(), "127.0.0.1", port, "/echo", "p=1", "127.0.0.9", 1500ms);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->status, 200);
 }
 
 // A non-loopback address of this machine, of the family, or nothing.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,8 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM] [crowd]
 Starts the transfer server (the one beside this program unless given) on 127.0.0.1 with a data folder of
-its own, and prints figures as `name value` lines. With `crowd`, only how a player fares while crowds of
-slow clients hold connections or guessers try passwords.
+its own, and prints figures as `name value` lines. With `crowd`, only how a player is answered while a
+crowd of slow clients holds connections or greets, or guessers try passwords, and what the server keeps after.
 )";
 
 constexpr const char* loopback = "127.0.0.1";
@@ -79,7 +80,12 @@ constexpr auto holderPause = 500ms;
 constexpr int stormPerSecond = 1000;
 constexpr int stormAddresses = 80;
 constexpr auto stormLife = 2s;
+// Greetings in two records, the first of a few bytes, and the time between them.
+constexpr std::size_t tlsRecordHead = 5;
+constexpr std::size_t splitAt = 40;
+constexpr auto splitGap = 20ms;
 constexpr int connectsInATurn = 100;  // so that a crowd's thread also gets on with what it holds
+constexpr auto crowdsGone = 3s;       // for the server to let the last crowd go
 // Guessers at the player's account, each guess from a fresh address of one /16, and the player's own logins
 // and imports from another network beside them.
 constexpr int guessers = 64;
@@ -282,13 +288,8 @@ int connectingFrom(const std::string& from, int port) {
 // The first record of a client's greeting, as a real client sends it.
 std::string clientGreeting(ssl_ctx_st* context) {
     const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context), SSL_free);
-    BIO* toServer = BIO_new(BIO_s_mem());
-    SSL_set_bio(session.get(), BIO_new(BIO_s_mem()), toServer);
-    SSL_set_connect_state(session.get());
-    SSL_do_handshake(session.get());
-    char* bytes = nullptr;
-    const long size = BIO_get_mem_data(toServer, &bytes);
-    return size > 0 ? std::string(bytes, size) : throw std::runtime_error("cannot make a greeting");
+    const std::string greeting = greetingOf(session.get());
+    return !greeting.empty() ? greeting : throw std::runtime_error("cannot make a greeting");
 }
 
 // Many connections from many addresses, each sending its greeting a byte every few seconds and connecting
@@ -618,15 +619,32 @@ private:
     std::jthread thread_;
 };
 
-// New connections from many addresses at a steady rate, each sending its whole greeting at once and going
-// after a while, or when the server lets it go; on one thread.
+// The greeting's first record made two, the first of `splitAt` bytes, as a client may send it.
+std::string inTwoRecords(const std::string& greeting) {
+    const std::string_view head = std::string_view(greeting).substr(0, tlsRecordHead - 2);
+    const std::string_view message = std::string_view(greeting).substr(tlsRecordHead);
+    std::string records;
+    for (const std::string_view part : {message.substr(0, splitAt), message.substr(splitAt)}) {
+        records.append(head);
+        records.push_back(static_cast<char>(part.size() >> 8));
+        records.push_back(static_cast<char>(part.size() & 0xff));
+        records.append(part);
+    }
+    return records;
+}
+
+// New connections from many addresses at a steady rate, each sending its whole greeting at once, or in two
+// records a moment apart, and going after a while, or when the server lets it go; on one thread.
 class GreetingStorm {
 public:
-    GreetingStorm(const Server& server, int perSecond, int addresses)
+    GreetingStorm(const Server& server, int perSecond, int addresses, int network = 254, bool split = false)
         : server_(server),
-          greeting_(clientGreeting(server.context())),
+          greeting_(split ? inTwoRecords(clientGreeting(server.context()))
+                          : clientGreeting(server.context())),
           perSecond_(perSecond),
           addresses_(addresses),
+          network_(network),
+          split_(split),
           sockets_(perSecond * std::chrono::duration_cast<std::chrono::seconds>(stormLife).count(), -1) {
         thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
     }
@@ -641,17 +659,27 @@ private:
         poll_ = epoll_create1(EPOLL_CLOEXEC);
         std::array<epoll_event, 512> events{};
         std::size_t made = 0;
+        // Where the greeting is cut, when it is sent in two pieces: after its first record.
+        const std::size_t cut = split_ ? tlsRecordHead + splitAt : greeting_.size();
         while (!stop.stop_requested()) {
-            const auto due = static_cast<std::size_t>(
-                std::chrono::duration<double>(Clock::now() - started_).count() * perSecond_);
+            const auto now = Clock::now();
+            const auto due =
+                static_cast<std::size_t>(std::chrono::duration<double>(now - started_).count() * perSecond_);
             for (int burst = 0; made < due && burst < connectsInATurn; ++burst, ++made) {
                 const std::size_t place = made % sockets_.size();
                 end(place);
-                sockets_[place] =
-                    connectingFrom(crowdAddress(254, static_cast<int>(place) % addresses_), server_.port());
+                sockets_[place] = connectingFrom(crowdAddress(network_, static_cast<int>(place) % addresses_),
+                                                 server_.port());
                 epoll_event event{EPOLLOUT | EPOLLRDHUP, {.u64 = place}};
                 if (sockets_[place] >= 0 && epoll_ctl(poll_, EPOLL_CTL_ADD, sockets_[place], &event) != 0) {
                     end(place);
+                }
+            }
+            while (!rests_.empty() && rests_.front().due <= now) {
+                const Rest rest = rests_.front();
+                rests_.pop_front();
+                if (sockets_[rest.place] == rest.socket) {
+                    send(rest.socket, greeting_.data() + cut, greeting_.size() - cut, MSG_NOSIGNAL);
                 }
             }
             const int count = epoll_wait(poll_, events.data(), events.size(), 5);
@@ -664,12 +692,14 @@ private:
                 socklen_t size = sizeof failure;
                 if ((events[at].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 ||
                     getsockopt(sockets_[place], SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0 ||
-                    send(sockets_[place], greeting_.data(), greeting_.size(), MSG_NOSIGNAL) !=
-                        static_cast<ssize_t>(greeting_.size())) {
+                    send(sockets_[place], greeting_.data(), cut, MSG_NOSIGNAL) != static_cast<ssize_t>(cut)) {
                     end(place);
                     continue;
                 }
                 ++greeted_;
+                if (split_) {
+                    rests_.push_back({place, sockets_[place], Clock::now() + splitGap});
+                }
                 // From now on only the server's leaving matters, and what it sends stays unread.
                 epoll_event event{EPOLLRDHUP, {.u64 = place}};
                 epoll_ctl(poll_, EPOLL_CTL_MOD, sockets_[place], &event);
@@ -688,11 +718,20 @@ private:
         }
     }
 
+    struct Rest {
+        std::size_t place;
+        int socket;
+        Clock::time_point due;
+    };
+
     const Server& server_;
     const std::string greeting_;
     const int perSecond_;
     const int addresses_;
+    const int network_;
+    const bool split_;
     std::vector<int> sockets_;
+    std::deque<Rest> rests_;  // greetings whose second piece is still to be sent, in the order they are due
     const Clock::time_point started_ = Clock::now();
     int poll_ = -1;
     std::atomic<int> greeted_ = 0;
@@ -781,6 +820,22 @@ void guesserFigures(const Server& server) {
     print(name + "_guesses_answered_per_s", guesses / seconds);
 }
 
+// Greetings in two records, at a steady rate from many addresses, beside a player's lookups; with the share
+// of a core that the watching thread takes meanwhile.
+void splitFigures(const Server& server, int perSecond) {
+    const std::string name = "split" + std::to_string(perSecond);
+    const GreetingStorm storm(server, perSecond, stormAddresses, 249, true);
+    std::this_thread::sleep_for(1s);
+    const double cpuBefore = threadSeconds(server.process(), server.process());
+    const auto start = Clock::now();
+    int failed = 0;
+    const auto latencies = ordinaryLatencies(server, failed);
+    print(name + "_watching_core", (threadSeconds(server.process(), server.process()) - cpuBefore) /
+                                       std::chrono::duration<double>(Clock::now() - start).count());
+    printLatencies(name + "_import", latencies, failed);
+    print(name + "_greetings_per_s", storm.greetingsPerSecond());
+}
+
 std::string crowdName(const std::string& kind, int connections, int addresses) {
     return kind + std::to_string(connections) + "x" + std::to_string(addresses);
 }
@@ -813,6 +868,11 @@ void allCrowds(const Server& server) {
     crowdFigures(server, 2000, 200);
     crowdFigures(server, 10000, 1000);
     stormFigures(server);
+    splitFigures(server, 300);
+    splitFigures(server, 1000);
+    // What the server keeps once the crowds have gone.
+    std::this_thread::sleep_for(crowdsGone);
+    print("after_crowds_server_mb", serverHolds(server.process()).first);
 }
 
 void run(const std::string& program, bool onlyCrowd) {
