@@ -498,14 +498,16 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
                       const std::string& authorityKeyFile) {
     const std::string copyOnce =
         "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+    // A first start says once what it made.
+    const bool firstStart = change.authorityMade && !change.there;
     std::string told;
-    if (change.authorityMade && !change.there) {
+    if (firstStart) {
         told = "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
                listed(change.names) + ". " + copyOnce;
     } else if (change.authorityMade) {
         told = "Made the authority " + authorityFile + ", which signs this server's certificates. ";
     }
-    if (!change.fault.empty()) {
+    if (!change.fault.empty() && !firstStart) {
         told +=
             change.fault + ", so it was made anew, naming " + listed(change.names) +
             ", and signed by the authority. " +

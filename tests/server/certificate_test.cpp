@@ -253,7 +253,10 @@ TEST_F(Certificates, OneThatMissesANameIsMadeAnewWithTheSameKeyAndItsOldNames) {
 }
 
 TEST_F(Certificates, TheAuthorityIsMadeOnceAndSignsEveryCertificateThatFollows) {
-    EXPECT_THAT(ensure({"localhost", "127.0.0.1"}), HasSubstr("Copy " + authority.string() + ", once"));
+    EXPECT_EQ(ensure({"localhost", "127.0.0.1"}),
+              "Made the authority " + authority.string() + " and the certificate " + certificate.string() +
+                  ", naming localhost, 127.0.0.1. Copy " + authority.string() +
+                  ", once, to each other computer that uses this server.");
     const std::string copy = contentOf(authority);
     const std::string authorityKeyText = contentOf(authorityKey);
     EXPECT_EQ(modeOf(authorityKey), 0600);
