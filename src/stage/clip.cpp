@@ -217,8 +217,7 @@ void Clip::paint(Canvas& canvas, const Placement& outer) const {
     if (!placement.matrix.usable()) {
         return;
     }
-    placement.motion = motionBetween(lastPainted_, placement.matrix);
-    lastPainted_ = placement.matrix;
+    placement.motion = motionAt(placement.matrix, stage_.ticks());
     if (mask_) {
         canvas.pushMask(*mask_, placement.matrix);
     }
@@ -228,6 +227,35 @@ void Clip::paint(Canvas& canvas, const Placement& outer) const {
     }
     if (mask_) {
         canvas.popMask();
+    }
+}
+
+// A clip moves if it lies elsewhere than at the end of the tick before the last: it was moved in the last
+// tick, or since. One that has not been seen by a tick since it was made or shown stands still.
+Motion Clip::motionAt(const Matrix& now, long tick) const {
+    if (tickedIn_ != tick) {
+        return Motion::still;
+    }
+    return motionBetween(tickedBefore_ ? tickedBefore_ : tickedAt_, now);
+}
+
+// Notes where each visible clip lies at the end of a tick. Where that makes a clip that is painted stand
+// still, or move otherwise, without anything having been changed, the stage is painted again.
+void Clip::followMotion(const Matrix& outer, bool painted, long tick) {
+    if (!visible_) {
+        return;
+    }
+    const Matrix now = outer * matrix();
+    const Motion seen = motionAt(now, tick - 1);
+    tickedBefore_ = tickedIn_ == tick - 1 ? std::optional(tickedAt_) : std::nullopt;
+    tickedAt_ = now;
+    tickedIn_ = tick;
+    painted = painted && alpha_ > 0 && now.usable();
+    if (painted && motionAt(now, tick) != seen) {
+        stage_.dirty_ = true;
+    }
+    for (const auto& child : children_) {
+        child->followMotion(now, painted, tick);
     }
 }
 

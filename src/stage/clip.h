@@ -293,6 +293,8 @@ private:
     Rect boundsUnder(const Matrix& matrix) const;
     Clip* hit(Point inParent, bool onlyHitBoxes);
     void paint(Canvas& canvas, const Placement& outer) const;
+    void followMotion(const Matrix& outer, bool painted, long tick);
+    Motion motionAt(const Matrix& now, long tick) const;
     void fire(Event event, const EventInfo& info);
     void runAsEvent(const Action& action);
 
@@ -319,7 +321,11 @@ private:
     Tint tint_;
     std::optional<RoundRect> mask_;
     std::optional<Rect> hitBox_;
-    mutable std::optional<Matrix> lastPainted_;
+    // Where the clip lay on the stage at the end of the last tick that found it visible, and at the end of
+    // the tick before that if that one found it too: how it has moved lately, whatever was painted.
+    Matrix tickedAt_;
+    std::optional<Matrix> tickedBefore_;
+    long tickedIn_ = -1;
 
     int frame_ = 1;
     int order_ = 0;  // when its parent declared it, which gives placed children their depth

@@ -41,6 +41,9 @@ void Stage::tick(double elapsedMilliseconds) {
         runTimers(elapsedMilliseconds);
         loops_.run();
         advanceClips();
+        if (root_ != nullptr) {
+            root_->followMotion(Placement{}.matrix, true, ticks_);
+        }
     });
 }
 

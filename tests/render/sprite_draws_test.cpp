@@ -495,7 +495,7 @@ struct EyeStage : OneDrawingStage {
 };
 
 // Paints the eye half-turned and moving, as the graphics set low draw it, faded and then seen through a
-// square mask, from `from` by `by` each frame, into a window that is painted by a renderer of its own each
+// square mask, from `from` by `by` each tick, into a window that is painted by a renderer of its own each
 // frame, so that the bands are those of a whole frame. `painted` is called after each.
 void paintMovingEye(QImage& window, Point from, Point by,
                     const std::function<void(const QImage&)>& painted = {}) {
@@ -511,6 +511,7 @@ void paintMovingEye(QImage& window, Point from, Point by,
         eye.setAlpha(masked ? 1 : 0.5);
         for (int step = 0; step < 200; ++step) {
             eye.moveTo(from.x + step * by.x, from.y + step * by.y);
+            stage.tick();
             Renderer renderer{art, base.fonts};
             renderer.paint(stage, window);
             if (painted) {
