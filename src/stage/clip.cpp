@@ -149,8 +149,8 @@ Clip* Clip::findPath(std::initializer_list<std::string_view> names) const {
 }
 
 void Clip::setScale(double scaleX, double scaleY) {
-    change(scaleX_, scaleX);
-    change(scaleY_, scaleY);
+    changePlace(scaleX_, scaleX);
+    changePlace(scaleY_, scaleY);
 }
 
 void Clip::setVisible(bool visible) {
@@ -245,15 +245,17 @@ void Clip::followMotion(const Matrix& outer, bool painted, long tick) {
     if (!visible_) {
         return;
     }
-    const Matrix now = outer * matrix();
-    const Motion seen = motionAt(now, tick - 1);
+    const Matrix now = outer * matrix_;
+    // Where the stage is to be painted anyway, it need not be told how this clip moves.
+    const bool telling = !stage_.dirty_ && painted && alpha_ > 0 && now.usable();
+    const Motion seen = telling ? motionAt(now, tick - 1) : Motion::still;
     tickedBefore_ = tickedIn_ == tick - 1 ? std::optional(tickedAt_) : std::nullopt;
     tickedAt_ = now;
     tickedIn_ = tick;
-    painted = painted && alpha_ > 0 && now.usable();
-    if (painted && motionAt(now, tick) != seen) {
+    if (telling && motionAt(now, tick) != seen) {
         stage_.dirty_ = true;
     }
+    painted = painted && alpha_ > 0 && now.usable();
     for (const auto& child : children_) {
         child->followMotion(now, painted, tick);
     }

@@ -148,13 +148,13 @@ public:
     bool visible() const { return visible_; }
     const Tint& tint() const { return tint_; }
 
-    void moveTo(Point position) { change(position_, position); }
+    void moveTo(Point position) { changePlace(position_, position); }
     void moveTo(double x, double y) { moveTo({x, y}); }
     void setX(double x) { moveTo(x, position_.y); }
     void setY(double y) { moveTo(position_.x, y); }
     void setScale(double scaleX, double scaleY);
     void setScale(double scale) { setScale(scale, scale); }
-    void setRotation(double degrees) { change(rotation_, degrees); }
+    void setRotation(double degrees) { changePlace(rotation_, degrees); }
     void setAlpha(double alpha) { change(alpha_, alpha); }
     void setTint(Tint tint) { change(tint_, tint); }
     void setVisible(bool visible);
@@ -167,7 +167,7 @@ public:
     // Visible, as is everything above it.
     bool shown() const;
 
-    Matrix matrix() const { return Matrix::placing(position_, scaleX_, scaleY_, rotation_); }
+    Matrix matrix() const { return matrix_; }
     Matrix stageMatrix() const;
     Point fromStage(Point point) const { return stageMatrix().inverted().map(point); }
 
@@ -278,6 +278,16 @@ protected:
 private:
     friend class Stage;
     struct Timeline;
+
+    template <class T>
+    void changePlace(T& member, const T& value) {
+        if (!(member == value)) {
+            member = value;
+            matrix_ = Matrix::placing(position_, scaleX_, scaleY_, rotation_);
+            markDirty();
+        }
+    }
+
     struct Listener {
         Event event;
         std::string name;
@@ -317,6 +327,7 @@ private:
     double scaleX_ = 1;
     double scaleY_ = 1;
     double rotation_ = 0;
+    Matrix matrix_;  // of those four, worked out once for every tick and paint that reads it
     double alpha_ = 1;
     Tint tint_;
     std::optional<RoundRect> mask_;
