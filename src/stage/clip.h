@@ -282,11 +282,13 @@ private:
     template <class T>
     void changePlace(T& member, const T& value) {
         if (!(member == value)) {
+            notePlacing();
             member = value;
             matrix_ = Matrix::placing(position_, scaleX_, scaleY_, rotation_);
             markDirty();
         }
     }
+    void notePlacing();
 
     struct Listener {
         Event event;
@@ -302,9 +304,8 @@ private:
     Clip* outgoingChild(std::string_view name) const;
     Rect boundsUnder(const Matrix& matrix) const;
     Clip* hit(Point inParent, bool onlyHitBoxes);
-    void paint(Canvas& canvas, const Placement& outer) const;
-    void followMotion(const Matrix& outer, bool painted, long tick);
-    Motion motionAt(const Matrix& now, long tick) const;
+    void paint(Canvas& canvas, const Placement& outer, const Matrix& outerBefore) const;
+    Matrix placedBefore(long ticks) const;
     void fire(Event event, const EventInfo& info);
     void runAsEvent(const Action& action);
 
@@ -327,16 +328,20 @@ private:
     double scaleX_ = 1;
     double scaleY_ = 1;
     double rotation_ = 0;
-    Matrix matrix_;  // of those four, worked out once for every tick and paint that reads it
+    Matrix matrix_;  // of those four, worked out as they change
+    // How the clip was placed before it was moved after the end of a tick, for the last two ticks after
+    // which it was: what tells a paint whether it moves. Moves before the first tick has ended since the
+    // clip was made or shown do not count.
+    static constexpr long never = -2;
+    long settledIn_ = never;
+    Matrix earlier_;
+    long earlierAfter_ = never;
+    Matrix later_;
+    long laterAfter_ = never;
     double alpha_ = 1;
     Tint tint_;
     std::optional<RoundRect> mask_;
     std::optional<Rect> hitBox_;
-    // Where the clip lay on the stage at the end of the last tick that found it visible, and at the end of
-    // the tick before that if that one found it too: how it has moved lately, whatever was painted.
-    Matrix tickedAt_;
-    std::optional<Matrix> tickedBefore_;
-    long tickedIn_ = -1;
 
     int frame_ = 1;
     int order_ = 0;  // when its parent declared it, which gives placed children their depth
