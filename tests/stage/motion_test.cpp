@@ -33,8 +33,9 @@ struct Motions : testing::Test, Offscreen {
     }
 };
 
-// Whether a clip moves follows from where the ticks saw it, so that a paint changes nothing that a later one
-// reads; and once it stops, the stage asks to be painted once more, so that it is seen at rest.
+// Whether a clip moves follows from how it was placed at the ends of ticks, so that a paint changes nothing
+// that a later one reads; and once it stops, the stage asks to be painted once more, so that it is seen at
+// rest.
 TEST_F(Motions, AClipMovesWhileTicksSeeItMoveAndIsPaintedOnceMoreAtRest) {
     stage.tick();
     EXPECT_EQ(painted(), Motion::still);
