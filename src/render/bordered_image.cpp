@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace marovelle {
 
 QImage borderedImage(QSize size) {
@@ -42,6 +44,30 @@ void clearRing(QImage& rows, bool first, bool last) {
 }
 
 namespace {
+
+// Memory that the system gives a page at a time, as it is first written to. Until then a page reads as
+// zeros, which are transparent pixels.
+class ReservedMemory {
+public:
+    explicit ReservedMemory(std::size_t size) : size_(size) {
+        void* const at =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        bytes_ = at != MAP_FAILED ? static_cast<uchar*>(at) : nullptr;
+    }
+    ReservedMemory(const ReservedMemory&) = delete;
+    ReservedMemory& operator=(const ReservedMemory&) = delete;
+    ~ReservedMemory() {
+        if (bytes_ != nullptr) {
+            munmap(bytes_, size_);
+        }
+    }
+
+    uchar* bytes() const { return bytes_; }
+
+private:
+    std::size_t size_;
+    uchar* bytes_;
+};
 
 // How wide a ring a draw scaled by `scale` along one side needs. Qt may start a row or a column of the
 // window up to half a pixel outside the image and take the pixel that lands there: within the ring where
@@ -97,7 +123,8 @@ void drawBordered(QPainter& painter, const QImage& image) {
     }
     // Squeezed hard, it is drawn from a wider ring, which is made for the draw. Of the image, only the rows
     // that can land on the painter's rows are copied into it, with a step to spare: they are all that Qt
-    // reads.
+    // reads. The ring is never written: its memory is only reserved, and reads as transparent, so that the
+    // draw costs the pages of the rows copied, however far out Qt may read.
     const int device = painter.device() != nullptr ? painter.device()->height() : 0;
     const auto rowAt = [&](double deviceRow) { return (deviceRow - transform.dy()) / transform.m22(); };
     const double from = std::min(rowAt(-1), rowAt(device + 1));
@@ -107,22 +134,20 @@ void drawBordered(QPainter& painter, const QImage& image) {
     if (first >= last) {
         return;
     }
-    QImage wide(image.width() + 2 * ringX, image.height() + 2 * ringY, QImage::Format_ARGB32_Premultiplied);
-    if (wide.isNull()) {
+    const int wideWidth = image.width() + 2 * ringX;
+    const int wideHeight = image.height() + 2 * ringY;
+    const auto widePitch = static_cast<std::size_t>(wideWidth) * sizeof(QRgb);
+    const ReservedMemory memory(widePitch * static_cast<std::size_t>(wideHeight));
+    if (memory.bytes() == nullptr) {
         return;
     }
     const auto rowBytes = static_cast<std::size_t>(image.width()) * sizeof(QRgb);
-    const auto sideBytes = static_cast<std::size_t>(ringX) * sizeof(QRgb);
-    for (int y = first; y < last; ++y) {
-        uchar* const row = wide.scanLine(y + ringY);
-        if (y < 0 || y >= image.height()) {
-            std::memset(row, 0, 2 * sideBytes + rowBytes);
-            continue;
-        }
-        std::memset(row, 0, sideBytes);
-        std::memcpy(row + sideBytes, image.constScanLine(y), rowBytes);
-        std::memset(row + sideBytes + rowBytes, 0, sideBytes);
+    for (int y = std::max(first, 0); y < std::min(last, image.height()); ++y) {
+        std::memcpy(memory.bytes() + static_cast<std::size_t>(y + ringY) * widePitch + ringX * sizeof(QRgb),
+                    image.constScanLine(y), rowBytes);
     }
+    const QImage wide(static_cast<const uchar*>(memory.bytes()), wideWidth, wideHeight,
+                      static_cast<qsizetype>(widePitch), QImage::Format_ARGB32_Premultiplied);
     painter.drawImage(part, wide, part.translated(ringX, ringY));
 }
 

@@ -16,18 +16,19 @@ double lengthOf(double x, double y) {
     return std::sqrt(x * x + y * y);
 }
 
-Motion motionBetween(const std::optional<Matrix>& before, const Matrix& now) {
-    if (!before || *before == now) {
+Motion motionBetween(const Matrix& before, const Matrix& now) {
+    if (before == now) {
         return Motion::still;
     }
-    const double growth = std::abs(lengthOf(before->a, before->b) - lengthOf(now.a, now.b)) +
-                          std::abs(lengthOf(before->c, before->d) - lengthOf(now.c, now.d));
+    const double growth = std::abs(lengthOf(before.a, before.b) - lengthOf(now.a, now.b)) +
+                          std::abs(lengthOf(before.c, before.d) - lengthOf(now.c, now.d));
     return growth < 1e-6 ? Motion::moving : Motion::zooming;
 }
 
 }  // namespace
 
-Clip::Clip(Place place) : stage_(place.stage), parent_(place.parent), name_(std::move(place.name)) {
+Clip::Clip(Place place)
+    : stage_(place.stage), parent_(place.parent), name_(std::move(place.name)), settledIn_(stage_.settled_) {
     if (parent_ == nullptr) {
         stage_.root_ = this;
     }
@@ -149,13 +150,18 @@ Clip* Clip::findPath(std::initializer_list<std::string_view> names) const {
 }
 
 void Clip::setScale(double scaleX, double scaleY) {
-    change(scaleX_, scaleX);
-    change(scaleY_, scaleY);
+    changePlace(scaleX_, scaleX);
+    changePlace(scaleY_, scaleY);
 }
 
 void Clip::setVisible(bool visible) {
     if (visible_ != visible) {
         visible_ = visible;
+        // Shown again, it appears at rest wherever it was moved meanwhile.
+        if (visible) {
+            settledIn_ = stage_.settled_;
+            earlierAfter_ = laterAfter_ = never;
+        }
         if (parent_ != nullptr) {
             parent_->markDirty();
         }
@@ -208,26 +214,52 @@ Clip* Clip::hit(Point inParent, bool onlyHitBoxes) {
     return taken ? this : nullptr;
 }
 
-void Clip::paint(Canvas& canvas, const Placement& outer) const {
+// Whether a clip moves is whether it lies elsewhere than it did at the end of the tick before the last, as
+// it was placed then, and all above it: moved in the last tick, or since. Painting changes none of that.
+void Clip::paint(Canvas& canvas, const Placement& outer, const Matrix& outerBefore) const {
     if (!visible_ || !(alpha_ > 0)) {
         return;
     }
-    Placement placement{outer.matrix * matrix(), outer.alpha * std::min(alpha_, 1.0),
-                        outer.tint.after(tint_)};
+    Placement placement{outer.matrix * matrix_, outer.alpha * std::min(alpha_, 1.0), outer.tint.after(tint_)};
     if (!placement.matrix.usable()) {
         return;
     }
-    placement.motion = motionBetween(lastPainted_, placement.matrix);
-    lastPainted_ = placement.matrix;
+    const Matrix before = outerBefore * placedBefore(stage_.settled_);
+    placement.motion = motionBetween(before, placement.matrix);
     if (mask_) {
         canvas.pushMask(*mask_, placement.matrix);
     }
     draw(canvas, placement);
     for (const auto& child : children_) {
-        child->paint(canvas, placement);
+        child->paint(canvas, placement, before);
     }
     if (mask_) {
         canvas.popMask();
+    }
+}
+
+// How the clip was placed at the end of the tick before the last of those that have ended.
+Matrix Clip::placedBefore(long settled) const {
+    if (earlierAfter_ >= settled - 1) {
+        return earlier_;
+    }
+    return laterAfter_ >= settled - 1 ? later_ : matrix_;
+}
+
+// Called before the clip is placed anew. The first move after the end of a tick keeps how it was placed then.
+void Clip::notePlacing() {
+    const long after = stage_.settled_;
+    if (after == settledIn_) {
+        return;
+    }
+    if (stage_.movedAfter_[1] != after && shown()) {
+        stage_.movedAfter_[0] = std::exchange(stage_.movedAfter_[1], after);
+    }
+    if (after != laterAfter_) {
+        earlier_ = later_;
+        earlierAfter_ = laterAfter_;
+        later_ = matrix_;
+        laterAfter_ = after;
     }
 }
 

@@ -148,13 +148,13 @@ public:
     bool visible() const { return visible_; }
     const Tint& tint() const { return tint_; }
 
-    void moveTo(Point position) { change(position_, position); }
+    void moveTo(Point position) { changePlace(position_, position); }
     void moveTo(double x, double y) { moveTo({x, y}); }
     void setX(double x) { moveTo(x, position_.y); }
     void setY(double y) { moveTo(position_.x, y); }
     void setScale(double scaleX, double scaleY);
     void setScale(double scale) { setScale(scale, scale); }
-    void setRotation(double degrees) { change(rotation_, degrees); }
+    void setRotation(double degrees) { changePlace(rotation_, degrees); }
     void setAlpha(double alpha) { change(alpha_, alpha); }
     void setTint(Tint tint) { change(tint_, tint); }
     void setVisible(bool visible);
@@ -167,7 +167,7 @@ public:
     // Visible, as is everything above it.
     bool shown() const;
 
-    Matrix matrix() const { return Matrix::placing(position_, scaleX_, scaleY_, rotation_); }
+    Matrix matrix() const { return matrix_; }
     Matrix stageMatrix() const;
     Point fromStage(Point point) const { return stageMatrix().inverted().map(point); }
 
@@ -278,6 +278,18 @@ protected:
 private:
     friend class Stage;
     struct Timeline;
+
+    template <class T>
+    void changePlace(T& member, const T& value) {
+        if (!(member == value)) {
+            notePlacing();
+            member = value;
+            matrix_ = Matrix::placing(position_, scaleX_, scaleY_, rotation_);
+            markDirty();
+        }
+    }
+    void notePlacing();
+
     struct Listener {
         Event event;
         std::string name;
@@ -292,7 +304,8 @@ private:
     Clip* outgoingChild(std::string_view name) const;
     Rect boundsUnder(const Matrix& matrix) const;
     Clip* hit(Point inParent, bool onlyHitBoxes);
-    void paint(Canvas& canvas, const Placement& outer) const;
+    void paint(Canvas& canvas, const Placement& outer, const Matrix& outerBefore) const;
+    Matrix placedBefore(long ticks) const;
     void fire(Event event, const EventInfo& info);
     void runAsEvent(const Action& action);
 
@@ -315,11 +328,20 @@ private:
     double scaleX_ = 1;
     double scaleY_ = 1;
     double rotation_ = 0;
+    Matrix matrix_;  // of those four, worked out as they change
+    // How the clip was placed before it was moved after the end of a tick, for the last two ticks after
+    // which it was: what tells a paint whether it moves. Moves before the first tick has ended since the
+    // clip was made or shown do not count.
+    static constexpr long never = -2;
+    long settledIn_ = never;
+    Matrix earlier_;
+    long earlierAfter_ = never;
+    Matrix later_;
+    long laterAfter_ = never;
     double alpha_ = 1;
     Tint tint_;
     std::optional<RoundRect> mask_;
     std::optional<Rect> hitBox_;
-    mutable std::optional<Matrix> lastPainted_;
 
     int frame_ = 1;
     int order_ = 0;  // when its parent declared it, which gives placed children their depth

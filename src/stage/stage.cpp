@@ -41,6 +41,12 @@ void Stage::tick(double elapsedMilliseconds) {
         runTimers(elapsedMilliseconds);
         loops_.run();
         advanceClips();
+        // What a shown clip moved for after the tick before the last is where it now rests, unless it moved
+        // again since: painted once more, it is seen at rest.
+        ++settled_;
+        if (std::ranges::count(movedAfter_, settled_ - 2) != 0) {
+            dirty_ = true;
+        }
     });
 }
 
@@ -183,7 +189,7 @@ void Stage::setQuality(Quality quality) {
 }
 
 void Stage::paint(Canvas& canvas) {
-    root_->paint(canvas, {});
+    root_->paint(canvas, {}, {});
     dirty_ = false;
 }
 

@@ -2,6 +2,7 @@
 // The 850 x 500 stage: it owns the display tree and turns ticks, fingers and keys into events for it.
 // A window or a script drives it from outside, and paints it when it says that something changed.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -116,6 +117,9 @@ private:
     TextField* focus_ = nullptr;
     Quality quality_ = Quality::medium;
     long ticks_ = 0;
+    long settled_ = 0;  // how many ticks have ended
+    // The last two values of `settled_` after which a shown clip was moved.
+    std::array<long, 2> movedAfter_{-2, -2};
     double now_ = 0;
     int eventDepth_ = 0;
     bool active_ = true;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/painting_cores.h"
+#include "render/differences.h"
 #include "render/drawing.h"
 #include "render/one_drawing.h"
 #include "replay/script.h"
@@ -22,22 +23,6 @@ QImage paintedAfresh(Session& session, int cores) {
     QImage image(1700, 1000, QImage::Format_RGB32);
     renderer.paint(session.stage(), image, Qt::black);
     return image;
-}
-
-// How many pixels differ, and the first of them, to say where to look.
-std::string differences(const QImage& one, const QImage& other) {
-    int count = 0;
-    QPoint first;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) {
-            if (one.pixel(x, y) != other.pixel(x, y) && count++ == 0) {
-                first = {x, y};
-            }
-        }
-    }
-    return count == 0 ? "none"
-                      : std::to_string(count) + " pixels, the first at " + std::to_string(first.x()) + ", " +
-                            std::to_string(first.y());
 }
 
 struct Screen {

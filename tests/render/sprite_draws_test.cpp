@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -448,6 +449,63 @@ TEST(SpriteDraws, ASpriteSqueezedHardPaintsAsWithRoomAround) {
     EXPECT_GT(painted, 120);
 }
 
+// How much more memory the process has held at its peak, in bytes, while `work` ran; -1 where the system
+// cannot tell.
+template <class Work>
+long long residentGrowth(Work work) {
+    const auto kilobytes = [](const char* key) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(key, 0) == 0) {
+                return std::stoll(line.substr(std::strlen(key)));
+            }
+        }
+        return -1LL;
+    };
+    // Starts the peak again from what is held now.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5")) {
+        return -1;
+    }
+    const long long before = kilobytes("VmRSS:");
+    work();
+    const long long peak = kilobytes("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : (peak - before) * 1024;
+}
+
+// A sprite squeezed to a sliver reads from a wider ring, as wide as a window pixel's worth of the sprite,
+// which for a squeeze to a millionth is a million rows: of that, only the rows that are copied take memory.
+// Squeezed by windows a pixel high or wide, and to a millionth, it holds little more than the sprite itself.
+TEST(SpriteDraws, AHardSqueezeCostsTheRowsItCopies) {
+    const struct {
+        const char* name;
+        QSize sprite;
+        QSize band;
+        QTransform transform;
+    } draws[] = {
+        {"a window 8192 x 1", {964, 964}, {8192, 1}, QTransform(1, 0, 0, 850.0 / 500 / 8192, 3000.2, -0.05)},
+        {"a window 1 x 8192", {964, 964}, {1, 256}, QTransform(500.0 / 850 / 8192, 0, 0, 1, -0.01, -300.3)},
+        {"a millionth", {673, 10}, {13, 10}, QTransform(13.0 / 673, 0, 0, -1.05e-6, 0.3, 5.4)},
+    };
+    for (const auto& draw : draws) {
+        QImage sprite = borderedImage(draw.sprite);
+        ASSERT_FALSE(sprite.isNull());
+        clearRing(sprite, true, true);
+        sprite.fill(QColor(200, 100, 50));
+        QImage band(draw.band, QImage::Format_RGB32);
+        band.fill(Qt::white);
+        const long long growth = residentGrowth([&] {
+            QPainter painter(&band);
+            painter.setTransform(draw.transform);
+            drawBordered(painter, sprite);
+        });
+        if (growth < 0) {
+            GTEST_SKIP() << "the system does not tell how much memory a process holds";
+        }
+        EXPECT_LT(growth, sprite.sizeInBytes() + (4 << 20)) << draw.name;
+    }
+}
+
 // The draw that crashed a window of 3000 x 64 with the graphics set low, as the monkey found it: a 14 x 19
 // sprite half-turned and squeezed to a few hundredths of its height, through a mask, onto a band of four
 // rows, where a row of the sprite's far before its first was read. At heights a hundredth of a pixel apart
@@ -495,7 +553,7 @@ struct EyeStage : OneDrawingStage {
 };
 
 // Paints the eye half-turned and moving, as the graphics set low draw it, faded and then seen through a
-// square mask, from `from` by `by` each frame, into a window that is painted by a renderer of its own each
+// square mask, from `from` by `by` each tick, into a window that is painted by a renderer of its own each
 // frame, so that the bands are those of a whole frame. `painted` is called after each.
 void paintMovingEye(QImage& window, Point from, Point by,
                     const std::function<void(const QImage&)>& painted = {}) {
@@ -511,6 +569,7 @@ void paintMovingEye(QImage& window, Point from, Point by,
         eye.setAlpha(masked ? 1 : 0.5);
         for (int step = 0; step < 200; ++step) {
             eye.moveTo(from.x + step * by.x, from.y + step * by.y);
+            stage.tick();
             Renderer renderer{art, base.fonts};
             renderer.paint(stage, window);
             if (painted) {
