@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "stage/form.h"
 
 namespace marovelle {
@@ -65,13 +68,16 @@ bool isAuthority(const QSslCertificate& certificate) {
 
 // The system's authorities, read once a run and away from the game's thread: there are some three hundred
 // files, which take long enough to stop the picture. The thread is not one of the painters', which Qt's own
-// pool holds.
+// pool holds, and it is nicer than the game's, so that on a computer with one core the game's frames mostly
+// come first while it reads, though it still gets on.
 QFuture<QList<QSslCertificate>> systemAuthorities() {
     static QThreadPool reader;
     static const QFuture<QList<QSslCertificate>> authorities = [] {
         auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
         promise->start();
         reader.start([promise] {
+            constexpr int nicer = 10;
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nicer);
             promise->addResult(QSslConfiguration::systemCaCertificates());
             promise->finish();
         });
