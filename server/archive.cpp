@@ -24,7 +24,7 @@ const Answer notFound{200, {{"systemResult", "3"}}};
 // What the game lets a player type, in 16-bit units as it counts them: its password box takes 32, and the
 // longest text of any field that travels is a profile answer of 40. Numbers and colours are shorter.
 constexpr std::size_t longestPassword = 32;
-constexpr std::size_t longestVariable = 40;
+constexpr std::size_t longestVariable = longestTravellingValue;
 
 bool consistsOf(std::string_view text, std::string_view characters) {
     return !text.empty() && text.find_first_not_of(characters) == std::string_view::npos;

@@ -1,6 +1,12 @@
 #include "transfer/protocol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "stage/form.h"
+#include "stage/text.h"
+#include "stage/text_field.h"
+#include "transfer/record_names.h"
 
 namespace marovelle {
 namespace {
@@ -73,6 +79,15 @@ std::string textOf(const Form& form, const std::string& name) {
     return text != nullptr ? *text : "";
 }
 
+// Cut toward 0, and held within 32 bits rather than wrapped, so that a count too big to travel stays big.
+std::int32_t wholeNumberOf(const Value& value) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    const double number = value.number();
+    return std::isnan(number) ? 0
+                              : static_cast<std::int32_t>(
+                                    std::clamp<double>(std::trunc(number), Limits::min(), Limits::max()));
+}
+
 Value integerOf(const std::string& text) {
     return static_cast<std::int32_t>(Value(text).wrapped());
 }
@@ -121,7 +136,15 @@ std::string reportUnreadable(GameRoot& root, const std::string& task) {
 }
 
 std::string toWire(const Value& value, AttributeKind kind) {
-    return value.text().erase(0, kind == AttributeKind::colour ? colourPrefix.size() : 0);
+    switch (kind) {
+        case AttributeKind::integer:
+            return std::to_string(wholeNumberOf(value));
+        case AttributeKind::colour:
+            return Value(value.colour()).text().erase(0, colourPrefix.size());
+        case AttributeKind::text:
+            break;
+    }
+    return left16(InputRules{}.filtered(value.text()), longestTravellingValue);
 }
 
 Value fromWire(const Form& reply, const std::string& name, AttributeKind kind) {

@@ -46,7 +46,10 @@ void lookUp(Clip& owner, const std::string& endpoint, const std::string& task, F
 // For a lookup whose reply came whole but could not be used: tells the player, and gives the dialog's line.
 std::string reportUnreadable(GameRoot& root, const std::string& task);
 
-// A value as it is posted: a colour travels without its "0x".
+// A value as it is posted, in the shape that the server takes for its kind and as the game reads it, so
+// that what comes back is what the game would have used: a number as the whole number that it holds, within
+// 32 bits, and 0 if it holds none; a colour as the six digits of the colour that it paints, without its
+// "0x"; a text as a box would keep it, within the longest value that travels.
 std::string toWire(const Value& value, AttributeKind kind);
 
 // The value that was posted as `name`, out of a lookup's reply. A missing text is empty, a number is cut to

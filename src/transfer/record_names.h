@@ -11,6 +11,10 @@
 
 namespace marovelle {
 
+// The longest value that travels, in 16-bit units, and the longest that the transfer server takes: the
+// longest text that a player can type into a box whose text travels, a profile answer.
+constexpr std::size_t longestTravellingValue = 40;
+
 // The slot whose character an account carries. Its attributes travel with this number after their names.
 constexpr int accountSlot = 1;
 

@@ -43,7 +43,7 @@ void readCharacter(const Form& reply, Character& character, std::span<const Attr
 }  // namespace
 
 Form transferupload(GameRoot& root, const std::string& password) {
-    Form record{{"passx", password}, {"firsttime2", root.firsttime2.text()}};
+    Form record{{"passx", password}, {"firsttime2", toWire(root.firsttime2, integer)}};
     for (const auto& [name, kind] : progressFields()) {
         record.emplace_back(name, toWire(root.field(name), kind));
     }
@@ -71,8 +71,8 @@ bool transferrestore(GameRoot& root, const Form& reply) {
 
 Form characterexport(const GameRoot& root, int code) {
     Form record{{"accountx", std::to_string(code)},
-                {"secretid", root.secretid.text()},
-                {"friendid", root.friendid.text()}};
+                {"secretid", toWire(root.secretid, text)},
+                {"friendid", toWire(root.friendid, text)}};
     writeCharacter(record, root.character(root.slot), allAttributes(), "");
     return record;
 }

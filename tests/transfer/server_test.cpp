@@ -1,10 +1,14 @@
 // Two games and the real server between them.
 
 #include <QProcess>
+#include <cmath>
+#include <map>
 
 #include "platform/scratch_folder.h"
 #include "replay/finder.h"
 #include "stage/text_field.h"
+#include "state/attribute.h"
+#include "transfer/record_names.h"
 #include "transfer/steps.h"
 
 namespace marovelle {
@@ -114,6 +118,142 @@ TEST_F(RealServer, ACharacterTravelsWholeByItsCode) {
         tap custombox.closebt
         expect-stored namex1 "a&b=c 小兔")");
     EXPECT_TRUE(taker.root().character(1) == giver.root().character(3));
+}
+
+// Values that a damaged or repaired save may hold in a field of each kind, each with the value that the game
+// reads it as, and so would have used, in that kind.
+struct OddValue {
+    Value held;
+    Value used;
+};
+
+const std::string fortyHan = [] {
+    std::string han;
+    for (int count = 0; count < 40; ++count) {
+        han += "兔";
+    }
+    return han;
+}();
+
+const std::map<AttributeKind, std::vector<OddValue>> oddValues{
+    {AttributeKind::integer,
+     {{"m3", 0},
+      {std::nan(""), 0},
+      {1e300, 2147483647},
+      {-INFINITY, -2147483648.0},
+      {-4e9, -2147483648.0},
+      {" 0x1F ", 31},
+      {2.75, 2},
+      {-2.75, -2},
+      {1e-300, 0},
+      {"", 0},
+      {Value(), 0},
+      {"-17", -17}}},
+    {AttributeKind::colour,
+     {{"", "0x000000"},
+      {"red", "0x000000"},
+      {"0xabc", "0x000ABC"},
+      {0x12345678, "0x345678"},
+      {-1, "0xFFFFFF"},
+      {std::nan(""), "0x000000"},
+      {Value(), "0x000000"},
+      {"0xfff0e2", "0xFFF0E2"}}},
+    {AttributeKind::text,
+     {{"a\x01"
+       "b\tc\nd\x7F",
+       "abcd\x7F"},
+      {fortyHan + "兔兔", fortyHan},
+      {fortyHan.substr(3) + "😀", fortyHan.substr(3)},
+      {"\xFF\xC3(", "\uFFFD\uFFFD("},
+      {0x1p140, "1393796574908163946345982392040522594123"},
+      {std::nan(""), "NaN"},
+      {-2.5, "-2.5"},
+      {Value(), ""}}},
+};
+
+// Gives each of the named fields odd values of its kind in turn, and says what each should come back as.
+struct OddFields {
+    void give(Value& field, const std::string& name, AttributeKind kind) {
+        const std::vector<OddValue>& odd = oddValues.at(kind);
+        const OddValue& value = odd[used[kind]++ % odd.size()];
+        field = value.held;
+        expected[name] = value.used;
+    }
+
+    std::map<AttributeKind, std::size_t> used;
+    std::map<std::string, Value> expected;
+};
+
+TEST_F(RealServer, AnAccountOfOddValuesIsTakenAndComesBackAsTheGameUsedIt) {
+    Session old({.settings = settings});
+    play(old, "home");
+    // The number and the secret id name and guard the account: they are only written oddly.
+    const std::string account = old.field("accountx").text();
+    const std::string secret = old.field("secretid").text();
+    OddFields odd;
+    for (const TravellingField& field : progressFields()) {
+        odd.give(old.field(field.name), field.name, field.kind);
+    }
+    for (const AttributeInfo& info : lookAttributes()) {
+        const std::string name = std::string(info.name) + std::to_string(accountSlot);
+        odd.give(old.field(name), name, info.kind);
+    }
+    old.field("accountx") = " " + account + " ";
+    old.field("secretid") = "\x02" + secret + "\n";
+    old.field("firsttime2") = "m3";
+    old.field("stance1") = " 300 ";
+    old.field("o21") = " 2.5 ";  // counts the uploads, so it must let one through
+    const std::string password = "odd";
+    odd.expected["accountx"] = Value(account);
+    odd.expected["secretid"] = secret;
+    odd.expected["stance1"] = 300;
+    odd.expected["o21"] = 3;
+    // The game changes these by itself as it runs.
+    odd.expected.erase("o7");
+    odd.expected.erase("staminax");
+
+    play(old, R"(tap chatbt
+        tap databt
+        type pass "odd"
+        tap transferbt
+        tick 3
+        expect-frame transfer 2
+        expect-shown numx)");
+
+    Session fresh({.seed = 2, .settings = settings});
+    play(fresh, openRestore + keyIn(account) + "type pass \"" + password + R"("
+        tap restorebt
+        tick 3
+        expect-text datax "Data Transfer Success")");
+    for (const auto& [name, used] : odd.expected) {
+        EXPECT_EQ(fresh.field(name), used) << name << " held " << old.field(name);
+    }
+}
+
+TEST_F(RealServer, ACharacterOfOddValuesIsTakenAndComesBackAsTheGameUsedIt) {
+    Session giver({.settings = settings});
+    play(giver, openExport + "set slot 3");
+    OddFields odd;
+    for (const AttributeInfo& info : allAttributes()) {
+        const std::string name = std::string(info.name) + "3";
+        odd.give(giver.field(name), name, info.kind);
+    }
+    giver.field("stance3") = " 300 ";
+    odd.expected["stance3"] = 300;
+    giver.field("friendid") = "\x01pal\x01";
+    play(giver, "tap exportx.exportbt \n tick 3 \n expect-frame exportx 3");
+    const std::string code = textIn(*findClip(giver.root(), "showid"))->text();
+
+    Session taker({.seed = 2, .settings = settings});
+    play(taker, openImport + keyIn(code) + R"(
+        tap restorebt
+        tick 3
+        tap importx.importbt
+        expect-frame importx 1)");
+    for (const auto& [name, used] : odd.expected) {
+        const std::string imported = name.substr(0, name.size() - 1) + "1";
+        EXPECT_EQ(taker.field(imported), used) << name << " held " << giver.field(name);
+    }
 }
 
 }  // namespace
