@@ -13,7 +13,9 @@ public:
     PasswordBox(Place place, const Rect& box, Event buttonsActOn);
 
     const std::string& text() const { return pass->text(); }
-    void setText(const std::string& text) { pass->setText(text); }
+    // Within the box's own rules, as if typed, so that a stored password that a damaged save holds is sent
+    // as the box shows it.
+    void setText(const std::string& text) { pass->type(text); }
 
 private:
     TextField* pass = nullptr;

@@ -202,8 +202,11 @@ TEST_F(RealServer, AnAccountOfOddValuesIsTakenAndComesBackAsTheGameUsedIt) {
     old.field("secretid") = "\x02" + secret + "\n";
     old.field("firsttime2") = "m3";
     old.field("stance1") = " 300 ";
-    old.field("o21") = " 2.5 ";  // counts the uploads, so it must let one through
-    const std::string password = "odd";
+    // An account that has been uploaded before, whose upload offers the password that it was given then.
+    old.field("o21") = " 2.5 ";
+    old.field("passx") = "\x01" + std::string(40, 'p');
+    const std::string password(32, 'p');
+    odd.expected["passx"] = password;
     odd.expected["accountx"] = Value(account);
     odd.expected["secretid"] = secret;
     odd.expected["stance1"] = 300;
@@ -214,7 +217,6 @@ TEST_F(RealServer, AnAccountOfOddValuesIsTakenAndComesBackAsTheGameUsedIt) {
 
     play(old, R"(tap chatbt
         tap databt
-        type pass "odd"
         tap transferbt
         tick 3
         expect-frame transfer 2
