@@ -481,7 +481,12 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
         case QNetworkReply::ConnectionRefusedError:
             return noAnswer(url, "the connection was refused");
         case QNetworkReply::HostNotFoundError:
-            return noAnswer(url, "no computer is called " + url.host().toStdString());
+            // The resolver does not look a name with a dot at its end up in /etc/hosts.
+            return noAnswer(url, "no computer is called " + url.host().toStdString() +
+                                     (url.host().endsWith('.')
+                                          ? " (a name with a dot at its end is not looked up in /etc/hosts: "
+                                            "write it without the dot)"
+                                          : ""));
         case QNetworkReply::TimeoutError:
             return noAnswer(url, "the connection timed out");
         case QNetworkReply::RemoteHostClosedError:
