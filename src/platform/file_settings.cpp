@@ -1,5 +1,6 @@
 #include "platform/file_settings.h"
 
+#include <QHostAddress>
 #include <algorithm>
 #include <fstream>
 
@@ -89,11 +90,43 @@ std::optional<std::string> bracketed(const std::string& value, const std::string
                              : "[" + value + "]:" + usualPort + ", with the port that the server listens on";
 }
 
+// Whether a host, with or without brackets, a port or a zone, is an IPv6 address of the kind that means a
+// place only together with a network interface.
+bool isLinkLocal(const std::string& value) {
+    std::vector<std::string> hosts{value};
+    if (value.starts_with('[')) {
+        hosts.push_back(value.substr(1, value.find(']') - 1));
+    }
+    if (!portOf(value).empty()) {
+        hosts.push_back(value.substr(0, value.rfind(':')));
+    }
+    return std::ranges::any_of(hosts, [](const std::string& host) {
+        const QHostAddress address(QString::fromStdString(host.substr(0, host.find('%'))));
+        return address.protocol() == QAbstractSocket::IPv6Protocol && address.isLinkLocal();
+    });
+}
+
+// An IPv4 address as it is written plainly, whatever its form, or nothing for any other host.
+std::optional<std::string> ipv4In(const std::string& host) {
+    if (const auto plain = plainIpv4(host)) {
+        return plain;
+    }
+    const bool ipv4 = QHostAddress(QString::fromStdString(host)).protocol() == QAbstractSocket::IPv4Protocol;
+    return ipv4 && host.find_first_not_of("0123456789.") == std::string::npos ? std::optional(host)
+                                                                              : std::nullopt;
+}
+
 // What is wrong with the value of a setting, if anything, in a sentence or two. `usual` is the value in
 // force.
 std::optional<std::string> faultIn(const std::string& name, const std::string& section,
                                    const std::string& value, const std::string& usual) {
     const std::string fallBack = ", so its default is used.";
+    if (section == "[hosts]" && isLinkLocal(value)) {
+        return name + " cannot be " + value + fallBack +
+               " It is a link-local address, which stands for a place only together with the network "
+               "interface that has it, and the game dials an address alone. Give another address of the "
+               "server's computer, which hostname -I tells there, or its name.";
+    }
     if (section == "[hosts]" && !isHost(value)) {
         const auto brackets = bracketed(value, usual);
         return name + " must be a host, with or without a port, not " + value + fallBack +
@@ -103,6 +136,11 @@ std::optional<std::string> faultIn(const std::string& name, const std::string& s
         // The port is kept as it was written.
         const std::string port = portOf(value);
         const std::string host = port.empty() ? value : value.substr(0, value.rfind(':'));
+        if (const auto plain = host.ends_with('.') ? ipv4In(host.substr(0, host.size() - 1)) : std::nullopt) {
+            return name + " must give an address without a dot at its end, not " + value + fallBack +
+                   " With the dot, it is looked up as a name. Write it as " + *plain +
+                   value.substr(host.size()) + ".";
+        }
         if (const auto plain = plainIpv4(host)) {
             return name +
                    " must give an IPv4 address as four numbers from 0 to 255 without leading zeros, not " +

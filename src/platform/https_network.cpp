@@ -66,6 +66,25 @@ bool isAuthority(const QSslCertificate& certificate) {
     return constraintsOf(certificate).value("ca").toBool();
 }
 
+// Whether a file is there, following a link to where it leads.
+bool isThere(const std::string& path) {
+    std::error_code unknown;
+    return !path.empty() && std::filesystem::exists(path, unknown);
+}
+
+// Whether a certificate is an authority that our own server made, which signs the certificates that it
+// makes for itself: it gives them this title, with a tag of its own after it.
+bool isServersAuthority(const QSslCertificate& certificate) {
+    return isAuthority(certificate) &&
+           certificate.subjectDisplayName().startsWith("Marovelle server authority ");
+}
+
+// Whether this computer's clock puts a certificate outside the time in which it is valid.
+bool isOutOfTime(const QSslCertificate& certificate) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return now < certificate.effectiveDate() || now > certificate.expiryDate();
+}
+
 // The system's authorities, read once a run and away from the game's thread: there are some three hundred
 // files, which take long enough to stop the picture. The thread is not one of the painters', which Qt's own
 // pool holds, and it is nicer than the game's, so that on a computer with one core the game's frames mostly
@@ -104,8 +123,10 @@ const std::string setAClockRight =
 // Why a certificate fault that is not a matter of who signed it stops the certificate being trusted, with
 // what can be done about it; empty for the faults that have no words of their own. `certificate` is the one
 // at fault, or null if it is not known, and `whose` says it in a sentence: "It" for the one that the server
-// showed, or its authority.
-std::string causeOf(QSslError::SslError fault, const QSslCertificate& certificate, const std::string& whose) {
+// showed, or its authority. `remake` is how our own server's authority is made anew and trusted again, for
+// one whose time has not come or has gone: putting the server's clock right does not change it.
+std::string causeOf(QSslError::SslError fault, const QSslCertificate& certificate, const std::string& whose,
+                    const std::string& remake) {
     const std::string now = timeOf(QDateTime::currentDateTimeUtc());
     const auto validity = [&](const std::string& was, const std::string& unknown) {
         return certificate.isNull()
@@ -113,21 +134,39 @@ std::string causeOf(QSslError::SslError fault, const QSslCertificate& certificat
                    : " " + whose + " " + was + " valid from " + timeOf(certificate.effectiveDate()) + " to " +
                          timeOf(certificate.expiryDate()) + ", and this computer's clock says " + now;
     };
+    const bool shown = whose == "It";
+    const bool servers = isServersAuthority(certificate);
+    const std::string ownClock = ". If this computer's clock is wrong, put it right";
     const std::string shorterChain = " The server needs a certificate whose chain is within that length.";
     switch (fault) {
         case QSslError::CertificateNotYetValid:
-            return validity("is", "not valid yet") + ": one of the two clocks is wrong." + setAClockRight;
+            if (shown) {
+                return validity("is", "not valid yet") + ": one of the two clocks is wrong." + setAClockRight;
+            }
+            return validity("is", "not valid yet") + ownClock +
+                   (servers
+                        ? ". If it is right, the server's clock was ahead when it made that authority, "
+                          "which the game takes only from " +
+                              timeOf(certificate.effectiveDate()) + ". To be let in sooner, " + remake
+                        : "; if not, the server needs a certificate from an authority that is valid now.");
         case QSslError::CertificateExpired:
-            return validity("was", "no longer valid") +
-                   ". Either the certificate has run out, and the server needs a new one, or one of the two "
-                   "clocks is wrong." +
-                   setAClockRight;
+            if (shown) {
+                return validity("was", "no longer valid") +
+                       ". Either the certificate has run out, and the server needs a new one, or one of the "
+                       "two clocks is wrong." +
+                       setAClockRight;
+            }
+            return validity("was", "no longer valid") + ownClock +
+                   (servers ? ". If it is right, that authority has run out: " + remake
+                            : "; if not, that authority has run out, and the server needs a certificate from "
+                              "one that is valid now.");
         case QSslError::InvalidPurpose:
-            return whose == "It" ? " It is made for another use than proving a server. The server needs a "
-                                   "certificate that is made for that."
-                                 : " " + whose +
-                                       " may not sign for servers. The server needs a certificate from an "
-                                       "authority that may.";
+        case QSslError::InvalidCaCertificate:
+            return shown ? " It is made for another use than proving a server. The server needs a "
+                           "certificate that is made for that."
+                         : " " + whose +
+                               " may not sign for servers. The server needs a certificate from an authority "
+                               "that may.";
         case QSslError::PathLengthExceeded: {
             if (certificate.isNull()) {
                 return " Its chain has more authorities than one of them allows below itself." + shorterChain;
@@ -154,7 +193,6 @@ bool unvouched(QSslError::SslError error) {
         case QSslError::CertificateUntrusted:
         case QSslError::CertificateRejected:
         case QSslError::CertificateSignatureFailed:
-        case QSslError::InvalidCaCertificate:
             return true;
         default:
             return false;
@@ -255,39 +293,95 @@ Network::Failure HttpsNetwork::silence(const std::string& address, std::chrono::
     return noAnswer(QUrl(QString::fromStdString(address)), "nothing came back within " + time);
 }
 
+// Whether the file to trust is the one that the player set, rather than the default.
+bool HttpsNetwork::trustsAFileOfItsOwn() const {
+    return settings_.given("trustedauthority") && !settings_.rejected("trustedauthority");
+}
+
+// The folder of a local server whose authority the file to trust leads to, as the link that `./run server`
+// makes does; empty for a file of its own.
+std::filesystem::path HttpsNetwork::localServerFolder() const {
+    const std::filesystem::path path = settings_.text("trustedauthority");
+    std::error_code unknown;
+    if (path.empty() || !std::filesystem::is_symlink(path, unknown)) {
+        return {};
+    }
+    const std::filesystem::path target = std::filesystem::read_symlink(path, unknown);
+    return unknown ? std::filesystem::path() : (path.parent_path() / target).lexically_normal().parent_path();
+}
+
+// How our own server's authority is made anew, and trusted again here.
+std::string HttpsNetwork::remakeTheAuthority() const {
+    const std::string files = "remove authority.pem, authority-key.pem and certificate.pem from ";
+    const std::filesystem::path local = localServerFolder();
+    if (!local.empty()) {
+        return files + readable(local) +
+               " and start the server again: the game here trusts its new authority by itself, and each "
+               "other computer that uses the server has to copy it anew.";
+    }
+    const std::string path = settings_.text("trustedauthority");
+    const bool own = trustsAFileOfItsOwn() && !path.empty();
+    return "on the server's computer " + files +
+           "the server's folder (~/.local/share/marovelle-server, or the one given with --data) and start "
+           "the server again; then copy its new authority.pem from there " +
+           (own ? "over " + readable(path) + " on this computer."
+                : "to " + readable(settingsFile_.parent_path() / "marovelle-server.pem") +
+                      " on this one, and put trustedauthority = marovelle-server.pem in " +
+                      readable(settingsFile_) + ".");
+}
+
 // Which authority the game went by, for a certificate that none of them signed, and how to trust the server.
 std::string HttpsNetwork::authorityNote() const {
     const std::string path = settings_.text("trustedauthority");
     const auto rejected = settings_.rejected("trustedauthority");
-    const bool own = settings_.given("trustedauthority") && !rejected;
-    const QString file = QString::fromStdString(path);
-    const std::string whole = QFileInfo(file).absoluteFilePath().toStdString();
-    std::string note =
-        rejected ? " The setting trustedauthority names " + rejected->value + ", which cannot be read." : "";
-    if (path.empty() || (!own && !QFileInfo::exists(file))) {
-        note += rejected ? " So only the system's authorities count."
-                         : " No file is set as trustedauthority, so only the system's authorities count.";
-    } else if (const std::string named = own ? "The setting trustedauthority names " + whole
-                                             : "The game trusts by default " + whole;
-               !QFileInfo::exists(file)) {
-        note += " " + named + ", which is not there.";
+    const bool own = trustsAFileOfItsOwn();
+    const std::string whole = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    const std::string unread =
+        rejected ? " The setting trustedauthority names " + rejected->value + ", which cannot be read" : "";
+    const std::filesystem::path local = own ? std::filesystem::path() : localServerFolder();
+    std::string note;
+    if (path.empty()) {
+        note = rejected ? unread +
+                              ", and the game trusts no file by default, so only the system's "
+                              "authorities count."
+                        : " No file is set as trustedauthority, so only the system's authorities count.";
+    } else if (!own && !isThere(path)) {
+        if (rejected) {
+            note = unread + ", and " + whole +
+                   ", which the game trusts by default, is not there either, so "
+                   "only the system's authorities count.";
+        } else if (!local.empty()) {
+            note = " The game trusts by default the authority of the server started from the same folder, " +
+                   readable(local / "authority.pem") +
+                   ", which is not there yet: that server makes it when it first starts, with ./run server " +
+                   "--data " + readable(local) + ".";
+        } else {
+            note = " No file is set as trustedauthority, so only the system's authorities count.";
+        }
+    } else if (const std::string named = (rejected ? unread + ". " : std::string(" ")) +
+                                         (own ? "The setting trustedauthority names " + whole
+                                              : "The game trusts by default " + whole);
+               !isThere(path)) {
+        note = named + ", which is not there.";
     } else if (const auto held = certificatesIn(path); held.isEmpty()) {
-        note += " " + named + ", which holds no certificate.";
+        note = named + ", which holds no certificate.";
     } else if (std::ranges::none_of(held, isAuthority)) {
-        note +=
-            " " + named +
-            ", which holds a server's certificate rather than the authority that signs them. A copy of the "
-            "server's certificate that was made before the server had an authority of its own must be "
-            "made again, from the server's authority file.";
+        // Only servers of before signed their certificates themselves; now the authority signs each.
+        note = named + ", which holds a server's certificate rather than the authority that signs them." +
+               (std::ranges::any_of(held, [](const QSslCertificate& copy) { return copy.isSelfSigned(); })
+                    ? " A copy of the server's certificate that was made before the server had an authority "
+                      "of its own must be made again, from the server's authority file."
+                    : "");
     } else {
-        note += " It is not signed by the authority in " + whole +
-                (own ? ", which the setting trustedauthority names." : ", which the game trusts by default.");
+        note = unread + (rejected ? "." : "") + " It is not signed by the authority in " + whole +
+               (own ? ", which the setting trustedauthority names." : ", which the game trusts by default.");
     }
     return note + " To trust a server of your own, " + copyTheAuthority();
 }
 
-// The authority that the game trusts and that signed the last certificate that the server sent. Qt gives a
-// fault that it finds there without its certificate, as it was not sent; null if there is none.
+// The certificate that the game trusts at the top of the chain that the server sent: the last one itself,
+// if it signed itself, or else the authority that signed it, which Qt gives faults of without its
+// certificate, as it was not sent. Null if the game trusts neither.
 QSslCertificate HttpsNetwork::trustedSignerOf(const QList<QSslCertificate>& chain) const {
     if (chain.isEmpty()) {
         return QSslCertificate();
@@ -296,42 +390,69 @@ QSslCertificate HttpsNetwork::trustedSignerOf(const QList<QSslCertificate>& chai
     if (const auto system = systemAuthorities(); system.isFinished()) {
         trusted += system.result();
     }
+    const QSslCertificate& last = chain.back();
     const auto signer = std::ranges::find_if(trusted, [&](const QSslCertificate& candidate) {
-        return isAuthority(candidate) && candidate != chain.back() &&
-               candidate.subjectDisplayName() == chain.back().issuerDisplayName();
+        return last.isSelfSigned() ? candidate == last
+                                   : isAuthority(candidate) && candidate != last &&
+                                         candidate.subjectDisplayName() == last.issuerDisplayName();
     });
     return signer == trusted.end() ? QSslCertificate() : *signer;
 }
 
-// Each cause once, in the order found. Only a certificate that no authority that the game trusts signed gets
-// the note on the trusted authorities, with its remedy.
+// Each cause once, in the order found. A certificate that no authority that the game trusts signed is told
+// by what is missing: the authority that signed the last one that the server sent, where that one did not
+// sign itself, or else the authority to trust, with how to trust it.
 std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& attempt) const {
-    std::string causes;
-    std::vector<QSslError::SslError> told;
+    std::vector<std::string> causes;
     std::optional<std::string> other;
     bool unknownSigner = false;
-    for (const QSslError& fault : attempt.certificateFaults) {
-        if (fault.error() == QSslError::HostNameMismatch ||
-            std::ranges::find(told, fault.error()) != told.end()) {
-            continue;
-        }
-        told.push_back(fault.error());
-        const QSslCertificate certificate =
-            fault.certificate().isNull() ? trustedSignerOf(attempt.chain) : fault.certificate();
+    const QSslCertificate signer = trustedSignerOf(attempt.chain);
+    const std::string remake = remakeTheAuthority();
+    const auto tell = [&](QSslError::SslError fault, const QSslCertificate& certificate) {
         const bool shown = attempt.chain.isEmpty() ? !certificate.isNull() && !isAuthority(certificate)
                                                    : certificate == attempt.chain.front();
         const std::string whose = shown                  ? "It"
                                   : certificate.isNull() ? "An authority above it"
                                                          : "Its authority, " + titleOf(certificate) + ",";
-        const std::string cause = causeOf(fault.error(), certificate, whose);
-        causes += cause;
+        std::string cause = causeOf(fault, certificate, whose, remake);
+        if (!cause.empty() && std::ranges::find(causes, cause) == causes.end()) {
+            causes.push_back(cause);
+        }
+        return !cause.empty();
+    };
+    for (const QSslError& fault : attempt.certificateFaults) {
+        if (fault.error() == QSslError::HostNameMismatch) {
+            continue;
+        }
+        const bool told = tell(fault.error(), fault.certificate().isNull() ? signer : fault.certificate());
         unknownSigner = unknownSigner || unvouched(fault.error());
-        if (cause.empty() && !unvouched(fault.error()) && !other) {
+        if (!told && !unvouched(fault.error()) && !other) {
             other = fault.errorString().toStdString();
         }
     }
-    const std::string opening = "The certificate of the server at " + peer + " is not trusted";
-    return opening + (other ? " (" + *other + ")." : ".") + causes + (unknownSigner ? authorityNote() : "");
+    if (unknownSigner && !signer.isNull() && isOutOfTime(signer)) {
+        // Qt leaves out an authority that has run out, and then finds none that signed the server's.
+        tell(QDateTime::currentDateTimeUtc() < signer.effectiveDate() ? QSslError::CertificateNotYetValid
+                                                                      : QSslError::CertificateExpired,
+             signer);
+    } else if (unknownSigner && signer.isNull() && !attempt.chain.isEmpty() &&
+               !attempt.chain.back().isSelfSigned()) {
+        const QString title = attempt.chain.back().issuerDisplayName();
+        causes.push_back(
+            " It is signed by " + (title.isEmpty() ? "an authority without a name" : title.toStdString()) +
+            ", which the server did not send with it, and which this computer does not have. The "
+            "server's owner must send the chain: put the certificates of the authorities above it, "
+            "as its authority gives them, after it in the server's certificate.pem, and start the "
+            "server again.");
+    } else if (unknownSigner) {
+        causes.push_back(authorityNote());
+    }
+    std::string told =
+        "The certificate of the server at " + peer + " is not trusted" + (other ? " (" + *other + ")." : ".");
+    for (const std::string& cause : causes) {
+        told += cause;
+    }
+    return told;
 }
 
 Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attempt& attempt) const {
@@ -360,7 +481,12 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
         case QNetworkReply::ConnectionRefusedError:
             return noAnswer(url, "the connection was refused");
         case QNetworkReply::HostNotFoundError:
-            return noAnswer(url, "no computer is called " + url.host().toStdString());
+            // The resolver does not look a name with a dot at its end up in /etc/hosts.
+            return noAnswer(url, "no computer is called " + url.host().toStdString() +
+                                     (url.host().endsWith('.')
+                                          ? " (a name with a dot at its end is not looked up in /etc/hosts: "
+                                            "write it without the dot)"
+                                          : ""));
         case QNetworkReply::TimeoutError:
             return noAnswer(url, "the connection timed out");
         case QNetworkReply::RemoteHostClosedError:
@@ -390,16 +516,17 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
 QList<QSslCertificate> HttpsNetwork::authoritiesToAdd() const {
     // The default names a file that is there only once a local server has been run.
     const std::string path = settings_.text("trustedauthority");
-    if (QFile file(QString::fromStdString(path)); file.exists()) {
-        const auto authorities = certificatesIn(path);
-        if (authorities.isEmpty()) {
-            messages_.report("The setting trustedauthority names " +
-                             QFileInfo(file).absoluteFilePath().toStdString() +
-                             ", which holds no certificate.");
-        }
-        return authorities;
+    if (!isThere(path)) {
+        return {};
     }
-    return {};
+    const auto authorities = certificatesIn(path);
+    if (authorities.isEmpty()) {
+        messages_.report(
+            (trustsAFileOfItsOwn() ? "The setting trustedauthority names " : "The game trusts by default ") +
+            QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString() +
+            ", which holds no certificate.");
+    }
+    return authorities;
 }
 
 void HttpsNetwork::post(const std::string& address, const Form& form, std::function<void(Reply)> done) {

@@ -48,6 +48,9 @@ private:
     std::string distrustOf(const std::string& peer, const Attempt& attempt) const;
     std::string authorityNote() const;
     std::string copyTheAuthority() const;
+    std::string remakeTheAuthority() const;
+    bool trustsAFileOfItsOwn() const;
+    std::filesystem::path localServerFolder() const;
 
     const Settings& settings_;
     Messages& messages_;

@@ -112,6 +112,16 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
     const std::string gone = (folder / "gone.pem").string();
     const std::string copied =
         signedCertificate("copied", "localhost", "DNS:localhost,IP:127.0.0.1").string();
+    // As a server made them for itself before it had an authority.
+    shell(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj '/CN=Marovelle local "
+        "server' -addext subjectAltName=IP:127.0.0.1 -addext basicConstraints=critical,CA:FALSE -keyout "
+        "old-copy-key.pem -out old-copy.pem 2>/dev/null");
+    const std::string oldCopy = (folder / "old-copy.pem").string();
+    // The link that a local server's folder is trusted by, before that server has made its files.
+    const std::string unmade = (folder / "unmade").string();
+    std::filesystem::create_symlink(folder / "unmade" / "authority.pem", folder / "local-server.pem");
+    const std::string local = (folder / "local-server.pem").string();
     const struct {
         std::optional<std::string> given;  // by the player, and taken
         std::string usual;                 // the default
@@ -128,6 +138,9 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
         {gone, "", "", "The setting trustedauthority names " + gone + ", which is not there."},
         {copied, "", "",
          "The setting trustedauthority names " + copied +
+             ", which holds a server's certificate rather than the authority that signs them. To trust"},
+        {oldCopy, "", "",
+         "The setting trustedauthority names " + oldCopy +
              ", which holds a server's certificate rather than the authority that signs them. A copy of the "
              "server's certificate that was made before the server had an authority of its own " +
              recopy + "."},
@@ -136,7 +149,16 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
          "It is not signed by the authority in " + other + ", which the game trusts by default."},
         {std::nullopt, gone, folder / "typo.pem",
          "is not trusted. The setting trustedauthority names " + (folder / "typo.pem").string() +
-             ", which cannot be read. So only the system's authorities count."},
+             ", which cannot be read, and " + gone +
+             ", which the game trusts by default, is not there either, so only the system's authorities "
+             "count. To trust"},
+        {std::nullopt, local, "",
+         "is not trusted. The game trusts by default the authority of the server started from the same "
+         "folder, " +
+             unmade +
+             "/authority.pem, which is not there yet: that server makes it when it first starts, "
+             "with ./run server --data " +
+             unmade + ". To trust"},
         {std::nullopt, other, folder / "typo.pem",
          "which cannot be read. It is not signed by the authority in " + other +
              ", which the game trusts by default."},
@@ -152,10 +174,16 @@ TEST_F(NetworkTest, NothingIsSentToAPeerThatIsNotProvenAndTheReasonNamesTheAutho
         if (!typo.empty()) {
             settings.rejections["trustedauthority"] = {typo, "told"};
         }
+        messages.given.clear();
         const Network::Reply reply = post(address());
         expectFailure(reply, Kind::untrusted, "The certificate of the server at 127.0.0.1:");
         EXPECT_THAT(reply.failure.reason, HasSubstr(reason));
-        EXPECT_EQ(reply.failure.reason.find(recopy) != std::string::npos, given == copied);
+        EXPECT_EQ(reply.failure.reason.find(recopy) != std::string::npos, given == oldCopy);
+        EXPECT_EQ(std::ranges::count_if(messages.given,
+                                        [](const std::string& told) {
+                                            return told.find("holds no certificate") != std::string::npos;
+                                        }),
+                  given == (folder / "empty.pem").string() ? 1 : 0);
         EXPECT_THAT(reply.failure.reason,
                     testing::EndsWith(
                         " To trust a server of your own, copy authority.pem from the server's computer "
@@ -210,8 +238,17 @@ TEST_F(NetworkTest, OnlyAFileToTrustThatHoldsNoAuthorityIsToldAtOnce) {
     EXPECT_THAT(messages.given, testing::ElementsAre());
 }
 
+// Each clock in a text as the failure gives it, where "{clock}" stands.
+std::string atClock(std::string text, const std::string& clock) {
+    for (std::size_t at = text.find("{clock}"); at != std::string::npos; at = text.find("{clock}", at)) {
+        text.replace(at, 7, clock);
+    }
+    return text;
+}
+
 // A certificate that a trusted authority signed and that is still refused is told by its cause, with the
-// remedy for that cause alone, and not as one that nobody trusted signed.
+// remedy for that cause alone, and not as one that nobody trusted signed; so is one whose chain the server
+// left out, and one whose authority the game trusts but has run out, which Qt leaves out of what it trusts.
 TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime ahead = now.addDays(3);
@@ -227,52 +264,127 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
     issued("ahead-authority", {"Ahead authority", signing, "", ahead, later});
     issued("short-authority", {"Short authority", "basicConstraints = critical,CA:TRUE,pathlen:0\n"});
     issued("middle", {"Middle authority", signing, "short-authority"});
+    issued("root", {"Public root", signing});
+    issued("intermediate", {"Intermediate authority", signing, "root"});
+    issued("plain-signer", {"Plain signer", "basicConstraints = critical,CA:FALSE\n", "root"});
+    issued("old-authority", {"Old authority", signing, "", earlier, behind});
+    // Our own server's, made while its clock was ahead, and one that has run out.
+    issued("servers-ahead", {"Marovelle server authority 0A1B2C3D", signing, "", ahead, later});
+    issued("servers-old", {"Marovelle server authority 5E6F7A8B", signing, "", earlier, behind});
+    // The file that a server writes beside a certificate of its owner's: its own authority with that one.
+    issued("owners", {"game.example.org", serving, "intermediate"});
+    write("looped.pem", contentOf(authority()) + contentOf(folder / "owners.pem"));
+    // The game trusts a local server's authority by a link into that server's folder.
+    std::filesystem::create_directory(folder / "server");
+    std::filesystem::copy_file(folder / "servers-ahead.pem", folder / "server" / "authority.pem");
+    std::filesystem::create_symlink(folder / "server" / "authority.pem", folder / "local.pem");
     const std::string clocks =
         " If it is this computer's, put it right; if it is the server's, put it right and start the server "
         "again.";
+    const std::string leftOut =
+        " It is signed by Intermediate authority, which the server did not send with it, and which this "
+        "computer does not have. The server's owner must send the chain: put the certificates of the "
+        "authorities above it, as its authority gives them, after it in the server's certificate.pem, and "
+        "start the server again.";
+    const std::string ranOut = " It was valid from " + at(earlier) + " to " + at(behind) +
+                               ", and this computer's clock says {clock}. Either the certificate has run "
+                               "out, and the server needs a new one, or one of the two clocks is wrong." +
+                               clocks;
+    const std::string runOut =
+        " Its authority, Old authority, was valid from " + at(earlier) + " to " + at(behind) +
+        ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right; if not, "
+        "that authority has run out, and the server needs a certificate from one that is valid now.";
+    const std::string remake =
+        "on the server's computer remove authority.pem, authority-key.pem and certificate.pem from the "
+        "server's folder (~/.local/share/marovelle-server, or the one given with --data) and start the "
+        "server "
+        "again; then copy its new authority.pem from there over ";
+    const std::string madeAhead =
+        " Its authority, Marovelle server authority 0A1B2C3D, is valid from " + at(ahead) + " to " +
+        at(later) +
+        ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right. If it is "
+        "right, the server's clock was ahead when it made that authority, which the game takes only from " +
+        at(ahead) + ". To be let in sooner, ";
     const struct {
         std::string trusted;  // NAME.pem
         std::string shown;
         Issue issue;
-        std::string cause;  // up to the clock, if it tells the clock
-        std::string after;  // what follows the clock
+        bool alone;         // sent without the authority that signed it
+        std::string cause;  // with {clock} for what this computer's clock says
     } faults[] = {
         {"authority",
          "ahead",
          {"ahead", serving, "authority", ahead, later},
-         " It is valid from " + at(ahead) + " to " + at(later) + ", and this computer's clock says ",
-         ": one of the two clocks is wrong." + clocks},
-        {"authority",
-         "expired",
-         {"expired", serving, "authority", earlier, behind},
-         " It was valid from " + at(earlier) + " to " + at(behind) + ", and this computer's clock says ",
-         ". Either the certificate has run out, and the server needs a new one, or one of the two clocks is "
-         "wrong." +
-             clocks},
+         false,
+         " It is valid from " + at(ahead) + " to " + at(later) +
+             ", and this computer's clock says {clock}: one of the two clocks is wrong." + clocks},
+        {"authority", "expired", {"expired", serving, "authority", earlier, behind}, false, ranOut},
         {"ahead-authority",
          "early",
          {"early", serving, "ahead-authority"},
+         false,
          " Its authority, Ahead authority, is valid from " + at(ahead) + " to " + at(later) +
-             ", and this computer's clock says ",
-         ": one of the two clocks is wrong." + clocks},
+             ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right; if "
+             "not, the server needs a certificate from an authority that is valid now."},
+        {"servers-ahead",
+         "remade",
+         {"remade", serving, "servers-ahead"},
+         false,
+         madeAhead + remake + (folder / "servers-ahead.pem").string() + " on this computer."},
+        {"local",
+         "beside",
+         {"beside", serving, "servers-ahead"},
+         false,
+         madeAhead + "remove authority.pem, authority-key.pem and certificate.pem from " +
+             (folder / "server").string() +
+             " and start the server again: the game here trusts its new authority by itself, and each other "
+             "computer that uses the server has to copy it anew."},
+        {"servers-old",
+         "outlived",
+         {"outlived", serving, "servers-old"},
+         false,
+         " Its authority, Marovelle server authority 5E6F7A8B, was valid from " + at(earlier) + " to " +
+             at(behind) +
+             ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right. If "
+             "it is right, that authority has run out: " +
+             remake + (folder / "servers-old.pem").string() + " on this computer."},
+        {"old-authority", "late", {"late", serving, "old-authority"}, true, runOut},
+        {"old-authority", "late-sent", {"late-sent", serving, "old-authority"}, false, runOut},
+        {"old-authority",
+         "bygone",
+         {"bygone", serving, "old-authority", earlier, behind},
+         true,
+         ranOut + runOut},
+        {"root", "left-out", {"left-out", serving, "intermediate"}, true, leftOut},
+        {"looped", "owners", {"owners", serving, "intermediate"}, true, leftOut},
+        {"root",
+         "underling",
+         {"underling", serving, "plain-signer"},
+         false,
+         " Its authority, Plain signer, may not sign for servers. The server needs a certificate from an "
+         "authority that may."},
         {"authority",
          "client",
          {"client", serving + "extendedKeyUsage = clientAuth\n", "authority"},
+         false,
          " It is made for another use than proving a server. The server needs a certificate that is made for "
-         "that.",
-         ""},
+         "that."},
         {"short-authority",
          "long",
          {"long", serving, "middle"},
+         false,
          " Its chain has more authorities below Short authority than that authority allows, which is 0. The "
-         "server needs a certificate whose chain is within that length.",
-         ""},
+         "server needs a certificate whose chain is within that length."},
     };
-    for (const auto& [trusted, shown, issue, cause, after] : faults) {
+    for (const auto& [trusted, shown, issue, alone, cause] : faults) {
         SCOPED_TRACE(shown);
-        issued(shown, issue);
-        write(shown + ".pem",
-              contentOf(folder / (shown + ".pem")) + contentOf(folder / (issue.signer + ".pem")));
+        if (shown != "owners") {
+            issued(shown, issue);
+        }
+        if (!alone) {
+            write(shown + ".pem",
+                  contentOf(folder / (shown + ".pem")) + contentOf(folder / (issue.signer + ".pem")));
+        }
         serve(folder / (shown + ".pem"));
         settings.values["trustedauthority"] = folder / (trusted + ".pem");
         heard.clear();
@@ -283,12 +395,8 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
             "The certificate of the server at 127.0.0.1:" + std::to_string(server.serverPort()) +
             " is not trusted.";
         expectFailure(reply, Kind::untrusted, opening);
-        if (after.empty()) {
-            EXPECT_EQ(reply.failure.reason, opening + cause);
-        } else {
-            EXPECT_THAT(reply.failure.reason,
-                        testing::AnyOf(opening + cause + before + after, opening + cause + since + after));
-        }
+        EXPECT_THAT(reply.failure.reason,
+                    testing::AnyOf(opening + atClock(cause, before), opening + atClock(cause, since)));
         EXPECT_EQ(heard, "");
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A server address that no network leads to, over IPv4 and IPv6: the upload fails, and the dialog and the
 # console say that no answer came and why. The game runs in a network namespace of its own, which has no
-# network at all, so nothing leaves it. Namespaces need root: without it, or without `unshare`, the test is skipped.
+# network at all, so nothing leaves it; or, for a name, only loopback and a hosts file of its own. Namespaces need root: without it, or without `unshare`, the test is skipped.
 #
 # usage: no_route.sh BIN_DIR
 set -euo pipefail
@@ -33,4 +33,19 @@ END
         "$work/console" || { cat "$work/console"; exit 1; }
     rm -rf "$work/data"
 done
-echo "An address without a route is answered as such, over IPv4 and IPv6."
+
+# A name with a dot at its end is not looked up in /etc/hosts, which the failure says; without the dot the
+# game finds the computer, where nothing listens.
+printf '127.0.0.1 localhost\n127.0.0.1 family-pc\n' >"$work/hosts"
+for server in family-pc.:9 family-pc:9; do
+    printf 'servername = %s\n' "$server" >"$work/settings.ini"
+    printf 'home\ntap chatbt\ntap databt\ntype pass "secret"\ntap transferbt\ntick 3\n' >"$work/upload.replay"
+    unshare --net --mount bash -c 'ip link set lo up && mount --bind "$1/hosts" /etc/hosts &&
+        "$2/marovelle-replay" --data "$1/data" --settings "$1/settings.ini" "$1/upload.replay"' - "$work" "$bin" \
+        2>"$work/console"
+    told="no computer is called family-pc. (a name with a dot at its end is not looked up in /etc/hosts: write it without the dot)"
+    [[ $server == *.:9 ]] || told="No answer from family-pc:9: the connection was refused."
+    grep -qF "$told" "$work/console" || { cat "$work/console"; exit 1; }
+    rm -rf "$work/data"
+done
+echo "An address without a route is answered as such, over IPv4 and IPv6, and a name with a dot at its end is told."

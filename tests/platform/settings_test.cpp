@@ -110,6 +110,47 @@ TEST_F(SettingsTest, AnIpv4AddressThatIsNotWrittenPlainlyIsRefusedWithThePlainFo
     }
 }
 
+// A link-local address needs the network interface too, which the game cannot dial with, and an address
+// with a dot at its end is looked up as a name; both are refused with what to write instead.
+TEST_F(SettingsTest, AnAddressThatCannotBeDialledAsWrittenIsRefusedWithWhy) {
+    const std::string linkLocal =
+        " It is a link-local address, which stands for a place only together with the network interface that "
+        "has it, and the game dials an address alone. Give another address of the server's computer, which "
+        "hostname -I tells there, or its name.";
+    const std::string dotted = " With the dot, it is looked up as a name. Write it as ";
+    for (const auto& [written, told] : std::map<std::string, std::string>{
+             {"fe80::1", "cannot be fe80::1, so its default is used." + linkLocal},
+             {"[fe80::1]:8443", "cannot be [fe80::1]:8443, so its default is used." + linkLocal},
+             {"FE80::1:2:3:4", "cannot be FE80::1:2:3:4, so its default is used." + linkLocal},
+             {"[fe80::1%25eth0]:8443",
+              "cannot be [fe80::1%25eth0]:8443, so its default is used." + linkLocal},
+             {"fe80::1%eth0", "cannot be fe80::1%eth0, so its default is used." + linkLocal},
+             {"10.77.0.1.:8443",
+              "must give an address without a dot at its end, not 10.77.0.1.:8443, so its "
+              "default is used." +
+                  dotted + "10.77.0.1:8443."},
+             {"10.77.0.1.",
+              "must give an address without a dot at its end, not 10.77.0.1., so its default "
+              "is used." +
+                  dotted + "10.77.0.1."},
+             {"010.77.0.1.:1",
+              "must give an address without a dot at its end, not 010.77.0.1.:1, so its "
+              "default is used." +
+                  dotted + "10.77.0.1:1."}}) {
+        messages.given.clear();
+        settings.load(write("own.ini", "server = " + written));
+        EXPECT_THAT(messages.given, ElementsAre(testing::EndsWith("server " + told)));
+        EXPECT_EQ(settings.text("server"), "localhost:1");
+    }
+    for (const std::string taken :
+         {"[fd77::1]:8443", "[fec0::1]:1", "family-pc.:8443", "game.example.org."}) {
+        messages.given.clear();
+        settings.load(write("own.ini", "server = " + taken));
+        EXPECT_THAT(messages.given, ElementsAre());
+        EXPECT_EQ(settings.text("server"), taken);
+    }
+}
+
 // What a failure later tells of a setting: whether the player gave one, and what could not be used.
 TEST_F(SettingsTest, AValueThatCouldNotBeUsedIsKeptWithWhatWasSaid) {
     EXPECT_FALSE(settings.given("server"));

@@ -144,7 +144,7 @@ TEST_F(Peer, AFailedTransferSaysWhatItTriedAndWhy) {
         {response("200 OK", someAccount), "servername = 127.0.0.1:" + port + "\ntrustedauthority = typo.pem",
          "The certificate of the server at " + peer + " is not trusted.",
          "The certificate of the server at " + peer + " is not trusted. The setting trustedauthority names " +
-             (folder / "typo.pem").string() + ", which cannot be read.",
+             (folder / "typo.pem").string() + ", which cannot be read",
          true},
         {response("200 OK", someAccount), misnamed, "The server's certificate does not name localhost.",
          "The certificate of the server at localhost:" + port + " does not name localhost.", true},

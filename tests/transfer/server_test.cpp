@@ -1,5 +1,6 @@
 // Two games and the real server between them.
 
+#include <QDateTime>
 #include <QProcess>
 #include <cmath>
 #include <map>
@@ -15,14 +16,19 @@ namespace marovelle {
 namespace {
 
 struct RealServer : ScratchFolder {
-    void SetUp() override {
+    void SetUp() override { start(folder / "server" / "authority.pem"); }
+
+    void TearDown() override { stop(); }
+
+    // Starts the server on its folder, and sets the game to reach it and to trust `trusted`.
+    void start(const std::filesystem::path& trusted) {
         server.start(MAROVELLE_SERVER, {"--data", (folder / "server").c_str(), "--port", "0"});
         ASSERT_TRUE(server.waitForReadyRead());
         const std::string port = server.readLine().trimmed().split(':').last().toStdString();
-        settings = write("settings.ini", serverSettings(port, folder / "server" / "authority.pem"));
+        settings = write("settings.ini", serverSettings(port, trusted));
     }
 
-    void TearDown() override {
+    void stop() {
         server.kill();
         server.waitForFinished();
     }
@@ -256,6 +262,55 @@ TEST_F(RealServer, ACharacterOfOddValuesIsTakenAndComesBackAsTheGameUsedIt) {
         const std::string imported = name.substr(0, name.size() - 1) + "1";
         EXPECT_EQ(taker.field(imported), used) << name << " held " << giver.field(name);
     }
+}
+
+// A server first started with its clock a week ahead made an authority that is valid only from then on; with
+// the clock put right, the game that copied it is refused, and told what to do, which lets it in once done.
+TEST_F(RealServer, TheRemedyForAnAuthorityMadeWhileTheClockWasAheadLetsTheGameIn) {
+    stop();
+    std::filesystem::remove_all(folder / "server");
+    std::filesystem::create_directory(folder / "server");
+    const auto moment = [](int days) {
+        return QDateTime::currentDateTimeUtc().addDays(days).toString("yyyyMMddHHmmss").toStdString() + "Z";
+    };
+    write("ca.cnf",
+          "[ca]\ndefault_ca = own\n[own]\ndatabase = index.txt\nnew_certs_dir = .\nserial = serial\n"
+          "default_md = sha256\npolicy = any\nunique_subject = no\n[any]\ncommonName = supplied\n");
+    write("authority.ext", "basicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign,cRLSign\n");
+    shell(
+        "touch index.txt && echo 01 >serial && openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 "
+        "-nodes "
+        "-subj '/CN=Marovelle server authority 0A1B2C3D' -keyout server/authority-key.pem -out authority.csr "
+        "2>/dev/null && openssl ca -batch -notext -config ca.cnf -selfsign -keyfile server/authority-key.pem "
+        "-startdate " +
+        moment(6) + " -enddate " + moment(3650) +
+        " -extfile authority.ext -in authority.csr -out server/authority.pem 2>/dev/null");
+    const auto trusted = folder / "marovelle-server.pem";
+    std::filesystem::copy_file(folder / "server" / "authority.pem", trusted);
+    start(trusted);
+
+    const std::string upload = openUpload + "type pass \"secret\" \n tap transferbt \n tick 3 \n";
+    Session refused({.settings = settings});
+    play(refused, upload + "expect-frame transfer 3");
+    const std::string remedy =
+        "To be let in sooner, on the server's computer remove authority.pem, authority-key.pem and "
+        "certificate.pem from the server's folder (~/.local/share/marovelle-server, or the one given with "
+        "--data) and start the server again; then copy its new authority.pem from there over " +
+        trusted.string() + " on this computer.";
+    EXPECT_THAT(refused.messages.given(),
+                testing::Contains(testing::AllOf(
+                    testing::HasSubstr("Its authority, Marovelle server authority 0A1B2C3D, is valid from"),
+                    testing::EndsWith(remedy))));
+
+    stop();
+    for (const char* made : {"authority.pem", "authority-key.pem", "certificate.pem"}) {
+        std::filesystem::remove(folder / "server" / made);
+    }
+    start(trusted);
+    std::filesystem::copy_file(folder / "server" / "authority.pem", trusted,
+                               std::filesystem::copy_options::overwrite_existing);
+    Session let({.settings = settings});
+    play(let, upload + "expect-frame transfer 2");
 }
 
 }  // namespace
