@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <openssl/bn.h>
@@ -9,12 +10,16 @@
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -100,9 +105,79 @@ bool isHostName(const std::string& name) {
     return true;
 }
 
+// A host name as games compare names: in lower case, without a final dot; empty for what is no host name,
+// such as a title with a space in it.
+std::string comparable(std::string name) {
+    if (name.ends_with('.')) {
+        name.pop_back();
+    }
+    name = lowered(name);
+    std::size_t label = 0;
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+        if (at < name.size() && name[at] != '.') {
+            const bool fits = std::isalnum(static_cast<unsigned char>(name[at])) != 0 || name[at] == '-';
+            if (!fits || ++label > 63) {
+                return "";
+            }
+        } else if (label == 0 || name[at - 1] == '-' || name[at - label] == '-') {
+            return "";
+        } else {
+            label = 0;
+        }
+    }
+    return name.size() <= 253 ? name : "";
+}
+
+// Whether a name entry, which may stand for any one label with a leading "*.", is for `name`, which is
+// comparable. A wildcard never covers a whole domain of the top level, as in "*.org", nor a part of a label.
+bool nameMatches(const std::string& entry, const std::string& name) {
+    if (!entry.starts_with("*.")) {
+        const std::string exact = comparable(entry);
+        return !exact.empty() && exact == name;
+    }
+    const std::string domain = comparable(entry.substr(2));
+    const std::size_t dot = name.find('.');
+    return domain.find('.') != std::string::npos && dot != std::string::npos && dot > 0 &&
+           name.substr(dot + 1) == domain && !name.starts_with("xn--");
+}
+
+std::string textOf(const ASN1_STRING* text) {
+    unsigned char* bytes = nullptr;
+    const int size = ASN1_STRING_to_UTF8(&bytes, text);
+    std::string found = size >= 0 ? std::string(reinterpret_cast<char*>(bytes), size) : "";
+    OPENSSL_free(bytes);
+    return found;
+}
+
+// Whether a game that dials `name` takes the certificate for one of that name, by the game's own rule: an
+// address only by an address entry; a host name by a name entry, or, where the certificate has no entries
+// of any kind, by its common name.
 bool certifies(X509* certificate, const std::string& name) {
-    return asAddress(name) ? X509_check_ip_asc(certificate, name.c_str(), 0) == 1
-                           : X509_check_host(certificate, name.data(), name.size(), 0, nullptr) == 1;
+    if (asAddress(name)) {
+        return X509_check_ip_asc(certificate, name.c_str(), 0) == 1;
+    }
+    const std::string host = comparable(name);
+    if (host.empty()) {
+        return false;
+    }
+    std::vector<std::string> entries;
+    if (X509_get_ext_by_NID(certificate, NID_subject_alt_name, -1) >= 0) {
+        const Owned<GENERAL_NAMES> all(static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(
+                                           certificate, NID_subject_alt_name, nullptr, nullptr)),
+                                       GENERAL_NAMES_free);
+        for (int index = 0; all && index < sk_GENERAL_NAME_num(all.get()); ++index) {
+            const GENERAL_NAME* entry = sk_GENERAL_NAME_value(all.get(), index);
+            if (entry->type == GEN_DNS) {
+                entries.push_back(textOf(entry->d.dNSName));
+            }
+        }
+    } else {
+        const X509_NAME* subject = X509_get_subject_name(certificate);
+        for (int at = -1; (at = X509_NAME_get_index_by_NID(subject, NID_commonName, at)) >= 0;) {
+            entries.push_back(textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at))));
+        }
+    }
+    return std::ranges::any_of(entries, [&](const std::string& entry) { return nameMatches(entry, host); });
 }
 
 std::vector<std::string> namesIn(X509* certificate) {
@@ -186,11 +261,7 @@ std::string commonNameAmong(const std::vector<std::string>& names) {
 std::optional<std::string> unnamedCommonName(X509* certificate) {
     const X509_NAME* subject = X509_get_subject_name(certificate);
     for (int at = -1; (at = X509_NAME_get_index_by_NID(subject, NID_commonName, at)) >= 0;) {
-        unsigned char* text = nullptr;
-        const int size =
-            ASN1_STRING_to_UTF8(&text, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
-        const std::string name = size >= 0 ? std::string(reinterpret_cast<char*>(text), size) : "";
-        OPENSSL_free(text);
+        const std::string name = textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
         if (!certifies(certificate, name)) {
             return name;
         }
@@ -232,6 +303,15 @@ Owned<X509> makeServed(EVP_PKEY* key, const std::vector<std::string>& names, con
 bool signedBy(X509* certificate, X509* authority) {
     return X509_check_issued(authority, certificate) == X509_V_OK &&
            X509_verify(certificate, X509_get0_pubkey(authority)) == 1;
+}
+
+// Whether the certificate is signed by its own key, as one is that no authority signed, whatever it may sign.
+bool signsItself(X509* certificate) {
+    const bool itself =
+        X509_NAME_cmp(X509_get_subject_name(certificate), X509_get_issuer_name(certificate)) == 0 &&
+        X509_verify(certificate, X509_get0_pubkey(certificate)) == 1;
+    ERR_clear_error();
+    return itself;
 }
 
 std::string pemOf(X509* certificate) {
@@ -289,9 +369,8 @@ void writeKey(const std::filesystem::path& file, EVP_PKEY* key) {
     writeFile(file, text, S_IRUSR | S_IWUSR);
 }
 
-// Copies `file` to the first free name beside it, FILE.old-N, and gives that name.
-std::filesystem::path keepCopy(const std::filesystem::path& file, mode_t mode) {
-    const std::string content = contentOf(file);
+// Writes `content`, what `file` held, to the first free name beside it, FILE.old-N, and gives that name.
+std::filesystem::path keepCopy(const std::filesystem::path& file, const std::string& content, mode_t mode) {
     for (int number = 1;; ++number) {
         std::filesystem::path copy = file.string() + ".old-" + std::to_string(number);
         if (!std::filesystem::exists(copy)) {
@@ -299,15 +378,6 @@ std::filesystem::path keepCopy(const std::filesystem::path& file, mode_t mode) {
             return copy;
         }
     }
-}
-
-template <class T>
-Owned<T> readFile(const std::filesystem::path& file, T* (*read)(BIO*, T**, pem_password_cb*, void*),
-                  void (*free)(T*)) {
-    const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
-    Owned<T> found(in ? read(in.get(), nullptr, nullptr, nullptr) : nullptr, free);
-    ERR_clear_error();
-    return found;
 }
 
 // Given to OpenSSL as it reads a key, in place of its asking on the terminal: the server starts by itself,
@@ -331,9 +401,109 @@ std::string forShell(const std::string& word) {
     return quoted + "'";
 }
 
-// The key in `file`, or none when it is not there or cannot be read. Throws for one that needs a passphrase.
-Owned<EVP_PKEY> readKey(const std::filesystem::path& file) {
-    const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
+std::string userName(uid_t user) {
+    const passwd* entry = getpwuid(user);
+    return entry != nullptr ? entry->pw_name : std::to_string(user);
+}
+
+std::string groupName(gid_t group) {
+    const struct group* entry = getgrgid(group);
+    return entry != nullptr ? entry->gr_name : std::to_string(group);
+}
+
+// What the remedy for a certificate or key that the server may have made ends with.
+constexpr std::string_view ifTheServerMadeIt =
+    " If the server made it, remove it and start the server again: it makes it anew.";
+
+// What `file` holds, read whole; nothing when it is not there. When it is there and cannot be read, this
+// throws, having changed nothing, and says why and what to do, ending with `remedy`.
+std::optional<std::string> readWhole(const std::filesystem::path& file, std::string_view remedy) {
+    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 && errno == ENOENT) {
+        return std::nullopt;
+    }
+    int error = in < 0 ? errno : 0;
+    std::string content;
+    std::array<char, 4096> buffer{};
+    while (error == 0) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        if (got < 0 && errno != EINTR) {
+            error = errno;
+        }
+        content.append(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    if (in >= 0) {
+        close(in);
+    }
+    if (error == 0) {
+        return content;
+    }
+    const std::string name = file.string();
+    const std::string user = userName(geteuid());
+    struct stat about {};
+    std::string why;
+    if (error == EACCES && stat(file.c_str(), &about) == 0) {
+        std::array<char, 8> mode{};
+        std::snprintf(mode.data(), mode.size(), "%03o", about.st_mode & 07777);
+        why = name + " cannot be opened: it belongs to the user " + userName(about.st_uid) +
+              " and the group " + groupName(about.st_gid) + ", with mode " + mode.data() +
+              ", and this server runs as the user " + user +
+              ", who may not read it; nothing was changed. Let the user " + user +
+              " read it, as root with: chown " + forShell(user) + " " + forShell(name) +
+              "; or start the server as a user who may.";
+    } else if (error == EACCES) {
+        why = name + " cannot be opened: this server runs as the user " + user +
+              ", who may not look into its folder; nothing was changed. Let the user " + user +
+              " into the folder, or start the server as a user who may.";
+    } else {
+        why = name + " cannot be read: " + std::strerror(error) + "; nothing was changed.";
+    }
+    throw std::runtime_error(why + std::string(remedy));
+}
+
+// What is wrong with a file that was to hold a certificate or a key and cannot be read as one.
+std::string howDamaged(const std::string& text) {
+    return text.find("-----BEGIN ") == std::string::npos ? "it holds none" : "it is cut short or damaged";
+}
+
+// Every certificate in `text`, in its order, and whether they are all that it holds: none is cut short or
+// damaged. Other things in it, such as a key, are passed over.
+std::vector<Owned<X509>> certificatesIn(const std::string& text, bool& whole) {
+    const Owned<BIO> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
+    std::vector<Owned<X509>> all;
+    while (X509* next = in ? PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr) : nullptr) {
+        all.emplace_back(next, X509_free);
+    }
+    const unsigned long last = ERR_peek_last_error();
+    whole = in && ERR_GET_LIB(last) == ERR_LIB_PEM && ERR_GET_REASON(last) == PEM_R_NO_START_LINE;
+    ERR_clear_error();
+    return all;
+}
+
+// The certificates in `file`: none when it is not there. Throws, having changed nothing, when it cannot be
+// read whole; a certificate cut short is never taken for none.
+std::vector<Owned<X509>> readCertificates(const std::filesystem::path& file, std::string_view remedy,
+                                          std::optional<std::string>& text) {
+    text = readWhole(file, remedy);
+    bool whole = true;
+    auto all = text ? certificatesIn(*text, whole) : std::vector<Owned<X509>>();
+    if (!whole || (text && all.empty())) {
+        throw std::runtime_error(
+            file.string() + " is not a whole certificate: " + howDamaged(*text) +
+            "; nothing was changed. Put it back whole, as it came, the certificate first and after it each "
+            "authority's that signed the one before." +
+            std::string(remedy));
+    }
+    return all;
+}
+
+// The key that `text`, read from `file`, holds; none when it holds none whole. Throws for one that needs a
+// passphrase.
+Owned<EVP_PKEY> keyIn(const std::filesystem::path& file, const std::string& text) {
+    const Owned<BIO> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
     bool asked = false;
     Owned<EVP_PKEY> key(in ? PEM_read_bio_PrivateKey(in.get(), nullptr, refusePassphrase, &asked) : nullptr,
                         EVP_PKEY_free);
@@ -349,6 +519,58 @@ Owned<EVP_PKEY> readKey(const std::filesystem::path& file) {
             named + " -out " + plain + " && mv " + plain + " " + named);
     }
     return key;
+}
+
+// The key in `file`, or none when it is not there. Throws, having changed nothing, for one that cannot be
+// read whole, and for one that needs a passphrase.
+Owned<EVP_PKEY> readKey(const std::filesystem::path& file, std::string_view remedy) {
+    const std::optional<std::string> text = readWhole(file, remedy);
+    Owned<EVP_PKEY> key = text ? keyIn(file, *text) : Owned<EVP_PKEY>(nullptr, EVP_PKEY_free);
+    if (text && !key) {
+        throw std::runtime_error(file.string() + " is not a whole key: " + howDamaged(*text) +
+                                 "; nothing was changed. Put it back whole, as it came." +
+                                 std::string(remedy));
+    }
+    return key;
+}
+
+// The certificate of `all` that is served: the one that goes with `key`, or without a key the first that
+// is not an authority; else the first. Null when there is none.
+X509* servedAmong(const std::vector<Owned<X509>>& all, EVP_PKEY* key) {
+    const auto found = std::ranges::find_if(all, [key](const Owned<X509>& certificate) {
+        return key != nullptr ? X509_check_private_key(certificate.get(), key) == 1
+                              : X509_check_ca(certificate.get()) == 0;
+    });
+    return found != all.end() ? found->get() : all.empty() ? nullptr : all.front().get();
+}
+
+// `served`, and after it each certificate of `all` that signed the one before, as far as they go.
+std::vector<X509*> chainOf(X509* served, const std::vector<Owned<X509>>& all) {
+    std::vector<X509*> chain{served};
+    while (!signsItself(chain.back())) {
+        const auto signer = std::ranges::find_if(all, [&](const Owned<X509>& certificate) {
+            return std::ranges::find(chain, certificate.get()) == chain.end() &&
+                   signedBy(chain.back(), certificate.get());
+        });
+        if (signer == all.end()) {
+            break;
+        }
+        chain.push_back(signer->get());
+    }
+    return chain;
+}
+
+// Whether an authority that this computer trusts, as the games do theirs, signed the certificate.
+bool signedByOneTrustedHere(X509* certificate) {
+    const Owned<X509_STORE> store(X509_STORE_new(), X509_STORE_free);
+    const Owned<X509_STORE_CTX> context(X509_STORE_CTX_new(), X509_STORE_CTX_free);
+    X509* issuer = nullptr;
+    const bool found = store && context && X509_STORE_set_default_paths(store.get()) == 1 &&
+                       X509_STORE_CTX_init(context.get(), store.get(), certificate, nullptr) == 1 &&
+                       X509_STORE_CTX_get1_issuer(&issuer, context.get(), certificate) == 1;
+    X509_free(issuer);
+    ERR_clear_error();
+    return found;
 }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -393,12 +615,7 @@ std::optional<OutOfTime> outOfTime(X509* certificate, std::time_t now) {
 
 std::string titleOf(const X509_NAME* name) {
     const int at = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
-    unsigned char* text = nullptr;
-    const int size =
-        at < 0 ? -1 : ASN1_STRING_to_UTF8(&text, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at)));
-    const std::string title = size >= 0 ? std::string(reinterpret_cast<char*>(text), size) : "";
-    OPENSSL_free(text);
-    return title;
+    return at < 0 ? "" : textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at)));
 }
 
 // Whether a server made the certificate, though not with its authority of now: one that servers signed
@@ -421,12 +638,19 @@ Authority authorityBeside(const std::filesystem::path& certificateFile) {
     const std::filesystem::path file = authorityFileBeside(certificateFile);
     const std::filesystem::path keyFile = authorityKeyFileBeside(certificateFile);
     Authority authority;
-    if (!std::filesystem::exists(file) && !std::filesystem::exists(keyFile)) {
+    // Its files are never removed for the owner, who may not know what the players' copies hang on.
+    const std::optional<std::string> text = readWhole(file, "");
+    const std::optional<std::string> keyText = readWhole(keyFile, "");
+    if (!text && !keyText) {
         return authority;
     }
-    authority.key = readKey(keyFile);
-    authority.certificate = readFile(file, PEM_read_bio_X509, X509_free);
-    const bool sound = authority.certificate && authority.key &&
+    bool whole = false;
+    auto all = text ? certificatesIn(*text, whole) : std::vector<Owned<X509>>();
+    authority.certificate = all.empty() ? Owned<X509>(nullptr, X509_free) : std::move(all.front());
+    if (keyText) {
+        authority.key = keyIn(keyFile, *keyText);
+    }
+    const bool sound = authority.certificate && authority.key && whole &&
                        X509_check_private_key(authority.certificate.get(), authority.key.get()) == 1 &&
                        X509_check_ca(authority.certificate.get()) != 0;
     if (!sound) {
@@ -459,6 +683,10 @@ struct Change {
     bool selfSigned = false;  // and it was one of those that players copied before there was an authority
     bool trustedElsewise = false;    // and players trusted it without the authority
     bool owners = false;             // and it is the owner's, served as it is
+    bool ownersSignsItself = false;  // which no authority signed
+    bool outOfOrder = false;         // and its file holds the one that goes with the key after another
+    std::string unheld;              // the authority that signed it and that its file lacks, if one does
+    bool proxied = false;            // the players reach the server through a proxy
     std::string fault;               // why the certificate was made anew, if it was
     std::vector<std::string> names;  // what the served one names
     std::vector<std::string> kept;   // the copies of the one before and of its key, if it came from elsewhere
@@ -467,8 +695,12 @@ struct Change {
     std::optional<OutOfTime> authorityOutOfTime;  // the same of the authority, when it signed what is served
 };
 
-std::string toldOfOwners(const Change& change, const std::string& file) {
-    std::string told = file + ", which another authority signed, is served as it is";
+std::string ownersSigner(bool itself) {
+    return itself ? "which signed itself" : "which another authority signed";
+}
+
+std::string toldOfOwners(const Change& change, const std::string& file, const std::string& keyFile) {
+    std::string told = file + ", " + ownersSigner(change.ownersSignsItself) + ", is served as it is";
     if (!change.missing.empty()) {
         told += ", though it does not name " + listed(change.missing) + ": a game that dials " +
                 (change.missing.size() == 1 ? change.missing.front() : "any of them") +
@@ -479,6 +711,19 @@ std::string toldOfOwners(const Change& change, const std::string& file) {
             (change.missing.empty() ? ", though it " : ". It ") + change.shownOutOfTime->told +
             ": a game whose clock agrees refuses it. Put a certificate that is valid now in its place, or, "
             "if this computer's clock is wrong, set it right";
+    }
+    if (change.outOfOrder) {
+        told += ". The file holds the certificate that goes with " + keyFile +
+                " after another, where it must come first: the server serves it first, and the authorities "
+                "after it";
+    }
+    if (!change.unheld.empty()) {
+        told += ". The file leaves out the authority that signed it, \"" + change.unheld +
+                "\", which this computer does not trust either: a game that trusts only the authority above "
+                "that one refuses the server. Put the whole chain in " +
+                file +
+                ", as the authority gave it: the certificate first, and after it each authority's "
+                "that signed the one before";
     }
     return told + ".";
 }
@@ -494,10 +739,15 @@ std::string toldOfAuthority(const OutOfTime& outOfTime, const std::string& file,
            "again.";
 }
 
-std::string toldOwner(const Change& change, const std::string& file, const std::string& authorityFile,
-                      const std::string& authorityKeyFile) {
+std::string toldOwner(const Change& change, const std::string& file, const std::string& keyFile,
+                      const std::string& authorityFile, const std::string& authorityKeyFile) {
+    // Behind a proxy, the players know only the proxy's certificate, and it is the proxy that trusts this
+    // one.
     const std::string copyOnce =
-        "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+        change.proxied ? "Let the proxy trust " + authorityFile +
+                             " in place of any authority that it trusted for "
+                             "this server before."
+                       : "Copy " + authorityFile + ", once, to each other computer that uses this server.";
     // A first start says once what it made.
     const bool firstStart = change.authorityMade && !change.there;
     std::string told;
@@ -514,8 +764,7 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
             (change.trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
                                     : "The players' copies of the authority still hold.");
         if (!change.kept.empty()) {
-            told += " The certificate that was there is kept as " + change.kept.front() +
-                    (change.kept.size() > 1 ? ", and its key as " + change.kept.back() : "") + ".";
+            told += " The certificate that was there is kept as " + change.kept.front() + ".";
         }
     } else if (change.authorityMade && change.selfSigned) {
         told +=
@@ -528,8 +777,9 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
             ", which an authority of this server's from before signed, is served as before, so the players' "
             "copies of that authority go on working until it has to change. From now on, copy the new "
             "authority instead.";
-    } else if (change.owners && (change.authorityMade || !change.missing.empty() || change.shownOutOfTime)) {
-        told += toldOfOwners(change, file);
+    } else if (change.owners && (change.authorityMade || !change.missing.empty() || change.shownOutOfTime ||
+                                 change.outOfOrder || !change.unheld.empty())) {
+        told += toldOfOwners(change, file, keyFile);
     }
     if (change.authorityOutOfTime) {
         told += (told.empty() ? "" : "\n") +
@@ -627,14 +877,49 @@ bool isCertifiableName(const std::string& name) {
     return asAddress(name) || isHostName(name);
 }
 
+namespace {
+
+// The certificates in the file, or none when it cannot be read whole.
+std::vector<Owned<X509>> certificatesInFile(const std::filesystem::path& file) {
+    bool whole = false;
+    const std::string text = contentOf(file);
+    auto all = certificatesIn(text, whole);
+    return whole ? std::move(all) : std::vector<Owned<X509>>();
+}
+
+}  // namespace
+
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile) {
-    const auto certificate = readFile(certificateFile, PEM_read_bio_X509, X509_free);
-    return certificate ? namesIn(certificate.get()) : std::vector<std::string>();
+    const auto all = certificatesInFile(certificateFile);
+    X509* served = servedAmong(all, nullptr);
+    return served != nullptr ? namesIn(served) : std::vector<std::string>();
 }
 
 bool certificateNames(const std::filesystem::path& certificateFile, const std::string& name) {
-    const auto certificate = readFile(certificateFile, PEM_read_bio_X509, X509_free);
-    return certificate && certifies(certificate.get(), name);
+    const auto all = certificatesInFile(certificateFile);
+    X509* served = servedAmong(all, nullptr);
+    return served != nullptr && certifies(served, name);
+}
+
+std::string chainToServe(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) {
+    const auto all = certificatesInFile(certificateFile);
+    const auto key = keyIn(keyFile, contentOf(keyFile));
+    X509* served = servedAmong(all, key.get());
+    if (served == nullptr) {
+        return "";
+    }
+    std::vector<X509*> order = chainOf(served, all);
+    for (const auto& certificate : all) {
+        if (std::ranges::find(order, certificate.get()) == order.end()) {
+            order.push_back(certificate.get());
+        }
+    }
+    const bool asInFile = std::ranges::equal(order, all, {}, {}, &Owned<X509>::get);
+    std::string chain;
+    for (X509* certificate : order) {
+        chain += pemOf(certificate);
+    }
+    return asInFile ? "" : chain;
 }
 
 std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile) {
@@ -648,64 +933,82 @@ std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certif
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
                               const std::vector<std::string>& courtesy, const std::vector<std::string>& ours,
-                              Clock::time_point clock) {
+                              Clock::time_point clock, const std::vector<std::string>& reached,
+                              bool proxied) {
     const std::time_t now = Clock::to_time_t(clock);
     const std::string authorityFile = authorityFileBeside(certificateFile).string();
     const std::string file = certificateFile.string();
-    // All is read before anything is written, so that a start that cannot go on changes nothing.
-    auto key = readKey(keyFile);
+    // All is read before anything is written, so that a start that cannot go on changes nothing. A file that
+    // is there and cannot be read whole may be the owner's, and is never replaced.
+    auto key = readKey(keyFile, ifTheServerMadeIt);
     Authority authority = authorityBeside(certificateFile);
-    const bool there = std::filesystem::exists(certificateFile);
-    auto shown = readFile(certificateFile, PEM_read_bio_X509, X509_free);
+    std::optional<std::string> shownText;
+    const auto held = readCertificates(certificateFile, ifTheServerMadeIt, shownText);
+    const bool there = shownText.has_value();
+    X509* served = servedAmong(held, key.get());
+    Owned<X509> shown(served != nullptr && X509_up_ref(served) == 1 ? served : nullptr, X509_free);
     const bool signedByOurs =
         shown && authority.certificate && signedBy(shown.get(), authority.certificate.get());
     const bool owners = shown && !signedByOurs && !madeByAServer(shown.get());
     // One that the players trusted some other way: a copy of it, as before there was an authority, or an
     // authority of the server's from before, or a public authority.
     const bool trustedElsewise = there && !signedByOurs;
-    const bool selfSigned = shown && !owners && !signedByOurs && signedBy(shown.get(), shown.get());
+    const bool ownSigner = shown && signsItself(shown.get());
+    const bool selfSigned = ownSigner && !owners && !signedByOurs;
     if (owners && (!key || X509_check_private_key(shown.get(), key.get()) != 1)) {
         const std::string why =
-            key ? file + " does not go with " + keyFile.string()
-                : keyFile.string() +
-                      (std::filesystem::exists(keyFile) ? " could not be read" : " is not there");
-        throw std::runtime_error(why + ", and " + file +
-                                 ", which another authority signed, can be served only with its own key; "
-                                 "nothing was changed. Put its key back as " +
+            key ? file + " does not go with " + keyFile.string() : keyFile.string() + " is not there";
+        throw std::runtime_error(why + ", and " + file + ", " + ownersSigner(ownSigner) +
+                                 ", can be served only with its own key; nothing was changed. Put its key "
+                                 "back as " +
                                  keyFile.string() +
                                  "; or, to serve a certificate of the server's own, move " + file + " away.");
     }
+    // The authorities that the owner's file holds after the certificate, and the one that it lacks: the
+    // players' games know only the authority above them all. One that this computer trusts is taken to be
+    // such, and so is any that signed an authority.
+    const std::vector<X509*> chain = owners ? chainOf(shown.get(), held) : std::vector<X509*>();
+    const bool unheld = owners && chain.size() == 1 && !ownSigner && !signedByOneTrustedHere(shown.get());
     if (!authority.certificate) {
         makeAuthorityBeside(certificateFile, authority, now);
     }
 
     // One from elsewhere need not name `ours`, since the players reach it by the other names.
     const auto usual = [](const std::string& name) { return asAddress(name).value_or(lowered(name)); };
+    const auto addNew = [&](std::vector<std::string>& to, const std::vector<std::string>& from) {
+        for (const std::string& name : from) {
+            if (std::ranges::find(to, usual(name)) == to.end()) {
+                to.push_back(usual(name));
+            }
+        }
+    };
     std::vector<std::string> wanted;
     std::ranges::transform(names, std::back_inserter(wanted), usual);
     const std::size_t wantedOfAny = wanted.size();
-    for (const std::string& name : ours) {
-        if (std::ranges::find(wanted, usual(name)) == wanted.end()) {
-            wanted.push_back(usual(name));
-        }
-    }
+    addNew(wanted, ours);
     const auto wantedOfShown = trustedElsewise ? std::span(wanted).first(wantedOfAny) : std::span(wanted);
     std::vector<std::string> missing;
-    std::ranges::copy_if(wantedOfShown, std::back_inserter(missing),
-                         [&](const std::string& name) { return !shown || !certifies(shown.get(), name); });
+    const auto lacks = [&](const std::string& name) { return !shown || !certifies(shown.get(), name); };
+    std::ranges::copy_if(wantedOfShown, std::back_inserter(missing), lacks);
+    // Once the owner's misses a name that it was given, every way in that it lacks is told.
+    if (owners && !missing.empty()) {
+        std::vector<std::string> ways = wanted;
+        addNew(ways, reached);
+        missing.clear();
+        std::ranges::copy_if(ways, std::back_inserter(missing), lacks);
+    }
     const std::optional<std::string> oldTitle =
         shown && !trustedElsewise ? unnamedCommonName(shown.get()) : std::nullopt;
     const std::optional<OutOfTime> shownOutOfTime = shown ? outOfTime(shown.get(), now) : std::nullopt;
     std::string fault;
     if (owners) {
         // Never replaced: the owner chose it, and the players may trust it by its own authority alone.
-    } else if (!there || !shown) {
-        fault = file + (there ? " could not be read" : " was not there");
+    } else if (!there) {
+        fault = file + " was not there";
     } else if (!missing.empty()) {
         fault = file + " did not name " + listed(missing);
     } else if (!key || X509_check_private_key(shown.get(), key.get()) != 1) {
-        fault =
-            key ? file + " does not go with " + keyFile.string() : keyFile.string() + " could not be read";
+        fault = key ? file + " does not go with " + keyFile.string() : keyFile.string() + " was not there";
     } else if (oldTitle) {
         fault = file + " had the common name \"" + *oldTitle + "\", which is not one of its names";
     } else if (shownOutOfTime) {
@@ -736,11 +1039,9 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
             throw std::runtime_error("cannot make the certificate " + file);
         }
         // One that the players trusted otherwise may be worth going back to.
+        // Its key, which was not there or goes with it, is never replaced.
         if (trustedElsewise) {
-            kept.push_back(keepCopy(certificateFile, publicMode).string());
-            if (newKey && std::filesystem::exists(keyFile)) {
-                kept.push_back(keepCopy(keyFile, S_IRUSR | S_IWUSR).string());
-            }
+            kept.push_back(keepCopy(certificateFile, *shownText, publicMode).string());
         }
         if (newKey) {
             writeKey(keyFile, key.get());
@@ -762,6 +1063,10 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
          .selfSigned = selfSigned,
          .trustedElsewise = trustedElsewise,
          .owners = owners,
+         .ownersSignsItself = owners && ownSigner,
+         .outOfOrder = owners && !held.empty() && held.front().get() != served,
+         .unheld = unheld ? titleOf(X509_get_issuer_name(served)) : "",
+         .proxied = proxied,
          .fault = fault,
          .names = all,
          .kept = kept,
@@ -769,7 +1074,7 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
          .shownOutOfTime = owners ? shownOutOfTime : std::nullopt,
          // Only what the authority signed depends on it.
          .authorityOutOfTime = foreign ? std::nullopt : outOfTime(authority.certificate.get(), now)},
-        file, authorityFile, authorityKeyFileBeside(certificateFile).string());
+        file, keyFile.string(), authorityFile, authorityKeyFileBeside(certificateFile).string());
 }
 
 }  // namespace marovelle

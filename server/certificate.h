@@ -44,28 +44,39 @@ std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certif
 //
 // The server's own certificates are those that its authority signed, and those that servers made before,
 // signed by themselves or by an authority that is gone. One of them must name each of `ours` too. One that
-// misses a name, or is missing or unreadable, or is not valid by the clock, or that the authority signed
+// misses a name, or is missing, or is not valid by the clock, or that the authority signed
 // under a common name that is none of its names, as earlier servers made them, is made anew with the same
 // key, signed by the authority and followed by it in the file, with a common name that is one of its names.
 // It names what the one before named as well, or `courtesy` when there was none, so that moving between
 // addresses does not change it every time. One that players trusted otherwise than by the authority is kept
-// in a copy beside it, and so is its key if that is replaced.
+// in a copy beside it.
 //
 // Any other certificate is the owner's, such as one that a public authority signed, and it is never
-// replaced: it is served as it is, and what it lacks of `names`, or a clock that it disagrees with, is told.
-// Without its key it cannot be served, and nothing is changed.
+// replaced: it is served as it is, from the one in its file that goes with the key, and what it lacks of
+// `names` (and then of `ours` too), a clock that it disagrees with, or an authority that its file leaves
+// out, is told. Without its key it cannot be served, and nothing is changed.
+//
+// `reached` holds every other name and address by which a game may reach the server: once the owner's
+// certificate lacks one of `names`, what it lacks of these is told too. `proxied` when the players reach the
+// server through a reverse proxy, which is then the one to trust the authority.
 //
 // Keys are readable by their owner only. Returns what it did and what is amiss, a line for each matter, for
 // the owner to read; empty when all is right. Throws, having changed nothing, if the authority is damaged or
-// half missing, if a key needs a passphrase, or if the owner's certificate has no key that goes with it; and
-// if a file cannot be written.
+// half missing, if a certificate or key is there and cannot be read whole (as when it is another user's, or
+// cut short), which may be the owner's, if a key needs a passphrase, or if the owner's certificate has no
+// key that goes with it; and if a file cannot be written.
 std::string ensureCertificate(const std::filesystem::path& certificateFile,
                               const std::filesystem::path& keyFile, const std::vector<std::string>& names,
                               const std::vector<std::string>& courtesy = {},
                               const std::vector<std::string>& ours = {},
-                              std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+                              std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+                              const std::vector<std::string>& reached = {}, bool proxied = false);
 
-// The names that a certificate file holds, in its order; empty when it cannot be read.
+// The certificates of the file as they are to be served: the one that goes with the key first, then each
+// that signed the one before, then any others as the file has them. Empty when the file has them so.
+std::string chainToServe(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile);
+
+// The names that the certificate that a file serves holds, in its order; empty when it cannot be read.
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile);
 
 // Whether a game that dials `name` finds it in the certificate file.

@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -101,16 +103,56 @@ std::string thisComputersAddresses() {
     return all.empty() ? "" : "This computer's addresses are " + listed(all, " and ") + ".";
 }
 
-// What is wrong with the names given with --name, or nothing.
+std::string withoutBrackets(const std::string& address) {
+    const bool bracketed = address.size() > 2 && address.front() == '[' && address.back() == ']';
+    return bracketed ? address.substr(1, address.size() - 2) : address;
+}
+
+// An IPv4 address written as IPv6, as ::ffff:192.0.2.7, as the address to write: the games dial the plain
+// one, which a certificate names otherwise.
+std::optional<std::string> mappedIPv4(const std::string& address) {
+    in6_addr bytes{};
+    std::array<char, INET_ADDRSTRLEN> text{};
+    if (inet_pton(AF_INET6, address.c_str(), &bytes) != 1 || !IN6_IS_ADDR_V4MAPPED(&bytes) ||
+        inet_ntop(AF_INET, &bytes.s6_addr[12], text.data(), text.size()) == nullptr) {
+        return std::nullopt;
+    }
+    return text.data();
+}
+
+// What is wrong with how `given` is written, for `option`, which takes `what`, with the way to write it, or
+// nothing: an odd or mapped IPv4 address, or a dot at the end of what it takes otherwise. `rest` follows the
+// way to write it, as a port does.
+std::string writtenOddly(const std::string& option, const std::string& what, const std::string& given,
+                         const std::string& rest) {
+    if (const auto odd = oddAddress(given)) {
+        return option + " takes " + what + " written plainly, and " + given + " " + odd->why +
+               ". Write it as " + odd->plain + ": " + option + " " + odd->plain + rest;
+    }
+    if (const auto plain = mappedIPv4(given)) {
+        return option + " takes an IPv4 address as it is, and " + given + " is " + *plain +
+               " written as IPv6, which the games do not take for the address that they dial. Write it as " +
+               *plain + ": " + option + " " + *plain + rest;
+    }
+    const std::string bare = given.size() > 1 && given.back() == '.' ? given.substr(0, given.size() - 1) : "";
+    const bool taken = option == "--listen" ? isAddress(bare) : isCertifiableName(bare);
+    if (taken) {
+        return option + " takes " + (option == "--listen" ? what : "names and addresses") +
+               " without a dot at the end, and " + given + " has one: " + option + " " + bare + rest;
+    }
+    return "";
+}
+
+// What is wrong with the names given with --name, or nothing. An address may be in brackets, as --listen
+// takes it.
 std::string addNames(std::vector<std::string>& names, std::string_view given) {
     if (given.empty()) {
         return "--name takes a host name or an address, and was given none";
     }
     for (const auto part : std::views::split(given, ',')) {
-        const std::string name(part.begin(), part.end());
-        if (const auto odd = oddAddress(name)) {
-            return "--name takes addresses written plainly, and " + name + " " + odd->why + ". Write it as " +
-                   odd->plain + ": --name " + odd->plain;
+        const std::string name = withoutBrackets(std::string(part.begin(), part.end()));
+        if (const std::string odd = writtenOddly("--name", "addresses", name, ""); !odd.empty()) {
+            return odd;
         }
         if (!isCertifiableName(name)) {
             return "--name takes host names and addresses, separated by commas, and \"" + name +
@@ -119,11 +161,6 @@ std::string addNames(std::vector<std::string>& names, std::string_view given) {
         names.push_back(name);
     }
     return "";
-}
-
-std::string withoutBrackets(const std::string& address) {
-    const bool bracketed = address.size() > 2 && address.front() == '[' && address.back() == ']';
-    return bracketed ? address.substr(1, address.size() - 2) : address;
 }
 
 bool isLinkLocal(const std::string& address) {
@@ -150,9 +187,8 @@ std::string listenFault(const std::string& given) {
             noPort = " (" + number + " is no port: a port is a number from 0 to 65535)";
         }
     }
-    if (const auto odd = oddAddress(host)) {
-        return "--listen takes an address written plainly, and " + host + " " + odd->why + ". Write it as " +
-               odd->plain + ": --listen " + odd->plain + port + noPort;
+    if (const std::string odd = writtenOddly("--listen", "an address", host, port + noPort); !odd.empty()) {
+        return odd;
     }
     if (isLinkLocal(host)) {
         return "--listen cannot take " + host +
@@ -166,6 +202,9 @@ std::string listenFault(const std::string& given) {
         return alone ? ""
                      : "--listen takes an address alone; the port goes in --port: --listen " + host + port +
                            noPort;
+    }
+    if (host.size() > 1 && host.back() == '.' && isCertifiableName(host.substr(0, host.size() - 1))) {
+        host.pop_back();
     }
     if (isCertifiableName(host)) {
         const std::vector<std::string> network = networkAddresses();
@@ -282,7 +321,8 @@ std::map<std::string, Handler> routes(Archive& archive) {
 struct Listening {
     std::vector<Listener> listeners;
     int port = 0;
-    std::string shown;  // every address listened on, with the port, as a player would type it
+    std::string shown;                 // every address listened on, with the port, as a player would type it
+    std::vector<std::string> reached;  // every name and address by which a game may reach it
 };
 
 // Listens on `address`, saying why it cannot and what to do about it.
@@ -306,12 +346,23 @@ Listening listenOn(const std::string& address, int port) {
     listening.listeners.push_back(listenerOn(address, port));
     listening.port = listening.listeners.front().port();
     listening.shown = dialled(address, listening.port);
+    listening.reached = {"localhost"};
+    const auto reachedAt = [&](const std::string& place) {
+        for (const std::string& way : addressesToReach(place)) {
+            if (std::ranges::find(listening.reached, way) == listening.reached.end()) {
+                listening.reached.push_back(way);
+            }
+        }
+    };
+    reachedAt(address);
     if (reachOf(address) == Reach::chosen) {
         listening.listeners.push_back(listenerOn("127.0.0.1", listening.port));
         listening.shown += ", " + dialled("127.0.0.1", listening.port);
+        reachedAt("127.0.0.1");
         try {
             listening.listeners.emplace_back("::1", listening.port);
             listening.shown += ", " + dialled("::1", listening.port);
+            reachedAt("::1");
         } catch (const ListenFailure&) {
             // This computer has no IPv6 loopback; IPv4's is enough.
         }
@@ -319,11 +370,42 @@ Listening listenOn(const std::string& address, int port) {
     return listening;
 }
 
+// What the owner of a server behind a reverse proxy is to do: the players dial the proxy, which holds the
+// certificate that they trust, and the proxy has to trust this server's.
+std::string behindAProxy(const Options& options, int port, const std::filesystem::path& certificate) {
+    std::vector<std::string> names = namesInCertificate(certificate);
+    names.insert(names.begin(), "localhost");
+    const auto name = std::ranges::find_if(names, [&](const std::string& candidate) {
+        return !isAddress(candidate) && certificateNames(certificate, candidate);
+    });
+    std::string told =
+        "The players reach this server through the proxy: each sets servername to the proxy's name and port, "
+        "and needs no copy of this server's authority, as the proxy shows its own certificate. The proxy "
+        "passes their requests on to " +
+        dialled(options.address, port) + ", trusting this server's authority, " +
+        authorityFileBeside(certificate).string() +
+        (name != names.end() ? ", under the name " + *name : std::string()) +
+        ", and puts each player's address last in X-Forwarded-For; a request from it without that is "
+        "refused, "
+        "so the game on this computer goes through the proxy too.";
+    const bool nearby = std::ranges::all_of(
+        options.proxies, [](const std::string& proxy) { return reachOf(proxy) == Reach::loopback; });
+    if (!nearby && reachOf(options.address) == Reach::loopback) {
+        told +=
+            " A proxy on another computer cannot reach a server that listens on loopback alone: start "
+            "this one with --listen and its address that the proxy reaches.";
+    }
+    return told;
+}
+
 // Who besides this computer can reach the server, for its owner to read; nothing when it listens on an
 // address that the owner chose. A name or address that the certificate lacks is no way in.
 std::string whoReaches(const Options& options, int port, const std::filesystem::path& certificate) {
     const Reach reach = reachOf(options.address);
     const std::vector<std::string> network = networkAddresses();
+    if (!options.proxies.empty()) {
+        return behindAProxy(options, port, certificate);
+    }
     if (reach == Reach::loopback) {
         std::vector<std::string> others(network.begin() + std::min<std::size_t>(1, network.size()),
                                         network.end());
@@ -359,6 +441,38 @@ std::string whoReaches(const Options& options, int port, const std::filesystem::
     return "The other computers can reach this server with servername = " + listed(ways, " or ") + ".";
 }
 
+// The file that the server takes its certificates from: the owner's as it is, or, where that holds them out
+// of order, a copy in memory alone in the order in which they are served, the owner's file left as it is.
+struct InOrder {
+    InOrder(const std::filesystem::path& certificate, const std::filesystem::path& key) : file(certificate) {
+        const std::string chain = chainToServe(certificate, key);
+        if (chain.empty()) {
+            return;
+        }
+        copy = memfd_create("certificate.pem", MFD_CLOEXEC);
+        bool written = copy >= 0;
+        for (std::size_t at = 0; written && at < chain.size();) {
+            const ssize_t step = write(copy, chain.data() + at, chain.size() - at);
+            written = step > 0;
+            at += written ? static_cast<std::size_t>(step) : 0;
+        }
+        if (!written) {
+            throw std::runtime_error("cannot put the certificates of " + certificate.string() + " in order");
+        }
+        file = "/proc/self/fd/" + std::to_string(copy);
+    }
+    InOrder(const InOrder&) = delete;
+    InOrder& operator=(const InOrder&) = delete;
+    ~InOrder() {
+        if (copy >= 0) {
+            close(copy);
+        }
+    }
+
+    std::filesystem::path file;
+    int copy = -1;
+};
+
 void serve(const Options& options) {
     umask(S_IRWXG | S_IRWXO);
     signal(SIGPIPE, SIG_IGN);
@@ -382,19 +496,21 @@ void serve(const Options& options) {
                                                   ? addressesToReach(options.address)
                                                   : std::vector<std::string>();
     if (needed.empty()) {
-        needed = addressesToReach(options.address);
-        needed.insert(needed.begin(), "localhost");
+        needed = listening.reached;
         courtesy = hostNames();
         courtesy.insert(courtesy.end(), {"127.0.0.1", "::1"});
     }
-    const std::string done = ensureCertificate(certificate, key, needed, courtesy, listened);
+    const std::string done =
+        ensureCertificate(certificate, key, needed, courtesy, listened, std::chrono::system_clock::now(),
+                          listening.reached, !options.proxies.empty());
     for (const auto line : std::views::split(done, '\n')) {
         std::cerr << "marovelle-server: " + std::string(line.begin(), line.end()) + "\n";
     }
     const ArchiveLimits limits;
     Archive archive(options.data / "archive.sqlite", std::chrono::steady_clock::now, limits);
+    const InOrder served(certificate, key);
     // Each of these hashes, so it waits for one of the archive's few hashing places holding no worker.
-    HttpsServer server(certificate, key, routes(archive), {},
+    HttpsServer server(served.file, key, routes(archive), {},
                        {.paths = {registerPath, loginPath, exportPath},
                         .atOnce = static_cast<std::size_t>(limits.hashesAtOnce)});
     for (const std::string& proxy : options.proxies) {

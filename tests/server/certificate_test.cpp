@@ -4,10 +4,14 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -18,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <tuple>
 
@@ -46,17 +51,18 @@ using Owned = std::unique_ptr<T, void (*)(T*)>;
 // Whether a game that trusts every certificate in `trusted`, as the game does with the file that it is
 // given, accepts the certificate file that the server shows when it calls the server `name`; by its clock
 // at `when`, or by the real one.
+std::vector<Owned<X509>> certificatesIn(const std::string& text) {
+    const Owned<BIO> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
+    std::vector<Owned<X509>> all;
+    while (X509* next = PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)) {
+        all.emplace_back(next, X509_free);
+    }
+    ERR_clear_error();
+    return all;
+}
+
 bool letsIn(const std::string& trusted, const std::filesystem::path& shownFile, const std::string& name,
             std::optional<Clock::time_point> when = std::nullopt) {
-    const auto certificatesIn = [](const std::string& text) {
-        const Owned<BIO> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
-        std::vector<Owned<X509>> all;
-        while (X509* next = PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)) {
-            all.emplace_back(next, X509_free);
-        }
-        ERR_clear_error();
-        return all;
-    };
     const Owned<X509_STORE> store(X509_STORE_new(), X509_STORE_free);
     for (const auto& certificate : certificatesIn(trusted)) {
         X509_STORE_add_cert(store.get(), certificate.get());
@@ -82,6 +88,31 @@ bool letsIn(const std::string& trusted, const std::filesystem::path& shownFile, 
         X509_VERIFY_PARAM_set1_host(rules, name.c_str(), name.size());
     }
     return X509_verify_cert(check.get()) == 1;
+}
+
+// Whether a game that trusts every certificate in `trusted` takes the server that listens on loopback at
+// `port` for `name`, by the chain that the server sends.
+bool handshakeLetsIn(const std::string& trusted, int port, const std::string& name) {
+    const Owned<SSL_CTX> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    for (const auto& certificate : certificatesIn(trusted)) {
+        X509_STORE_add_cert(SSL_CTX_get_cert_store(context.get()), certificate.get());
+    }
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval patience{5, 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    sockaddr_in place{};
+    place.sin_family = AF_INET;
+    place.sin_port = htons(static_cast<std::uint16_t>(port));
+    place.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const Owned<SSL> session(SSL_new(context.get()), SSL_free);
+    const bool letIn = connect(connection, reinterpret_cast<const sockaddr*>(&place), sizeof place) == 0 &&
+                       SSL_set_fd(session.get(), connection) == 1 &&
+                       SSL_set1_host(session.get(), name.c_str()) == 1 && SSL_connect(session.get()) == 1 &&
+                       SSL_get_verify_result(session.get()) == X509_V_OK;
+    ERR_clear_error();
+    close(connection);
+    return letIn;
 }
 
 std::string pemOf(X509* certificate) {
@@ -246,8 +277,16 @@ TEST_F(Certificates, OneThatMissesANameIsMadeAnewWithTheSameKeyAndItsOldNames) {
                 ElementsAre("localhost", "home-pc", "127.0.0.1", "192.168.1.20", "::1"));
     EXPECT_EQ(contentOf(key), keyText);
 
+    // One that cannot be read may be an owner's, and is never replaced; the server's own is made anew once it
+    // is removed, as the start says.
     std::ofstream(certificate) << "damaged";
-    EXPECT_THAT(ensure({"10.0.0.1"}), HasSubstr("could not be read"));
+    const auto damaged = filesIn(folder);
+    EXPECT_THAT(failureOf([&] { ensure({"10.0.0.1"}); }),
+                StartsWith(certificate.string() + " is not a whole certificate: it holds none; nothing was "
+                                                  "changed."));
+    EXPECT_EQ(filesIn(folder), damaged);
+    std::filesystem::remove(certificate);
+    EXPECT_THAT(ensure({"10.0.0.1"}), HasSubstr("was not there"));
     EXPECT_THAT(namesInCertificate(certificate), ElementsAre("10.0.0.1"));
     EXPECT_EQ(contentOf(key), keyText);
 }
@@ -331,8 +370,11 @@ TEST_F(Certificates, OneThatAnotherAuthoritySignedIsNeverReplacedAndTheStartSays
                   ", which another authority signed, is served as it is, though it does not name localhost, "
                   "127.0.0.1, 192.0.2.1, 192.0.2.7: a game that dials any of them refuses it. It names "
                   "game.example.org.");
-    EXPECT_THAT(ensure({"game.example.org", "family-pc"}, {}, {"192.0.2.7"}),
-                HasSubstr("though it does not name family-pc: a game that dials family-pc refuses it."));
+    // Once it misses a name, every way in that it lacks is told.
+    EXPECT_THAT(
+        ensure({"game.example.org", "family-pc"}, {}, {"192.0.2.7"}),
+        HasSubstr("though it does not name family-pc, 192.0.2.7: a game that dials any of them refuses "
+                  "it."));
     EXPECT_EQ(ensure({"GAME.example.org"}, {}, {"192.0.2.7"}), "");
     EXPECT_EQ(filesIn(folder), served);
     EXPECT_TRUE(letsIn(pemOf(chain.root.certificate.get()), certificate, "game.example.org"));
@@ -367,7 +409,8 @@ TEST_F(Certificates, AnOwnersCertificateWithoutAKeyThatTheServerCanUseStopsTheSt
         " away.";
     for (const auto& [spoil, told] : std::vector<std::pair<std::function<void()>, std::string>>{
              {[&] { std::filesystem::remove(key); }, key.string() + " is not there" + unusable},
-             {[&] { std::ofstream(key) << "damaged"; }, key.string() + " could not be read" + unusable},
+             {[&] { std::ofstream(key) << "damaged"; },
+              key.string() + " is not a whole key: it holds none; nothing was changed."},
              {[&] { writePem(key, stranger.key.get()); },
               certificate.string() + " does not go with " + key.string() + unusable},
              {[&] { writePem(key, chain.served.key.get(), "secret"); }, key.string() + " needs a passphrase"},
@@ -382,6 +425,170 @@ TEST_F(Certificates, AnOwnersCertificateWithoutAKeyThatTheServerCanUseStopsTheSt
             std::ofstream(file) << content;
         }
     }
+}
+
+// A file that is there and cannot be read as a whole certificate or key may be the owner's, such as a chain
+// copied in part: it was taken for none, and replaced, and the owner's key with it.
+TEST_F(Certificates, OneThatIsCutShortIsNeverReplacedOrCopiedAndTheStartSaysWhatToDo) {
+    const Chain chain;
+    const std::string whole = pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get());
+    const std::string cut = "; nothing was changed. Put it back whole, as it came";
+    const std::string madeIt =
+        " If the server made it, remove it and start the server again: it makes it anew.";
+    for (const auto& [spoil, told] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { std::ofstream(certificate) << whole.substr(0, 400); },
+              certificate.string() + " is not a whole certificate: it is cut short or damaged" + cut},
+             {[&] { std::ofstream(certificate) << whole.substr(0, whole.size() - 100); },
+              certificate.string() + " is not a whole certificate: it is cut short or damaged" + cut},
+             {[&] {
+                  const std::string text = contentOf(key);
+                  std::ofstream(key) << text.substr(0, text.size() / 2);
+              },
+              key.string() + " is not a whole key: it is cut short or damaged" + cut},
+             // One that an earlier server made, which would be kept in a copy as it is made anew.
+             {[&] {
+                  std::filesystem::remove(certificate);
+                  std::filesystem::remove(key);
+                  copyFolder("earlier_server");
+                  const std::string text = contentOf(certificate);
+                  std::ofstream(certificate) << text.substr(0, text.size() - 100);
+              },
+              certificate.string() + " is not a whole certificate: it is cut short or damaged" + cut},
+         }) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        putChain(chain);
+        spoil();
+        const auto spoilt = filesIn(folder);
+        const std::string failure = failureOf([&] { ensure({"game.example.org"}); });
+        EXPECT_THAT(failure, AllOf(StartsWith(told), testing::EndsWith(madeIt)));
+        EXPECT_EQ(filesIn(folder), spoilt) << "no authority either, and no copy";
+    }
+
+    // Put back whole, as it says, it is served.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    putChain(chain);
+    std::ofstream(certificate) << whole.substr(0, 400);
+    EXPECT_THAT(failureOf([&] { ensure({"game.example.org"}); }), HasSubstr("cut short"));
+    std::ofstream(certificate) << whole;
+    EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("is served as it is."));
+    EXPECT_EQ(contentOf(certificate), whole);
+}
+
+// The owner wrote the authority that signed the certificate before it, which the server took for the
+// certificate and blamed on the key.
+TEST_F(Certificates, AChainInTheWrongOrderIsServedFromTheCertificateThatGoesWithTheKey) {
+    const Chain chain;
+    putChain(chain);
+    EXPECT_EQ(chainToServe(certificate, key), "") << "in order already";
+    const std::string reversed =
+        pemOf(chain.issuer.certificate.get()) + pemOf(chain.served.certificate.get());
+    std::ofstream(certificate) << reversed;
+    EXPECT_THAT(ensure({"game.example.org"}),
+                AllOf(HasSubstr(certificate.string() +
+                                ", which another authority signed, is served as it is. "
+                                "The file holds the certificate that goes with " +
+                                key.string() + " after another, where it must come first"),
+                      Not(HasSubstr("does not go with"))));
+    EXPECT_EQ(chainToServe(certificate, key),
+              pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
+    EXPECT_THAT(namesInCertificate(certificate), ElementsAre("game.example.org"));
+    EXPECT_TRUE(certificateNames(certificate, "game.example.org"));
+    EXPECT_EQ(contentOf(certificate), reversed);
+
+    // A file that holds none that goes with the key still cannot be served, and says so.
+    const Made stranger = makeCertificate("stranger", "DNS:stranger");
+    writePem(key, stranger.key.get());
+    EXPECT_THAT(failureOf([&] { ensure({"game.example.org"}); }),
+                StartsWith(certificate.string() + " does not go with " + key.string()));
+}
+
+// A certificate served alone, without the authority between it and the one that the games trust, is
+// refused by them, and the start said only that it was served as it is.
+TEST_F(Certificates, AnOwnersFileThatLeavesOutTheAuthorityThatSignedItIsToldWithWhatToPutInIt) {
+    const Chain chain;
+    putChain(chain);
+    writePem(certificate, chain.served.certificate.get());
+    const std::string root = pemOf(chain.root.certificate.get());
+    EXPECT_FALSE(letsIn(root, certificate, "game.example.org"));
+    EXPECT_THAT(ensure({"game.example.org"}),
+                HasSubstr(certificate.string() +
+                          ", which another authority signed, is served as it is. The file leaves out the "
+                          "authority that signed it, \"Pretend Issuer\", which this computer does not trust "
+                          "either: a game that trusts only the authority above that one refuses the server. "
+                          "Put the whole chain in " +
+                          certificate.string() +
+                          ", as the authority gave it: the certificate first, and after it each authority's "
+                          "that signed the one before."));
+
+    // As it says: then nothing is amiss, and the games take it.
+    putChain(chain);
+    EXPECT_EQ(ensure({"game.example.org"}), "");
+    EXPECT_TRUE(letsIn(root, certificate, "game.example.org"));
+
+    // One that an authority of this computer's own signed, as the games trust it too, needs none beside it.
+    const Made direct = makeCertificate("game.example.org", "DNS:game.example.org", &chain.root);
+    writePem(certificate, direct.certificate.get());
+    writePem(key, direct.key.get());
+    EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("leaves out the authority that signed it, \"Pretend "
+                                                        "Public Root\""));
+    const std::filesystem::path trusted = folder / "trusted-here.pem";
+    std::ofstream(trusted) << root;
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+    EXPECT_EQ(ensure({"game.example.org"}), "");
+    unsetenv("SSL_CERT_FILE");
+
+    // One that signed itself is whole alone, and is not said to be another authority's.
+    const Made itself = makeCertificate("game.example.org", "DNS:game.example.org");
+    writePem(certificate, itself.certificate.get());
+    writePem(key, itself.key.get());
+    EXPECT_EQ(ensure({"game.example.org"}), "");
+    EXPECT_EQ(ensure({"game.example.org", "family-pc"}),
+              certificate.string() +
+                  ", which signed itself, is served as it is, though it does not name "
+                  "family-pc: a game that dials family-pc refuses it. It names "
+                  "game.example.org.");
+    writePem(key, direct.key.get());
+    EXPECT_THAT(failureOf([&] { ensure({"game.example.org"}); }),
+                HasSubstr(", and " + certificate.string() +
+                          ", which signed itself, can be served only with "
+                          "its own key"));
+}
+
+// The server took the common name for a name whenever there was no name entry of the kind dialled, and
+// took partial wildcards, where the games take it only without entries of any kind.
+TEST_F(Certificates, TheNamesOfACertificateAreReadByTheGamesRule) {
+    const Chain chain;
+    using Case = std::tuple<std::string, std::string, std::string, bool>;
+    for (const auto& [commonName, names, dialled, named] : std::vector<Case>{
+             {"game.example.org", "IP:192.0.2.7", "game.example.org", false},
+             {"game.example.org", "IP:192.0.2.7", "192.0.2.7", true},
+             {"game.example.org", "URI:https://game.example.org/", "game.example.org", false},
+             {"x", "DNS:game.example.org", "GAME.Example.org.", true},
+             {"x", "DNS:gam*.example.org", "game.example.org", false},
+             {"x", "DNS:*.example.org", "game.example.org", true},
+             {"x", "DNS:*.example.org", "a.game.example.org", false},
+             {"x", "DNS:*.example.org", "example.org", false},
+             {"x", "DNS:*.org", "example.org", false},
+             {"x", "DNS:*.example.org", "xn--bcher-kva.example.org", false},
+             {"x", "IP:::ffff:192.0.2.7", "192.0.2.7", false},
+         }) {
+        writePem(certificate, makeCertificate(commonName, names, &chain.issuer).certificate.get());
+        EXPECT_EQ(certificateNames(certificate, dialled), named) << names << " " << dialled;
+    }
+    // With no entries at all, the common name is the name.
+    const Made titled = makeCertificate("game.example.org", "", &chain.issuer);
+    writePem(certificate, titled.certificate.get());
+    EXPECT_TRUE(certificateNames(certificate, "game.example.org"));
+
+    // An owner's whose only entry is an address: the games refuse it under its common name.
+    const Made addressed = makeCertificate("game.example.org", "IP:192.0.2.7", &chain.issuer);
+    std::ofstream(certificate) << pemOf(addressed.certificate.get()) + pemOf(chain.issuer.certificate.get());
+    writePem(key, addressed.key.get());
+    EXPECT_THAT(ensure({"game.example.org"}),
+                HasSubstr("though it does not name game.example.org: a game that dials game.example.org "
+                          "refuses it. It names 192.0.2.7."));
 }
 
 TEST_F(Certificates, TheCommonNameIsOneOfItsNamesAndOneThatIsNotIsMadeAnew) {
@@ -454,15 +661,22 @@ TEST_F(Certificates, OneThatAnAuthorityBeforeSignedIsKeptInACopyWhenItMustBeMade
     EXPECT_THAT(namesInCertificate(certificate), ElementsAre("localhost", "127.0.0.1", "family-pc"));
     EXPECT_TRUE(letsIn(newCopy, certificate, "family-pc"));
 
-    // Put back beside a key that cannot be read: that is kept too, and so is the first copy.
+    // Put back beside a key that cannot be read, which may be the owner's: the start stops, and nothing is
+    // replaced or copied. With that key removed, as the start says, a new one is made, and the certificate
+    // kept.
     std::filesystem::copy_file(firstCopy, certificate, std::filesystem::copy_options::overwrite_existing);
     std::ofstream(key) << "damaged";
-    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("kept as " + certificate.string() +
-                                                 ".old-2, and its key as " + key.string() + ".old-1."));
+    const auto spoilt = filesIn(folder);
+    EXPECT_THAT(failureOf([&] { ensure({"family-pc"}); }),
+                AllOf(StartsWith(key.string() + " is not a whole key"),
+                      HasSubstr(" If the server made it, remove it and start the server again")));
+    EXPECT_EQ(filesIn(folder), spoilt);
+    std::filesystem::remove(key);
+    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("kept as " + certificate.string() + ".old-2."));
     EXPECT_EQ(contentOf(certificate.string() + ".old-2"), before);
-    EXPECT_EQ(contentOf(key.string() + ".old-1"), "damaged");
-    EXPECT_EQ(modeOf(key.string() + ".old-1"), 0600);
+    EXPECT_EQ(modeOf(key), 0600);
     EXPECT_EQ(contentOf(firstCopy), before);
+    EXPECT_TRUE(letsIn(newCopy, certificate, "family-pc"));
 }
 
 // The clock said three days ahead at the first start, and was then put right; or the years have passed.
@@ -586,12 +800,19 @@ struct Started {
     std::string said;
 };
 
-// Starts the server until it says where it listens, then ends it. Given `network`, shell lines that set up
-// a network, it runs in a network of its own made by them.
-Started runServer(const std::vector<std::string>& arguments, const std::string& network = "") {
+// Starts the server until it says where it listens, and then, once `whileListening` has been given the port
+// that it listens on first, ends it. Given `network`, shell lines that set up a network, it runs in a network
+// of its own made by them; given `user`, as that user.
+Started runServer(const std::vector<std::string>& arguments, const std::string& network = "",
+                  const std::function<void(int)>& whileListening = {}, const std::string& user = "") {
     std::vector<std::string> words{MAROVELLE_SERVER};
     if (!network.empty()) {
         words = {"unshare", "--net", "sh", "-ec", network + "exec \"$0\" \"$@\"", MAROVELLE_SERVER};
+    }
+    if (!user.empty()) {
+        const passwd* entry = getpwnam(user.c_str());
+        const std::string group = entry != nullptr ? std::to_string(entry->pw_gid) : user;
+        words.insert(words.begin(), {"setpriv", "--reuid=" + user, "--regid=" + group, "--clear-groups"});
     }
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> line;
@@ -614,7 +835,9 @@ Started runServer(const std::vector<std::string>& arguments, const std::string& 
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     char byte = 0;
+    std::string first;
     while (started && read(out[0], &byte, 1) == 1 && byte != '\n') {
+        first += byte;
     }
     close(out[0]);
     if (!started) {
@@ -622,6 +845,11 @@ Started runServer(const std::vector<std::string>& arguments, const std::string& 
     }
     const bool listening = byte == '\n';
     if (listening) {
+        // "Listening on 127.0.0.1:PORT, ..."
+        const std::string place = first.substr(0, first.find(','));
+        if (whileListening) {
+            whileListening(std::atoi(place.substr(place.rfind(':') + 1).c_str()));
+        }
         kill(process, SIGTERM);
     }
     int status = 0;
@@ -642,12 +870,27 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
     EXPECT_THAT(namesInCertificate(folder / "a" / "certificate.pem"), IsSupersetOf({"127.0.0.1", "::1"}));
 
     ASSERT_EQ(
-        runServer({"--data", data + "/b", "--port", "0", "--name", "pc.example,10.1.2.3", "--name", "::2"})
+        runServer({"--data", data + "/b", "--port", "0", "--name", "pc.example,10.1.2.3", "--name", "[::2]"})
             .status,
         0);
-    // Loopback too, for the game beside the server.
+    // Loopback too, for the game beside the server; an address in brackets, as --listen takes it.
     EXPECT_THAT(namesInCertificate(folder / "b" / "certificate.pem"),
                 ElementsAreArray({"localhost", "127.0.0.1", "::1", "pc.example", "10.1.2.3", "::2"}));
+
+    // Behind a proxy, the players dial the proxy, and it is the proxy that trusts the server's authority.
+    const std::string authorityFile = (folder / "p" / "authority.pem").string();
+    const Started proxied = runServer({"--data", data + "/p", "--port", "0", "--proxy", "127.0.0.1"});
+    ASSERT_EQ(proxied.status, 0);
+    EXPECT_THAT(
+        proxied.said,
+        AllOf(HasSubstr(". Let the proxy trust " + authorityFile + " in place of any authority"),
+              HasSubstr("marovelle-server: The players reach this server through the proxy: each sets "
+                        "servername to the proxy's name and port, and needs no copy of this server's "
+                        "authority"),
+              HasSubstr(", trusting this server's authority, " + authorityFile +
+                        ", under the name localhost, and puts each player's address last in "
+                        "X-Forwarded-For"),
+              Not(HasSubstr("--listen")), Not(HasSubstr("firewall")), Not(HasSubstr("Copy "))));
 
     // What was wrong, and then the usage.
     for (const auto& [wrong, told] : std::vector<std::pair<std::vector<std::string>, std::string>>{
@@ -671,6 +914,20 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
              {{"--name", "3221225991"}, "Write it as 192.0.2.7: --name 192.0.2.7\n"},
              {{"--name", "a,IP:1.2.3.4"}, "\"IP:1.2.3.4\" is neither"},
              {{"--name", ""}, "was given none"},
+             {{"--listen", "::ffff:127.0.0.1"},
+              "--listen takes an IPv4 address as it is, and ::ffff:127.0.0.1 is 127.0.0.1 written as IPv6, "
+              "which "
+              "the games do not take for the address that they dial. Write it as 127.0.0.1: --listen "
+              "127.0.0.1\n"},
+             {{"--name", "::ffff:10.77.0.1"}, "Write it as 10.77.0.1: --name 10.77.0.1\n"},
+             {{"--listen", "10.77.0.1."},
+              "--listen takes an address without a dot at the end, and 10.77.0.1. has one: --listen "
+              "10.77.0.1\n"},
+             {{"--listen", "10.77.0.1.:8443"}, ": --listen 10.77.0.1 --port 8443\n"},
+             {{"--listen", "family-pc.:8443"}, " --port 8443 --name family-pc\n"},
+             {{"--name", "family-pc."},
+              "--name takes names and addresses without a dot at the end, and family-pc. has one: --name "
+              "family-pc\n"},
              {{"--port", "65536"}, "--port takes a number from 0 to 65535"},
              {{"--listen"}, "--listen needs a value"},
              {{"--lisen", "::1"}, "there is no option --lisen"},
@@ -729,6 +986,94 @@ TEST_F(Certificates, AKeyThatNeedsAPassphraseIsNotAskedForAndTheStartSaysHowToKe
     EXPECT_THAT(runServer({"--data", data.string(), "--port", "0", "--name", "game.example.org"}).said,
                 HasSubstr("is served as it is"));
     EXPECT_EQ(contentOf(data / "certificate.pem"), whole.at(data / "certificate.pem"));
+}
+
+// The owner's files as a public authority's often come, root's and readable by root alone, and the server
+// run as another user: they were taken for none, replaced, and kept in empty copies.
+TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStartSaysWhose) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || nobody == nullptr || std::system("command -v setpriv >/dev/null") != 0) {
+        GTEST_SKIP() << "the files are root's, and the server runs as nobody, which needs root and setpriv";
+    }
+    const Chain chain;
+    const std::filesystem::path owners = folder / "owner's";
+    const std::filesystem::path earlier = folder / "earlier";
+    for (const auto& data : {owners, earlier}) {
+        std::filesystem::create_directories(data);
+        chown(data.c_str(), nobody->pw_uid, nobody->pw_gid);
+    }
+    std::ofstream(owners / "certificate.pem")
+        << pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get());
+    writePem(owners / "key.pem", chain.served.key.get());
+    // An earlier server's, which would be kept in a copy as it is made anew, and the copy was empty.
+    for (const char* file : {"certificate.pem", "key.pem"}) {
+        std::filesystem::copy_file(std::filesystem::path(SERVER_FOLDERS) / "earlier_server" / file,
+                                   earlier / file);
+    }
+    for (const auto& data : {owners, earlier}) {
+        for (const char* file : {"certificate.pem", "key.pem"}) {
+            chmod((data / file).c_str(), 0600);
+        }
+    }
+    const auto start = [&](const std::filesystem::path& data) {
+        return runServer({"--data", data.string(), "--port", "0", "--name", "game.example.org"}, "", {},
+                         "nobody");
+    };
+    const auto theirs = filesIn(owners);
+    // As a shell takes it whole, since the folder's name has a quote in it.
+    const auto told = [](const std::filesystem::path& file) {
+        const std::string name = file.string();
+        return "marovelle-server: " + name +
+               " cannot be opened: it belongs to the user root and the group root, with mode 600, and this "
+               "server runs as the user nobody, who may not read it; nothing was changed. Let the user "
+               "nobody "
+               "read it, as root with: chown nobody " +
+               (name.find('\'') == std::string::npos
+                    ? name
+                    : "'" + std::regex_replace(name, std::regex("'"), "'\\''") + "'") +
+               "; or start the server as a user who may. If the server made it, remove it and start the "
+               "server again: it makes it anew.\n";
+    };
+    for (const auto& data : {owners, earlier}) {
+        const auto before = filesIn(data);
+        const Started started = start(data);
+        EXPECT_EQ(started.status, 1);
+        EXPECT_EQ(started.said, told(data / "key.pem"));
+        EXPECT_EQ(filesIn(data), before) << "no authority, and no copy";
+    }
+
+    // What it says to do lets it start, one file after the other, and the owner's are served as they are.
+    const auto doAsTold = [](const std::string& said) {
+        const std::size_t from = said.find("as root with: ") + 14;
+        return std::system(said.substr(from, said.find("; or start") - from).c_str());
+    };
+    EXPECT_EQ(doAsTold(start(owners).said), 0);
+    const std::string second = start(owners).said;
+    EXPECT_EQ(second, told(owners / "certificate.pem"));
+    EXPECT_EQ(filesIn(owners), theirs);
+    EXPECT_EQ(doAsTold(second), 0);
+    const Started started = start(owners);
+    EXPECT_EQ(started.status, 0);
+    EXPECT_THAT(started.said, HasSubstr("which another authority signed, is served as it is."));
+    for (const char* file : {"certificate.pem", "key.pem"}) {
+        EXPECT_EQ(contentOf(owners / file), theirs.at(owners / file));
+    }
+}
+
+TEST_F(Certificates, AChainInTheWrongOrderIsServedInOrderAndTheGamesTakeIt) {
+    const Chain chain;
+    const std::string reversed =
+        pemOf(chain.issuer.certificate.get()) + pemOf(chain.served.certificate.get());
+    std::ofstream(certificate) << reversed;
+    writePem(key, chain.served.key.get());
+    bool letIn = false;
+    const Started started = runServer(
+        {"--data", folder.string(), "--port", "0", "--name", "game.example.org"}, "", [&](int port) {
+            letIn = handshakeLetsIn(pemOf(chain.root.certificate.get()), port, "game.example.org");
+        });
+    EXPECT_EQ(started.status, 0) << started.said;
+    EXPECT_TRUE(letIn);
+    EXPECT_EQ(contentOf(certificate), reversed);
 }
 
 // A computer with one network, as the server sees it in a network namespace of its own.
@@ -796,6 +1141,16 @@ TEST_F(Certificates, OnAComputerInANetworkTheServerSaysWhoReachesItAndNamesWhatI
                       Not(HasSubstr("reach this server"))));
     EXPECT_THAT(start("c", {"--listen", "0.0.0.0", "--name", "game.example.org"}).said,
                 HasSubstr("reach this server with servername = game.example.org:8443.\n"));
+    // On one address, it answers on loopback too; once a name is missing, so is every way in.
+    for (const auto& [named, told] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{}, "localhost, 192.0.2.9, 127.0.0.1, ::1"},
+             {{"--name", "other-name"}, "other-name, 192.0.2.9, localhost, 127.0.0.1, ::1"},
+         }) {
+        std::vector<std::string> arguments{"--listen", "192.0.2.9"};
+        arguments.insert(arguments.end(), named.begin(), named.end());
+        EXPECT_THAT(start("c", arguments).said, HasSubstr("though it does not name " + told +
+                                                          ": a game that dials any of them refuses it."));
+    }
 }
 
 }  // namespace
