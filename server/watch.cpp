@@ -135,7 +135,6 @@ HttpsServer::Waiting::out(Held::iterator found) {
     line_.leave(found->first);
     connection.heldBack = false;
     connection.inLine = false;
-    epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
     std::unique_ptr<Connection> owned = std::move(found->second);
     return {std::move(owned), held_.erase(found)};
 }
@@ -152,6 +151,7 @@ HttpsServer::Waiting::Held::iterator HttpsServer::Waiting::drop(Held::iterator f
 }
 
 void HttpsServer::Waiting::handOn(Held::iterator found) {
+    epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
     server_.queue(out(found).first);
 }
 
@@ -417,10 +417,10 @@ void HttpsServer::Waiting::letGo() {
 // Lets requests from the line take the turns that are free, in the line's order. One whose client has gone
 // takes none, and one whose client has come to owe too much waits here for it to read.
 void HttpsServer::Waiting::startTurns() {
-    for (;;) {
+    while (line_.size() > 0) {
         {
             const std::scoped_lock lock(server_.mutex_);
-            if (server_.inTurn_ >= server_.turns_.atOnce || line_.size() == 0) {
+            if (server_.inTurn_ >= server_.turns_.atOnce) {
                 return;
             }
         }
