@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "addresses.h"
 #include "tls_stream.h"
 
