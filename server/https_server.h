@@ -9,6 +9,7 @@
 // bounded, overall and for each client; when every place is taken, the connection that has sent least for
 // its time makes room.
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -59,9 +60,11 @@ struct Patience {
 };
 
 // Some requests need one of a few turns at something scarce, as hashing a password is, which takes much
-// memory. They wait for a turn holding no worker, and the networks that they come from (an IPv4 /24, an IPv6
-// /56) take turns, so that many from one network take only that network's share. Only so many wait; past that
-// a request is answered busy at once.
+// memory. They wait for a turn holding no worker, watched like any waiting request, and the networks that
+// they come from take turns, so that many from one network take only that network's share: an IPv4 /24, or an
+// IPv6 /56 counted within its /48, which together take one network's share. Only so many wait, for each
+// network and in all; when every place is taken, a newcomer from a network with fewer waiting takes the place
+// of one from the network with most, which is answered busy.
 struct Turns {
     std::set<std::string> paths = {};
     std::size_t atOnce = 4;
@@ -114,18 +117,30 @@ public:
     void serve();
     // Cuts every connection short, and ends serve(). Safe to call from any thread.
     void stop();
+    // Where the server tells its owner why it refused what a proxy passed on, a line at a time; standard
+    // error unless given. Called before serve().
+    void tellWith(std::function<void(const std::string&)> tell);
 
 private:
     struct Connection;
     class Waiting;
+    enum class Refused { missing, unreadable };  // what was wrong with a request that a proxy passed on
+    struct Told {
+        std::optional<std::chrono::steady_clock::time_point> last;
+        std::size_t since = 0;  // requests refused for the cause since the owner was last told
+    };
 
     void work();
     bool answer(Connection& connection);
     void greet(Connection& connection);
     void handBack();
-    void ended(const std::string& client, std::size_t unread = 0);
+    // The one way that a connection ends, wherever it is: it is closed, and no longer counts toward its
+    // client, its turn or what its client has left unread.
+    void release(std::unique_ptr<Connection> connection);
     void queue(std::unique_ptr<Connection> connection);
+    void sendBack(std::unique_ptr<Connection> connection);
     int forward(Connection& connection, const std::optional<std::string>& player);
+    void tellOfProxy(Refused cause, const Connection& connection);
     // Whether the client has left so much of its answers unread that its next requests wait. With mutex_.
     bool owesTooMuch(const std::string& client) const;
 
@@ -136,6 +151,8 @@ private:
     std::set<std::string> proxies_;
     std::vector<int> listeners_;
     int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
+    std::function<void(const std::string&)> tell_;
+    std::array<Told, 2> told_{};  // for each cause of Refused, on the watching thread
 
     std::mutex mutex_;
     std::condition_variable changed_;  // for the end, when nothing is held
@@ -145,11 +162,7 @@ private:
     std::size_t open_ = 0;
     std::map<std::string, std::size_t> openFor_;
     std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
-    // Requests that wait for a turn, by network, and the networks in the order of their turns.
-    std::map<std::string, std::deque<std::unique_ptr<Connection>>> waitingForTurn_;
-    std::deque<std::string> turnOrder_;
-    std::size_t waitingForTurns_ = 0;
-    std::size_t inTurn_ = 0;
+    std::size_t inTurn_ = 0;                            // turns taken
     // Handshakes whose next step waits for a worker, as it costs milliseconds, and those whose step is taken
     // and go back to be watched.
     std::deque<Connection*> greeted_;
@@ -159,7 +172,8 @@ private:
     // Complete requests whose client came to owe too much while they waited for a worker, which go back to
     // wait where they are watched.
     std::deque<std::unique_ptr<Connection>> sentBack_;
-    int handBack_ = -1;  // readable when handedBack_, unfinished_ or sentBack_ has something
+    int handBack_ =
+        -1;  // readable when handedBack_, unfinished_ or sentBack_ has something, or a turn is free
     std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
     std::map<std::string, std::size_t>
         unreadFor_;  // bytes of each client's answers in unfinished_ or written

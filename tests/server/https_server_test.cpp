@@ -53,6 +53,10 @@ struct Served : testing::Test {
             return Reply{200, "client=" + request.client + "&body=" + request.body};
         };
         server = std::make_unique<HttpsServer>(certificate, folder / "key.pem", routes, patience, turns);
+        server->tellWith([this](const std::string& line) {
+            const std::scoped_lock lock(toldMutex);
+            told.push_back(line);
+        });
         for (const std::string& proxy : proxies) {
             server->trustProxy(proxy);
         }
@@ -96,6 +100,37 @@ struct Served : testing::Test {
     std::vector<std::string> proxies;
     std::thread serving;
     int port = 0;
+    std::mutex toldMutex;
+    std::vector<std::string> told;  // what the server told its owner
+};
+
+// A route whose requests wait, each holding its worker, until the test lets them go; it keeps the clients
+// that reached it, in order.
+struct Gate {
+    Handler route(Reply reply = {200, "turned"}) {
+        return [this, reply](const Request& request) {
+            std::unique_lock lock(mutex);
+            reached.push_back(request.client);
+            changed.notify_all();
+            changed.wait_for(lock, 30s, [&] { return open; });
+            return reply;
+        };
+    }
+    bool reachedBy(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return reached.size() >= count; });
+    }
+    std::vector<std::string> let() {
+        const std::scoped_lock lock(mutex);
+        open = true;
+        changed.notify_all();
+        return reached;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> reached;
+    bool open = false;
 };
 
 // Whether the server has closed the socket within `patience`.
@@ -408,19 +443,42 @@ TEST_F(Served, AListenerMadeBeforeTheServerIsAnsweredAndOneThatCannotListenSaysW
 // A client may send its greeting in many records, some time apart; the handshake goes on as each comes, in
 // either version, each of which takes its costly steps at its own points.
 TEST_F(Served, AGreetingSentInRecordsOfAFewBytesIsAnswered) {
+    std::array<Gate, 2> gates;
+    std::atomic<std::size_t> round = 0;
+    routes["/hold"] = [&](const Request& request) { return gates.at(round).route()(request); };
     start();
     for (const int version : {TLS1_3_VERSION, TLS1_2_VERSION}) {
+        Gate& gate = gates.at(round);
         const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(trusting.get()), SSL_free);
         SSL_set_max_proto_version(session.get(), version);
         const std::string greeting = greetingOf(session.get());
         ASSERT_GT(greeting.size(), 5U);
         const int socket = connectTo("127.0.0.1", port, "127.0.0.2");
+        std::vector<std::future<std::optional<Exchange>>> holding;
         for (std::size_t at = 5; at < greeting.size(); at += 40) {
             const std::string part = greeting.substr(at, 40);
             const std::string record = greeting.substr(0, 3) + static_cast<char>(part.size() >> 8) +
                                        static_cast<char>(part.size() & 0xff) + part;
+            if (at + 40 >= greeting.size()) {
+                // The last piece comes while every worker is held, from clients of a few workers each: the
+                // costly answer that it completes waits for a worker, which the watching thread never takes.
+                for (int request = 0; request < 40; ++request) {
+                    holding.push_back(std::async(std::launch::async, [&, request] {
+                        const std::string from = "127.0.9." + std::to_string(1 + request / 2);
+                        return post(trusting.get(), "127.0.0.1", port, "/hold", "", from, 20s);
+                    }));
+                }
+                ASSERT_TRUE(gate.reachedBy(16));
+                std::this_thread::sleep_for(300ms);  // time for the rest to reach a worker, if there are more
+            }
             ASSERT_EQ(send(socket, record.data(), record.size(), MSG_NOSIGNAL), std::ssize(record));
             std::this_thread::sleep_for(30ms);
+        }
+        pollfd answered{socket, POLLIN, 0};
+        EXPECT_EQ(poll(&answered, 1, 300), 0) << "the greeting was answered without a worker";
+        gate.let();
+        for (auto& each : holding) {
+            EXPECT_TRUE(each.get());
         }
 
         // The rest of the exchange over the socket, waiting at most a few seconds for each step.
@@ -442,6 +500,7 @@ TEST_F(Served, AGreetingSentInRecordsOfAFewBytesIsAnswered) {
         EXPECT_EQ(SSL_version(session.get()), version);
         EXPECT_THAT(reply, StartsWith("HTTP/1.1 200")) << version;
         EXPECT_THAT(reply, HasSubstr("body=a=1"));
+        ++round;
     }
 }
 
@@ -572,6 +631,16 @@ bool heldUnanswered(TlsStream& stream) {
     return stream.readNow(got) == TlsStream::Progress::waiting && got.empty();
 }
 
+// Reads until the server ends the connection, or a few seconds after `asked`: nothing should come first.
+void expectCutUnanswered(TlsStream& stream, std::chrono::steady_clock::time_point asked) {
+    std::string reply;
+    stream.until(asked + 6s);
+    while (stream.read(reply)) {
+    }
+    EXPECT_EQ(reply, "");
+    EXPECT_NE(SSL_get_shutdown(stream.session()) & SSL_RECEIVED_SHUTDOWN, 0) << "cut by the server";
+}
+
 TEST_F(Served, RequestsThatWaitForTheirClientToReadAreCutAtTheirDeadline) {
     routes["/big"] = bigAnswer;
     start({.firstByte = 1s, .request = 1500ms, .reply = 30s});
@@ -579,12 +648,7 @@ TEST_F(Served, RequestsThatWaitForTheirClientToReadAreCutAtTheirDeadline) {
     ASSERT_EQ(streams.size(), 4U);
     const auto asked = std::chrono::steady_clock::now();
     for (const auto& each : std::span(streams).subspan(1)) {
-        std::string reply;
-        each->until(asked + 6s);
-        while (each->read(reply)) {
-        }
-        EXPECT_EQ(reply, "");
-        EXPECT_NE(SSL_get_shutdown(each->session()) & SSL_RECEIVED_SHUTDOWN, 0) << "cut by the server";
+        expectCutUnanswered(*each, asked);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 4s);
 }
@@ -845,6 +909,152 @@ TEST_F(Served, AServerOnAnAddressOfTheNetworkAnswersOnLoopbackToo) {
     if (!tried) {
         GTEST_SKIP() << "this machine has no address but loopback";
     }
+}
+
+// Posts to /turn from `from` on a thread of its own.
+std::future<std::optional<Exchange>> turnFrom(ssl_ctx_st* context, int port, const std::string& from) {
+    return std::async(std::launch::async,
+                      [=] { return post(context, "127.0.0.1", port, "/turn", "", from, 40s); });
+}
+
+// Requests in line for a turn whose clients close leave their places at once, and never take a turn.
+TEST_F(Served, ARequestInLineForATurnIsLetGoOnceItsClientClosesAndTakesNoTurn) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 10, .waitingFromANetwork = 3};
+    start({.firstByte = 10s, .request = 20s});
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    std::vector<std::unique_ptr<TlsStream>> leaving;
+    for (int client = 1; client <= 3; ++client) {
+        leaving.push_back(asking(trusting.get(), port, "127.0.2." + std::to_string(client), "/turn", ""));
+        ASSERT_TRUE(leaving.back());
+    }
+    std::this_thread::sleep_for(300ms);  // time for them to arrive, and take every place of their network
+    leaving.clear();
+    std::this_thread::sleep_for(300ms);
+    std::vector<std::future<std::optional<Exchange>>> after;
+    for (int client = 11; client <= 13; ++client) {
+        after.push_back(turnFrom(trusting.get(), port, "127.0.2." + std::to_string(client)));
+    }
+    std::this_thread::sleep_for(300ms);
+    const auto reached = gate.let();
+    EXPECT_EQ(reached.size(), 1U);
+    EXPECT_TRUE(first.get());
+    for (auto& each : after) {
+        const auto reply = each.get();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200) << "the places of those that left are free";
+    }
+    EXPECT_THAT(gate.reached,
+                testing::UnorderedElementsAre("127.0.1.1", "127.0.2.11", "127.0.2.12", "127.0.2.13"));
+}
+
+// Serves with one turn, which a request from 127.0.1.1 takes and the gate holds, and with a second's and a
+// half for a request; gives a request from 127.0.2.1 that waits in line behind it.
+std::unique_ptr<TlsStream> inLineBehind(Served& served, Gate& gate,
+                                        std::future<std::optional<Exchange>>& first,
+                                        const Reply& reply = {200, "turned"}) {
+    served.routes["/turn"] = gate.route(reply);
+    served.turns = {.paths = {"/turn"}, .atOnce = 1};
+    served.start({.firstByte = 1s, .request = 1500ms, .reply = 30s});
+    first = turnFrom(served.trusting.get(), served.port, "127.0.1.1");
+    return gate.reachedBy(1) ? asking(served.trusting.get(), served.port, "127.0.2.1", "/turn", "") : nullptr;
+}
+
+TEST_F(Served, ARequestInLineForATurnIsCutAtTheRequestsDeadline) {
+    Gate gate;
+    std::future<std::optional<Exchange>> first;
+    const auto waiting = inLineBehind(*this, gate, first);
+    ASSERT_TRUE(waiting);
+    const auto asked = std::chrono::steady_clock::now();
+    expectCutUnanswered(*waiting, asked);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 4s);
+    EXPECT_EQ(gate.let().size(), 1U);
+    EXPECT_TRUE(first.get());
+    std::this_thread::sleep_for(100ms);
+    const std::scoped_lock lock(gate.mutex);
+    EXPECT_EQ(gate.reached.size(), 1U) << "the cut request took no turn";
+}
+
+// When every place in line is taken, a newcomer from a network with nothing waiting takes the place of one
+// from the network with most, which is answered busy.
+TEST_F(Served, AFullLineMakesRoomForANewcomerFromAnotherNetwork) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 4, .waitingFromANetwork = 4};
+    start();
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    std::vector<std::future<std::optional<Exchange>>> crowd;
+    for (int client = 1; client <= 4; ++client) {
+        crowd.push_back(turnFrom(trusting.get(), port, "127.0.2." + std::to_string(client)));
+    }
+    std::this_thread::sleep_for(300ms);
+    auto newcomer = turnFrom(trusting.get(), port, "127.0.3.1");
+    const auto patience = std::chrono::steady_clock::now() + 5s;
+    const auto ready = [&] {
+        return std::ranges::count_if(
+            crowd, [](const auto& each) { return each.wait_for(0s) == std::future_status::ready; });
+    };
+    while (ready() == 0 && std::chrono::steady_clock::now() < patience) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(ready(), 1) << "one of the crowd gives way while the turn is still taken";
+    gate.let();
+    EXPECT_TRUE(first.get());
+    const auto reply = newcomer.get();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    int busy = 0;
+    for (auto& each : crowd) {
+        const auto answer = each.get();
+        ASSERT_TRUE(answer);
+        busy += answer->status == 503 ? 1 : 0;
+    }
+    EXPECT_EQ(busy, 1);
+    const auto newcomerAt = std::ranges::find(gate.reached, "127.0.3.1") - gate.reached.begin();
+    EXPECT_EQ(newcomerAt, 2) << "the networks take turns, the newcomer's after the crowd's that came first";
+}
+
+// A request that waited in line, let go just before its deadline, has until that deadline to be written, and
+// not a whole reply's time more.
+TEST_F(Served, ARequestLetGoFromTheLineKeepsItsDeadline) {
+    Gate gate;
+    std::future<std::optional<Exchange>> first;
+    const auto waiting = inLineBehind(*this, gate, first, bigAnswer({}));
+    ASSERT_TRUE(waiting);
+    const auto asked = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(1s);
+    gate.let();
+    EXPECT_TRUE(first.get());
+    std::this_thread::sleep_for(asked + 3s - std::chrono::steady_clock::now());
+
+    std::string reply;
+    const auto reading = std::chrono::steady_clock::now();
+    waiting->until(reading + 10s);
+    while (waiting->read(reply)) {
+    }
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200"));
+    EXPECT_LT(reply.size(), bigAnswer({}).body.size()) << "cut at the request's deadline";
+    EXPECT_LT(std::chrono::steady_clock::now() - reading, 8s);
+}
+
+// The player sees only 400 when the proxy names nobody, so the owner is told why, once for each cause.
+TEST_F(Served, ARequestThatTheProxyNamesNoPlayerInIsRefusedAndTheOwnerToldWhy) {
+    proxies = {"127.0.0.1"};
+    start();
+    for (const std::string header : {"", "", "X-Forwarded-For: somebody\r\n", "X-Forwarded-For: 1.2.3\r\n"}) {
+        EXPECT_THAT(exchange("POST /echo HTTP/1.1\r\n" + header + "Content-Length: 0\r\n\r\n"),
+                    StartsWith("HTTP/1.1 400"))
+            << header;
+    }
+    const std::scoped_lock lock(toldMutex);
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_THAT(told[0], HasSubstr("from the proxy at 127.0.0.1 with 400: it named no player, as it sent no "
+                                   "X-Forwarded-For header"));
+    EXPECT_THAT(told[1], HasSubstr("the last entry of its X-Forwarded-For header is not an address"));
+    EXPECT_THAT(told[1], HasSubstr("proxy_set_header X-Forwarded-For $remote_addr;"));
 }
 
 }  // namespace

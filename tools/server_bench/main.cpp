@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
@@ -19,9 +20,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -40,10 +43,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM] [crowd]
+constexpr const char* usage = R"(usage: marovelle-server-bench [--server PROGRAM] [crowd | PHASE...]
 Starts the transfer server (the one beside this program unless given) on 127.0.0.1 with a data folder of
-its own, and prints figures as `name value` lines. With `crowd`, only how a player is answered while a
-crowd of slow clients holds connections or greets, or guessers try passwords, and what the server keeps after.
+its own, and prints figures as `name value` lines, for every phase unless some are named. With `crowd`, only
+how a player is answered while a crowd of slow clients holds connections or greets, or guessers try
+passwords, and what the server keeps after. The phase of guessers over IPv6 runs in a network namespace of
+its own, which takes root; without it, it is skipped.
 )";
 
 constexpr const char* loopback = "127.0.0.1";
@@ -92,6 +97,14 @@ constexpr int guessers = 64;
 constexpr int guesserNetwork = 240;
 constexpr const char* guessedPlayer = "127.241.0.1";
 constexpr int guessedSamples = 20;
+// The player's logins beside guessers spread over networks, and the time between them.
+constexpr int guessedLogins = 10;
+constexpr auto loginGap = 200ms;
+// Clients that close as soon as they have sent a login, and how many times they come.
+constexpr int goneClients = 300;
+constexpr int goneRounds = 3;
+// The server that the bench starts, which it also gives to itself when it runs again in a network of its own.
+std::string serverProgram;
 
 // A fresh source address for each call, as from another computer.
 std::string freshAddress() {
@@ -103,7 +116,8 @@ std::string freshAddress() {
 
 class Server {
 public:
-    explicit Server(const std::string& program) {
+    // Listening on `address`, a loopback one.
+    explicit Server(const std::string& program, const std::string& address = loopback) : address_(address) {
         char pattern[] = "/tmp/marovelle-server-bench-XXXXXX";
         folder_ = mkdtemp(pattern);
         {
@@ -122,7 +136,8 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(program.c_str(), program.c_str(), "--data", folder_.c_str(), "--port", "0", nullptr);
+            execl(program.c_str(), program.c_str(), "--data", folder_.c_str(), "--port", "0", "--listen",
+                  address_.c_str(), nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -152,7 +167,7 @@ public:
     std::optional<Exchange> post(const std::string& path, const std::string& body,
                                  const std::string& from = "",
                                  std::chrono::milliseconds patience = ordinaryPatience) const {
-        return marovelle::post(context_.get(), loopback, port_, path, body, from, patience);
+        return marovelle::post(context_.get(), address_, port_, path, body, from, patience);
     }
 
     int port() const { return port_; }
@@ -160,6 +175,7 @@ public:
     pid_t process() const { return process_; }
 
 private:
+    std::string address_;
     std::filesystem::path folder_;
     pid_t process_ = -1;
     FILE* output_ = nullptr;
@@ -762,6 +778,42 @@ void stormFigures(const Server& server) {
     print(name + "_listen_drops", listenDrops() - dropsBefore);
 }
 
+// Guessers that try passwords at the player's account until they go, each guess from the address that `from`
+// gives for the guesser and its guess, on threads of their own.
+class Guessers {
+public:
+    Guessers(const Server& server, int count, std::function<std::string(int guesser, int guess)> from)
+        : from_(std::move(from)) {
+        for (int guesser = 0; guesser < count; ++guesser) {
+            threads_.emplace_back([this, &server, guesser](const std::stop_token& stop) {
+                for (int guess = 0; !stop.stop_requested(); ++guess) {
+                    const std::string body = std::string("systemCall=checkLogin&accountx=") + accountNumber +
+                                             "&passx=" + std::to_string(guesser * 100000 + guess);
+                    const auto reply = server.post(loginPath, body, from_(guesser, guess));
+                    answered_ += reply ? 1 : 0;
+                    busy_ += reply && reply->status == 503 ? 1 : 0;
+                }
+            });
+        }
+    }
+    ~Guessers() { stop(); }
+
+    void stop() {
+        for (auto& thread : threads_) {
+            thread.request_stop();
+        }
+        threads_.clear();
+    }
+    int answered() const { return answered_; }
+    int busy() const { return busy_; }
+
+private:
+    const std::function<std::string(int, int)> from_;
+    std::atomic<int> answered_ = 0;
+    std::atomic<int> busy_ = 0;
+    std::vector<std::jthread> threads_;
+};
+
 double median(std::vector<double> values) {
     std::ranges::sort(values);
     return values.empty() ? 0 : values[values.size() / 2];
@@ -784,23 +836,12 @@ void guesserFigures(const Server& server) {
     for (int sample = 0; sample < guessedSamples; ++sample) {
         idle.push_back(timed(server, importPath, lookup));
     }
-    std::atomic<bool> stop = false;
     std::atomic<unsigned> next = 0;
-    std::atomic<int> guesses = 0;
-    std::vector<std::jthread> guessing;
-    for (int guesser = 0; guesser < guessers; ++guesser) {
-        guessing.emplace_back([&, guesser] {
-            for (int guess = 0; !stop; ++guess) {
-                const unsigned count = next++;
-                const std::string from = "127." + std::to_string(guesserNetwork) + "." +
-                                         std::to_string(count / 250 % 256) + "." +
-                                         std::to_string(1 + count % 250);
-                const std::string body = std::string("systemCall=checkLogin&accountx=") + accountNumber +
-                                         "&passx=" + std::to_string(guesser * 100000 + guess);
-                guesses += server.post(loginPath, body, from) ? 1 : 0;
-            }
-        });
-    }
+    Guessers guessing(server, guessers, [&](int, int) {
+        const unsigned count = next++;
+        return "127." + std::to_string(guesserNetwork) + "." + std::to_string(count / 250 % 256) + "." +
+               std::to_string(1 + count % 250);
+    });
     std::this_thread::sleep_for(1s);
     std::vector<double> logins;
     std::vector<double> imports;
@@ -811,13 +852,12 @@ void guesserFigures(const Server& server) {
         std::this_thread::sleep_for(ordinaryGap);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    stop = true;
-    guessing.clear();
+    guessing.stop();
     print(name + "_login_median_ms", median(logins));
     print(name + "_login_worst_ms", std::ranges::max(logins));
     print(name + "_import_median_ms", median(imports));
     print(name + "_idle_import_median_ms", median(idle));
-    print(name + "_guesses_answered_per_s", guesses / seconds);
+    print(name + "_guesses_answered_per_s", guessing.answered() / seconds);
 }
 
 // Greetings in two records, at a steady rate from many addresses, beside a player's lookups; with the share
@@ -838,6 +878,17 @@ void splitFigures(const Server& server, int perSecond) {
 
 std::string crowdName(const std::string& kind, int connections, int addresses) {
     return kind + std::to_string(connections) + "x" + std::to_string(addresses);
+}
+
+// The stored character and account that the phases look up and log in to.
+void prepare(const Server& server, const std::string& from = freshAddress()) {
+    const std::string character =
+        std::string("accountx=") + characterCode + "&secretid=BENCHSECRET&namex=Bench&haircolor=FFF0E2";
+    const std::string account =
+        std::string("accountx=") + accountNumber + "&passx=right&secretid=BENCHSECRET&o1=5";
+    if (!server.post(exportPath, character, from) || !server.post(registerPath, account, from)) {
+        throw std::runtime_error("the server does not answer");
+    }
 }
 
 // A crowd that trickles its greetings.
@@ -861,36 +912,136 @@ void trickleFigures(const Server& server, int connections, int addresses) {
     stop = true;
 }
 
-void allCrowds(const Server& server) {
-    guesserFigures(server);
-    unreadFigures(server);
-    trickleFigures(server, 671, 61);
-    crowdFigures(server, 2000, 200);
-    crowdFigures(server, 10000, 1000);
-    stormFigures(server);
-    splitFigures(server, 300);
-    splitFigures(server, 1000);
-    // What the server keeps once the crowds have gone.
+// The player's logins, one 0.2 s after another, from an address of its own while `count` guessers try
+// passwords at the same account, each guess from the address that `from` gives for the guesser and its guess:
+// the logins' median and worst in milliseconds, a refused one counting as the time it took, and how many were
+// refused.
+void loginsAmidGuessers(const Server& server, const std::string& name, int count,
+                        const std::function<std::string(int guesser, int guess)>& from,
+                        const std::string& player = guessedPlayer) {
+    const std::string login = std::string("systemCall=checkLogin&passx=right&accountx=") + accountNumber;
+    Guessers guessing(server, count, from);
+    std::this_thread::sleep_for(crowdGathering);
+    std::vector<double> logins;
+    int refused = 0;
+    const auto start = Clock::now();
+    for (int sample = 0; sample < guessedLogins; ++sample) {
+        const auto asked = Clock::now();
+        const auto reply = server.post(loginPath, login, player, gamePatience);
+        logins.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+        refused += found(reply) ? 0 : 1;
+        std::this_thread::sleep_for(loginGap);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    guessing.stop();
+    print(name + "_login_median_ms", median(logins));
+    print(name + "_login_worst_ms", std::ranges::max(logins));
+    print(name + "_logins_refused", refused);
+    print(name + "_guesses_answered_per_s", guessing.answered() / seconds);
+    print(name + "_guesses_busy_per_s", guessing.busy() / seconds);
+}
+
+// Guessers in eight /24s, each guess from a fresh address of one of them.
+void eightNetworks(const Server& server) {
+    std::atomic<unsigned> next = 0;
+    loginsAmidGuessers(server, "guessers320in8x24", 320, [&](int, int) {
+        const unsigned count = next++;
+        return "127.60." + std::to_string(count % 8) + "." + std::to_string(1 + count / 8 % 250);
+    });
+}
+
+// Guessers each in a /24 of its own, each guess from a fresh address of it.
+void networkEach(const Server& server) {
+    loginsAmidGuessers(server, "guessers64in64x24", 64, [](int guesser, int guess) {
+        return "127.61." + std::to_string(guesser) + "." + std::to_string(1 + guess % 250);
+    });
+}
+
+// The IPv6 networks of the namespace: the guessers' /48, and the player's in another.
+constexpr const char* ownSixNetworks = "fd49::/16";
+constexpr const char* sixPlayer = "fd49:50:50::1";
+
+// Guessers from 250 /56s of one /48, as one customer may have them, each guess from a fresh address. It
+// needs a network of its own, in which that /48 is this machine's: the bench runs itself again in one.
+void oneCustomer(const Server&) {
+    std::cout.flush();
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(self.c_str(), self.c_str(), "--server", serverProgram.c_str(), "--in-own-network", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+void oneCustomerInOwnNetwork(const std::string& program) {
+    if (unshare(CLONE_NEWNET) != 0 ||
+        std::system((std::string("ip link set lo up && ip -6 route add local ") + ownSixNetworks + " dev lo")
+                        .c_str()) != 0 ||
+        !(std::ofstream("/proc/sys/net/ipv6/ip_nonlocal_bind") << "1\n")) {
+        std::cerr
+            << "marovelle-server-bench: guessers400in250x56 needs a network namespace of its own, which "
+               "takes root; skipped\n";
+        return;
+    }
+    const Server server(program, "::1");
+    prepare(server, "::1");
+    loginsAmidGuessers(
+        server, "guessers400in250x56", 400,
+        [](int guesser, int guess) {
+            std::ostringstream address;
+            address << std::hex << "fd49:49:49:" << (guesser % 250 << 8) << "::" << 1 + guess % 0xfff0;
+            return address.str();
+        },
+        sixPlayer);
+}
+
+// Logins from 250 /24s whose clients close as soon as they have sent them, and the player's login right
+// after, a few times over.
+void goneFigures(const Server& server) {
+    const std::string login = std::string("systemCall=checkLogin&passx=right&accountx=") + accountNumber;
+    const std::string body = std::string("systemCall=checkLogin&passx=wrong&accountx=") + accountNumber;
+    const std::string request = std::string("POST ") + loginPath +
+                                " HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                                body;
+    std::vector<double> logins;
+    int refused = 0;
+    for (int round = 0; round < goneRounds; ++round) {
+        std::atomic<int> next = 0;
+        std::vector<std::jthread> leaving;
+        for (int thread = 0; thread < clients; ++thread) {
+            leaving.emplace_back([&] {
+                for (int each = next++; each < goneClients; each = next++) {
+                    const std::string from = "127.62." + std::to_string(each % 250) + "." +
+                                             std::to_string(1 + each / 250 + 4 * round);
+                    TlsStream stream(connectTo(loopback, server.port(), from), server.context(), false);
+                    stream.until(Clock::now() + 5s);
+                    stream.handshake() && stream.write(request);
+                }
+            });
+        }
+        leaving.clear();
+        const auto asked = Clock::now();
+        const auto reply = server.post(loginPath, login, playerAddress, gamePatience);
+        logins.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+        refused += found(reply) ? 0 : 1;
+        std::this_thread::sleep_for(1s);
+    }
+    const std::string name = "gone" + std::to_string(goneClients);
+    print(name + "_login_median_ms", median(logins));
+    print(name + "_login_worst_ms", std::ranges::max(logins));
+    print(name + "_logins_refused", refused);
+}
+
+// What the server keeps once the crowds have gone.
+void afterCrowds(const Server& server) {
     std::this_thread::sleep_for(crowdsGone);
     print("after_crowds_server_mb", serverHolds(server.process()).first);
 }
 
-void run(const std::string& program, bool onlyCrowd) {
-    const Server server(program);
-    const std::string character =
-        std::string("accountx=") + characterCode + "&secretid=BENCHSECRET&namex=Bench&haircolor=FFF0E2";
-    const std::string account =
-        std::string("accountx=") + accountNumber + "&passx=right&secretid=BENCHSECRET&o1=5";
-    if (!server.post(exportPath, character, freshAddress()) ||
-        !server.post(registerPath, account, freshAddress())) {
-        throw std::runtime_error("the server does not answer");
-    }
-    if (onlyCrowd) {
-        allCrowds(server);
-        return;
-    }
+void throughputFigures(const Server& server) {
     const std::string lookup = std::string("systemCall=checkLogin&accountx=") + characterCode;
-
     print("lookups_per_s_8", perSecond(clients, throughputTime, [&](int, int) {
               return found(server.post(importPath, lookup, freshAddress()));
           }));
@@ -900,46 +1051,35 @@ void run(const std::string& program, bool onlyCrowd) {
                   exportPath, "accountx=" + code + "&secretid=S" + code + "&namex=W", freshAddress());
               return reply && reply->status == 200;
           }));
+}
 
-    {
-        std::atomic<bool> stop = false;
-        std::vector<std::jthread> holders;
-        for (int holder = 0; holder < 2 * slowClients; ++holder) {
-            holders.emplace_back(
-                [&, holder] { holdSlowly(server, freshAddress(), holder < slowClients, stop); });
-        }
-        std::this_thread::sleep_for(1s);
-        int failed = 0;
-        const auto latencies = ordinaryLatencies(server, failed);
-        stop = true;
-        holders.clear();
-        printLatencies("slow64x2_ordinary", latencies, failed);
+void slowFigures(const Server& server) {
+    std::atomic<bool> stop = false;
+    std::vector<std::jthread> holders;
+    for (int holder = 0; holder < 2 * slowClients; ++holder) {
+        holders.emplace_back([&, holder] { holdSlowly(server, freshAddress(), holder < slowClients, stop); });
     }
+    std::this_thread::sleep_for(1s);
+    int failed = 0;
+    const auto latencies = ordinaryLatencies(server, failed);
+    stop = true;
+    holders.clear();
+    printLatencies("slow64x2_ordinary", latencies, failed);
+}
 
-    {
-        std::atomic<bool> stop = false;
-        std::atomic<int> guesses = 0;
-        std::vector<std::jthread> guessers;
-        for (int guesser = 0; guesser < clients; ++guesser) {
-            guessers.emplace_back([&, guesser] {
-                for (int guess = 0; !stop; ++guess) {
-                    const std::string body = std::string("systemCall=checkLogin&accountx=") + accountNumber +
-                                             "&passx=" + std::to_string(guesser * 100000 + guess);
-                    guesses += server.post(loginPath, body, freshAddress()) ? 1 : 0;
-                }
-            });
-        }
-        const auto start = Clock::now();
-        int failed = 0;
-        const auto latencies = ordinaryLatencies(server, failed);
-        stop = true;
-        guessers.clear();
-        printLatencies("guessing8_import", latencies, failed);
-        print("guessing8_guesses_per_s",
-              guesses / std::chrono::duration<double>(Clock::now() - start).count());
-    }
+void guessingFigures(const Server& server) {
+    Guessers guessing(server, clients, [](int, int) { return freshAddress(); });
+    const auto start = Clock::now();
+    int failed = 0;
+    const auto latencies = ordinaryLatencies(server, failed);
+    guessing.stop();
+    printLatencies("guessing8_import", latencies, failed);
+    print("guessing8_guesses_per_s",
+          guessing.answered() / std::chrono::duration<double>(Clock::now() - start).count());
+}
 
-    // A login to a missing account should take as long as one with a wrong password.
+// A login to a missing account should take as long as one with a wrong password.
+void loginFigures(const Server& server) {
     for (const auto& [name, number] :
          {std::pair("login_wrong", accountNumber), {"login_missing", "555555555"}}) {
         std::vector<double> times;
@@ -949,10 +1089,58 @@ void run(const std::string& program, bool onlyCrowd) {
                         freshAddress());
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        std::ranges::sort(times);
-        print(std::string(name) + "_median_ms", times[times.size() / 2]);
+        print(std::string(name) + "_median_ms", median(times));
     }
-    allCrowds(server);
+}
+
+struct Phase {
+    const char* name;
+    bool crowd;  // among those that `crowd` runs
+    std::function<void(const Server&)> run;
+};
+
+// In the order that they run.
+const std::vector<Phase>& phases() {
+    static const std::vector<Phase> all{
+        {"throughput", false, throughputFigures},
+        {"slow64x2", false, slowFigures},
+        {"guessing8", false, guessingFigures},
+        {"logins", false, loginFigures},
+        {"guessers64", true, guesserFigures},
+        {"guessers320in8x24", true, eightNetworks},
+        {"guessers64in64x24", true, networkEach},
+        {"guessers400in250x56", true, oneCustomer},
+        {"gone300", true, goneFigures},
+        {"unread16", true, unreadFigures},
+        {"trickle671x61", true, [](const Server& server) { trickleFigures(server, 671, 61); }},
+        {"crowd2000x200", true, [](const Server& server) { crowdFigures(server, 2000, 200); }},
+        {"crowd10000x1000", true, [](const Server& server) { crowdFigures(server, 10000, 1000); }},
+        {"sessions5000_storm1000", true, stormFigures},
+        {"split300", true, [](const Server& server) { splitFigures(server, 300); }},
+        {"split1000", true, [](const Server& server) { splitFigures(server, 1000); }},
+        {"after_crowds", true, afterCrowds},
+    };
+    return all;
+}
+
+std::string usageText() {
+    std::string text = usage;
+    text += "Phases:";
+    for (const Phase& phase : phases()) {
+        text += std::string(" ") + phase.name;
+    }
+    return text + "\n";
+}
+
+void run(const std::string& program, const std::vector<std::string>& chosen) {
+    const Server server(program);
+    prepare(server);
+    for (const Phase& phase : phases()) {
+        if (chosen.empty() || std::ranges::count(chosen, phase.name) > 0 ||
+            (phase.crowd && std::ranges::count(chosen, "crowd") > 0)) {
+            phase.run(server);
+        }
+    }
 }
 
 }  // namespace
@@ -960,17 +1148,27 @@ void run(const std::string& program, bool onlyCrowd) {
 
 int main(int count, char** arguments) {
     signal(SIGPIPE, SIG_IGN);
-    std::string program =
-        (std::filesystem::canonical("/proc/self/exe").parent_path() / "marovelle-server").string();
+    std::string& program = marovelle::serverProgram;
+    program = (std::filesystem::canonical("/proc/self/exe").parent_path() / "marovelle-server").string();
     std::span<char*> rest(arguments + 1, arguments + count);
     if (rest.size() >= 2 && std::string_view(rest[0]) == "--server") {
         program = rest[1];
         rest = rest.subspan(2);
     }
-    const bool onlyCrowd = rest.size() == 1 && std::string_view(rest[0]) == "crowd";
-    if (!rest.empty() && !onlyCrowd) {
-        std::cerr << marovelle::usage;
-        return 2;
+    const std::vector<std::string> chosen(rest.begin(), rest.end());
+    if (chosen == std::vector<std::string>{"--help"}) {
+        std::cout << marovelle::usageText();
+        return 0;
+    }
+    const bool ownNetwork = chosen == std::vector<std::string>{"--in-own-network"};
+    for (const std::string& name : chosen) {
+        if (!ownNetwork && name != "crowd" &&
+            std::ranges::none_of(marovelle::phases(),
+                                 [&](const auto& phase) { return name == phase.name; })) {
+            std::cerr << "marovelle-server-bench: no phase is called " << name << "\n\n"
+                      << marovelle::usageText();
+            return 2;
+        }
     }
     // Each connection of the crowd is an open file, here and in the server, which inherits this.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
@@ -978,7 +1176,11 @@ int main(int count, char** arguments) {
         setrlimit(RLIMIT_NOFILE, &files);
     }
     try {
-        marovelle::run(program, onlyCrowd);
+        if (ownNetwork) {
+            marovelle::oneCustomerInOwnNetwork(program);
+        } else {
+            marovelle::run(program, chosen);
+        }
     } catch (const std::exception& failure) {
         std::cerr << "marovelle-server-bench: " << failure.what() << '\n';
         return 1;
