@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -72,7 +73,8 @@ Route routeFor(const Matrix& stretch, const Placement& placement, Quality qualit
 // begun only when something asks for it. Qt works out where a pixel lands from where it lies in the image
 // that it paints on, and lays some pixels a level apart in an image that begins at another row: so the
 // painter paints on the whole image, kept to the band's rows, and a row comes out the same however the rows
-// are cut.
+// are cut. They are its system clip rather than a clip of its own, which would leave Qt to work out every
+// row of a smoothed path in every band that it crosses.
 struct Band {
     QImage rows;
     int top;  // the image's row that the band's first row is
@@ -84,8 +86,8 @@ struct Band {
 
     QPainter& painter() {
         if (!drawer) {
+            whole.paintEngine()->setSystemClip(QRegion(0, top, rows.width(), rows.height()));
             drawer.emplace(&whole);
-            drawer->setClipRect(QRect(0, top, rows.width(), rows.height()));
             drawer->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         }
         return *drawer;
