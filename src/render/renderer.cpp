@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -69,22 +70,29 @@ Route routeFor(const Matrix& stretch, const Placement& placement, Quality qualit
 }
 
 // Some rows of the image, which one core paints by itself. Most bands need only copying, so the painter is
-// begun only when something asks for it.
+// begun only when something asks for it. Qt works out where a pixel lands from where it lies in the image
+// that it paints on, and lays some pixels a level apart in an image that begins at another row: so the
+// painter paints on the whole image, kept to the band's rows, and a row comes out the same however the rows
+// are cut. They are its system clip rather than a clip of its own, which would leave Qt to work out every
+// row of a smoothed path in every band that it crosses.
 struct Band {
     QImage rows;
     int top;  // the image's row that the band's first row is
     Matrix fromImage;
+    QImage whole;  // all the image's rows, for the painter
     bool smooth;
+    int masks = 0;  // how many are on
     std::optional<QPainter> drawer = {};
 
     QPainter& painter() {
         if (!drawer) {
-            drawer.emplace(&rows);
+            whole.paintEngine()->setSystemClip(QRegion(0, top, rows.width(), rows.height()));
+            drawer.emplace(&whole);
             drawer->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         }
         return *drawer;
     }
-    bool clipped() const { return drawer && drawer->hasClipping(); }
+    bool clipped() const { return masks > 0; }
 };
 
 // How much work a step is, for each row of the image that it covers, by the pixels of the row.
@@ -180,10 +188,7 @@ public:
             const QColor colour = toQt(placement.tint.applyTo(look.fill).faded(placement.alpha));
             addStep(
                 area, Effort::filling,
-                [=](Band& band) {
-                    band.painter().fillRect(
-                        toQt(area).toRect().translated(0, static_cast<int>(band.fromImage.ty)), colour);
-                },
+                [=](Band& band) { band.painter().fillRect(toQt(area).toRect(), colour); },
                 Fingerprint().add(Kind::filling, area, static_cast<double>(colour.rgba())).value());
         } else if (!look.fillBottom && isPanelSized(placement.matrix.map(look.box))) {
             paintAfresh(subjectOf(look, placement.tint), placement);
@@ -205,14 +210,19 @@ public:
                 QPainterPath path;
                 path.addRoundedRect(toQt(mask.box), mask.radius, mask.radius);
                 band.painter().save();
-                band.painter().setClipPath(toQt(band.fromImage * toImage).map(path), Qt::IntersectClip);
+                band.painter().setClipPath(toQt(toImage).map(path), Qt::IntersectClip);
+                ++band.masks;
             },
             Fingerprint().add(Kind::masking, mask.box, mask.radius).add(toImage).value());
     }
 
     void popMask() override {
         addStep(
-            windows_.back(), Effort::none, [](Band& band) { band.painter().restore(); },
+            windows_.back(), Effort::none,
+            [](Band& band) {
+                band.painter().restore();
+                --band.masks;
+            },
             Fingerprint().add(Kind::unmasking).value());
         windows_.pop_back();
     }
@@ -224,13 +234,16 @@ public:
         uchar* const pixels = target_.bits();
         const std::vector<std::pair<int, int>> bands = bandsOver(changed);
         // Every sprite is complete once its making is finished, and nothing changes the steps or the sprites
-        // while the bands are painted: that is all a band reads, besides its own rows. A panel painted afresh
-        // makes its path in each band that it is painted in.
+        // while the bands are painted: that is all a band reads, besides its own rows, which are all that its
+        // painter reaches. A panel painted afresh makes its path in each band that it is painted in.
         inParallel(static_cast<int>(bands.size()), [&](int i) {
             const auto [top, bottom] = bands[static_cast<std::size_t>(i)];
-            Band band{QImage(pixels + top * target_.bytesPerLine(), target_.width(), bottom - top,
-                             target_.bytesPerLine(), target_.format()),
-                      top, Matrix::placing({0, -static_cast<double>(top)}), quality_ != Quality::low};
+            Band band{
+                QImage(pixels + top * target_.bytesPerLine(), target_.width(), bottom - top,
+                       target_.bytesPerLine(), target_.format()),
+                top, Matrix::placing({0, -static_cast<double>(top)}),
+                QImage(pixels, target_.width(), target_.height(), target_.bytesPerLine(), target_.format()),
+                quality_ != Quality::low};
             // What the band takes, with the turned copies planned from the top down, so that each leaves
             // out what a later one covers.
             thread_local std::vector<const Step*> here;
@@ -304,7 +317,7 @@ private:
 
         void paintOn(Band& band) const {
             if (sprite) {
-                copy(*sprite, toImage, band.fromImage * toImage, alpha, band);
+                copy(*sprite, toImage, alpha, band);
             } else {
                 paint(band);
             }
@@ -407,8 +420,8 @@ private:
     // The bands' first rows and the rows after them, over the rows that have changed. They take about the
     // same work each, so that where the stage is busy they are thinner, and enough of them that a core which
     // finishes early takes another, and that the rows of one stay in a core's own cache while every step
-    // passes over them. The painter may lay a pixel a level apart where the rows are cut elsewhere, so they
-    // are cut by the frame alone, never by the number of cores: enough for sixteen cores to take two each.
+    // passes over them: enough for sixteen cores to take two each. A row comes out the same in any band (see
+    // `Band`), so the bands of a frame that repaints only some rows need not be cut as a whole frame's are.
     std::vector<std::pair<int, int>> bandsOver(const std::vector<char>& changed) const {
         constexpr int bandsAtLeast = 32;
         constexpr qsizetype cachedBytes = 256 << 10;
@@ -472,7 +485,7 @@ private:
                     QPainter& painter = band.painter();
                     painter.save();
                     painter.setRenderHint(QPainter::Antialiasing, smooth);
-                    painter.setTransform(toQt(band.fromImage * toImage));
+                    painter.setTransform(toQt(toImage));
                     painter.setOpacity(alpha);
                     painting(painter);
                     painter.restore();
@@ -519,8 +532,8 @@ private:
         return toBand.tx == std::floor(toBand.tx) && toBand.ty == std::floor(toBand.ty);
     }
 
-    static void copy(const Sprite& sprite, const Matrix& toImage, const Matrix& toBand, double alpha,
-                     Band& band) {
+    static void copy(const Sprite& sprite, const Matrix& toImage, double alpha, Band& band) {
+        const Matrix toBand = band.fromImage * toImage;
         if (alpha == 1 && !band.clipped()) {
             if (!onlyMoved(toBand)) {
                 copyTurned(sprite.image, sprite.blocks, toImage, band.rows, band.top);
@@ -533,7 +546,7 @@ private:
             }
         }
         QPainter& painter = band.painter();
-        painter.setTransform(toQt(toBand));
+        painter.setTransform(toQt(toImage));
         painter.setOpacity(alpha);
         drawBordered(painter, sprite.image);
         painter.setOpacity(1);

@@ -117,7 +117,10 @@ public:
     virtual bool hasGlyphs(const std::string& text, Font font) = 0;
 };
 
-// How a clip has changed since it was last painted, which decides what is worth caching.
+// Whether a clip, with all that holds it, lies elsewhere on the stage than it did at the end of the tick
+// before the last, and whether it has grown or shrunk meanwhile: which decides what is worth caching. It
+// follows from how clips were placed at the ends of ticks, never from what was painted, so that every paint
+// of one state sees the same.
 enum class Motion { still, moving, zooming };
 
 struct Placement {

@@ -157,13 +157,24 @@ void Clip::setScale(double scaleX, double scaleY) {
 void Clip::setVisible(bool visible) {
     if (visible_ != visible) {
         visible_ = visible;
-        // Shown again, it appears at rest wherever it was moved meanwhile.
         if (visible) {
-            settledIn_ = stage_.settled_;
-            earlierAfter_ = laterAfter_ = never;
+            beginAtRest();
         }
         if (parent_ != nullptr) {
             parent_->markDirty();
+        }
+    }
+}
+
+// Shown again, or handed to another holder, the clip and all that it shows appear at rest wherever they were
+// moved meanwhile. Their moves while it was hidden were not seen, so no tick would mark the stage to be
+// painted once they are over. A clip that is hidden itself starts afresh when it is shown.
+void Clip::beginAtRest() {
+    settledIn_ = stage_.settled_;
+    earlierAfter_ = laterAfter_ = never;
+    for (const auto& child : children_) {
+        if (child->visible_) {
+            child->beginAtRest();
         }
     }
 }

@@ -103,6 +103,7 @@ public:
     T& share(std::string name, Args&&... args) {
         if (auto* kept = dynamic_cast<T*>(outgoingChild(name))) {
             adopt(kept->detach());
+            kept->beginAtRest();
             return *kept;
         }
         return add<T>(std::move(name), std::forward<Args>(args)...);
@@ -289,6 +290,7 @@ private:
         }
     }
     void notePlacing();
+    void beginAtRest();
 
     struct Listener {
         Event event;
@@ -331,7 +333,7 @@ private:
     Matrix matrix_;  // of those four, worked out as they change
     // How the clip was placed before it was moved after the end of a tick, for the last two ticks after
     // which it was: what tells a paint whether it moves. Moves before the first tick has ended since the
-    // clip was made or shown do not count.
+    // clip was made, or it or a holder was shown, or it was handed to another holder, do not count.
     static constexpr long never = -2;
     long settledIn_ = never;
     Matrix earlier_;

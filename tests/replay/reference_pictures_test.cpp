@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "render/differences.h"
 #include "replay/script.h"
 
 namespace marovelle {
@@ -53,18 +54,11 @@ TEST_P(ReferencePictures, AKeyScreenIsPaintedAsItWasKept) {
     }
     const QImage expected = QImage(keptFile).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(expected.size(), painted.size()) << keptFile.toStdString() << " is missing or of another size";
-    int differing = 0;
-    for (int y = 0; y < painted.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
-        const auto* keptRow = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
-        for (int x = 0; x < painted.width(); ++x) {
-            differing += row[x] != keptRow[x] ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0) << "pixels differ from " << keptFile.toStdString() << "; the picture painted is "
-                            << file.toStdString();
+    const std::string found = differences(painted, expected);
+    EXPECT_EQ(found, "none") << "against " << keptFile.toStdString() << "; the picture painted is "
+                             << file.toStdString();
     // Kept for a look when it differs.
-    folder.setAutoRemove(differing == 0);
+    folder.setAutoRemove(found == "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyScreens, ReferencePictures, testing::ValuesIn(keyScreens),
