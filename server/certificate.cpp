@@ -415,9 +415,18 @@ std::string groupName(gid_t group) {
 constexpr std::string_view ifTheServerMadeIt =
     " If the server made it, remove it and start the server again: it makes it anew.";
 
-// What `file` holds, read whole; nothing when it is not there. When it is there and cannot be read, this
-// throws, having changed nothing, and says why and what to do, ending with `remedy`.
-std::optional<std::string> readWhole(const std::filesystem::path& file, std::string_view remedy) {
+// A file that is there and that the server cannot read, and what its remedy ends with.
+struct Unread {
+    std::filesystem::path file;
+    int error = 0;
+    std::optional<struct stat> about;  // whose it is, when the server's user may not open it
+    std::string_view remedy;
+};
+
+// What `file` holds, read whole; nothing when it is not there. When it is there and cannot be read, nothing
+// either, and it is added to `unread`, with `remedy`, for the start to stop and say why.
+std::optional<std::string> readWhole(const std::filesystem::path& file, std::string_view remedy,
+                                     std::vector<Unread>& unread) {
     const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0 && errno == ENOENT) {
         return std::nullopt;
@@ -441,27 +450,80 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
     if (error == 0) {
         return content;
     }
-    const std::string name = file.string();
-    const std::string user = userName(geteuid());
     struct stat about {};
-    std::string why;
-    if (error == EACCES && stat(file.c_str(), &about) == 0) {
-        std::array<char, 8> mode{};
-        std::snprintf(mode.data(), mode.size(), "%03o", about.st_mode & 07777);
-        why = name + " cannot be opened: it belongs to the user " + userName(about.st_uid) +
-              " and the group " + groupName(about.st_gid) + ", with mode " + mode.data() +
-              ", and this server runs as the user " + user +
-              ", who may not read it; nothing was changed. Let the user " + user +
-              " read it, as root with: chown " + forShell(user) + " " + forShell(name) +
-              "; or start the server as a user who may.";
-    } else if (error == EACCES) {
-        why = name + " cannot be opened: this server runs as the user " + user +
-              ", who may not look into its folder; nothing was changed. Let the user " + user +
-              " into the folder, or start the server as a user who may.";
-    } else {
-        why = name + " cannot be read: " + std::strerror(error) + "; nothing was changed.";
+    const bool denied = error == EACCES && stat(file.c_str(), &about) == 0;
+    unread.push_back({file, error, denied ? std::optional(about) : std::nullopt, remedy});
+    return std::nullopt;
+}
+
+// "a, b, c", or with `last` before the last, as in "a, b and c".
+std::string listed(const std::vector<std::string>& names, const std::string& last = ", ") {
+    std::string text;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        text += (at == 0 ? "" : at + 1 == names.size() ? last : ", ") + names[at];
     }
-    throw std::runtime_error(why + std::string(remedy));
+    return text;
+}
+
+std::string whoseIs(const struct stat& about) {
+    std::array<char, 8> mode{};
+    std::snprintf(mode.data(), mode.size(), "%03o", about.st_mode & 07777);
+    return "the user " + userName(about.st_uid) + " and the group " + groupName(about.st_gid) +
+           ", with mode " + mode.data();
+}
+
+// Why the start stops for the files of `unread`, having changed nothing, and what to do. Every file that the
+// server's user may not open is told at once, with one remedy for them all, so that it is followed once;
+// else the first file that cannot be read.
+std::string toldOfUnread(const std::vector<Unread>& unread) {
+    const std::string user = userName(geteuid());
+    std::vector<const Unread*> denied;
+    for (const Unread& file : unread) {
+        if (file.about) {
+            denied.push_back(&file);
+        }
+    }
+    if (denied.empty()) {
+        const Unread& first = unread.front();
+        const std::string name = first.file.string();
+        return (first.error == EACCES
+                    ? name + " cannot be opened: this server runs as the user " + user +
+                          ", who may not look into its folder; nothing was changed. Let the user " + user +
+                          " into the folder, or start the server as a user who may."
+                    : name + " cannot be read: " + std::strerror(first.error) + "; nothing was changed.") +
+               std::string(first.remedy);
+    }
+    const bool one = denied.size() == 1;
+    const std::string them = one ? "it" : "them";
+    std::vector<std::string> names;
+    std::vector<std::string> remade;
+    std::string words;
+    std::string whose;
+    for (const Unread* file : denied) {
+        const std::string name = file->file.string();
+        whose += (names.empty() ? name + " belongs to " : ", " + name + " to ") + whoseIs(*file->about);
+        names.push_back(name);
+        words += " " + forShell(name);
+        if (!file->remedy.empty()) {
+            remade.push_back(name);
+        }
+    }
+    const bool alike = std::ranges::all_of(
+        denied, [&](const Unread* file) { return whoseIs(*file->about) == whoseIs(*denied.front()->about); });
+    if (alike) {
+        whose = (one ? "it belongs to " : "they belong to ") + whoseIs(*denied.front()->about);
+    }
+    // Only the certificate and the key are ever made anew: the players' copies hang on the authority.
+    const std::string made = remade.size() == 1 ? "it" : "them";
+    const std::string ifMade =
+        remade.empty() ? ""
+        : one          ? std::string(denied.front()->remedy)
+              : " If the server made " + (remade.size() == names.size() ? made : listed(remade, " and ")) +
+                    ", remove " + made + " and start the server again: it makes " + made + " anew.";
+    return listed(names, " and ") + " cannot be opened: " + whose + ", and this server runs as the user " +
+           user + ", who may not read " + them + "; nothing was changed. Let the user " + user + " read " +
+           them + ", as root with: chown " + forShell(user) + words +
+           "; or start the server as a user who may." + ifMade;
 }
 
 // What is wrong with a file that was to hold a certificate or a key and cannot be read as one.
@@ -483,11 +545,10 @@ std::vector<Owned<X509>> certificatesIn(const std::string& text, bool& whole) {
     return all;
 }
 
-// The certificates in `file`: none when it is not there. Throws, having changed nothing, when it cannot be
-// read whole; a certificate cut short is never taken for none.
-std::vector<Owned<X509>> readCertificates(const std::filesystem::path& file, std::string_view remedy,
-                                          std::optional<std::string>& text) {
-    text = readWhole(file, remedy);
+// The certificates in `text`, what `file` holds: none when it is not there. Throws, having changed nothing,
+// when it cannot be read whole; a certificate cut short is never taken for none.
+std::vector<Owned<X509>> readCertificates(const std::filesystem::path& file,
+                                          const std::optional<std::string>& text, std::string_view remedy) {
     bool whole = true;
     auto all = text ? certificatesIn(*text, whole) : std::vector<Owned<X509>>();
     if (!whole || (text && all.empty())) {
@@ -521,10 +582,10 @@ Owned<EVP_PKEY> keyIn(const std::filesystem::path& file, const std::string& text
     return key;
 }
 
-// The key in `file`, or none when it is not there. Throws, having changed nothing, for one that cannot be
-// read whole, and for one that needs a passphrase.
-Owned<EVP_PKEY> readKey(const std::filesystem::path& file, std::string_view remedy) {
-    const std::optional<std::string> text = readWhole(file, remedy);
+// The key in `text`, what `file` holds, or none when it is not there. Throws, having changed nothing, for one
+// that cannot be read whole, and for one that needs a passphrase.
+Owned<EVP_PKEY> readKey(const std::filesystem::path& file, const std::optional<std::string>& text,
+                        std::string_view remedy) {
     Owned<EVP_PKEY> key = text ? keyIn(file, *text) : Owned<EVP_PKEY>(nullptr, EVP_PKEY_free);
     if (text && !key) {
         throw std::runtime_error(file.string() + " is not a whole key: " + howDamaged(*text) +
@@ -571,14 +632,6 @@ bool signedByOneTrustedHere(X509* certificate) {
     X509_free(issuer);
     ERR_clear_error();
     return found;
-}
-
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text;
 }
 
 std::string dateOf(const std::tm& parts) {
@@ -632,15 +685,38 @@ struct Authority {
     bool made = false;
 };
 
+// What the files of a server's folder hold, each read whole; nothing for one that is not there.
+struct Folder {
+    std::optional<std::string> key;
+    std::optional<std::string> authority;
+    std::optional<std::string> authorityKey;
+    std::optional<std::string> certificate;
+};
+
+// Reads them all before any is looked into, so that the start that stops for those that cannot be read tells
+// them all at once. Throws then, having changed nothing.
+Folder readFolder(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) {
+    std::vector<Unread> unread;
+    // The authority's files are never removed for the owner, who may not know what the players' copies hang
+    // on.
+    Folder folder{.key = readWhole(keyFile, ifTheServerMadeIt, unread),
+                  .authority = readWhole(authorityFileBeside(certificateFile), "", unread),
+                  .authorityKey = readWhole(authorityKeyFileBeside(certificateFile), "", unread),
+                  .certificate = readWhole(certificateFile, ifTheServerMadeIt, unread)};
+    if (!unread.empty()) {
+        throw std::runtime_error(toldOfUnread(unread));
+    }
+    return folder;
+}
+
 // The authority beside the certificate, or none when neither of its files is there. One that is there in
 // part is never replaced, as every copy that the players made would then be worthless.
-Authority authorityBeside(const std::filesystem::path& certificateFile) {
+Authority authorityBeside(const std::filesystem::path& certificateFile, const Folder& folder) {
     const std::filesystem::path file = authorityFileBeside(certificateFile);
     const std::filesystem::path keyFile = authorityKeyFileBeside(certificateFile);
     Authority authority;
-    // Its files are never removed for the owner, who may not know what the players' copies hang on.
-    const std::optional<std::string> text = readWhole(file, "");
-    const std::optional<std::string> keyText = readWhole(keyFile, "");
+    const std::optional<std::string>& text = folder.authority;
+    const std::optional<std::string>& keyText = folder.authorityKey;
     if (!text && !keyText) {
         return authority;
     }
@@ -940,10 +1016,11 @@ std::string ensureCertificate(const std::filesystem::path& certificateFile,
     const std::string file = certificateFile.string();
     // All is read before anything is written, so that a start that cannot go on changes nothing. A file that
     // is there and cannot be read whole may be the owner's, and is never replaced.
-    auto key = readKey(keyFile, ifTheServerMadeIt);
-    Authority authority = authorityBeside(certificateFile);
-    std::optional<std::string> shownText;
-    const auto held = readCertificates(certificateFile, ifTheServerMadeIt, shownText);
+    const Folder folder = readFolder(certificateFile, keyFile);
+    auto key = readKey(keyFile, folder.key, ifTheServerMadeIt);
+    Authority authority = authorityBeside(certificateFile, folder);
+    const std::optional<std::string>& shownText = folder.certificate;
+    const auto held = readCertificates(certificateFile, shownText, ifTheServerMadeIt);
     const bool there = shownText.has_value();
     X509* served = servedAmong(held, key.get());
     Owned<X509> shown(served != nullptr && X509_up_ref(served) == 1 ? served : nullptr, X509_free);

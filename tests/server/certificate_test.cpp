@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -989,7 +990,8 @@ TEST_F(Certificates, AKeyThatNeedsAPassphraseIsNotAskedForAndTheStartSaysHowToKe
 }
 
 // The owner's files as a public authority's often come, root's and readable by root alone, and the server
-// run as another user: they were taken for none, replaced, and kept in empty copies.
+// run as another user: they were taken for none, replaced, and kept in empty copies. Then only the first was
+// told, and the owner who did as told was told the same of the next.
 TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStartSaysWhose) {
     const passwd* nobody = getpwnam("nobody");
     if (geteuid() != 0 || nobody == nullptr || std::system("command -v setpriv >/dev/null") != 0) {
@@ -997,66 +999,112 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
     }
     const Chain chain;
     const std::filesystem::path owners = folder / "owner's";
+    const std::filesystem::path keyOnly = folder / "key only";
     const std::filesystem::path earlier = folder / "earlier";
-    for (const auto& data : {owners, earlier}) {
+    const std::filesystem::path ours = folder / "ours";
+    for (const auto& data : {owners, keyOnly, earlier, ours}) {
         std::filesystem::create_directories(data);
         chown(data.c_str(), nobody->pw_uid, nobody->pw_gid);
     }
-    std::ofstream(owners / "certificate.pem")
-        << pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get());
-    writePem(owners / "key.pem", chain.served.key.get());
+    for (const auto& data : {owners, keyOnly}) {
+        std::ofstream(data / "certificate.pem")
+            << pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get());
+        writePem(data / "key.pem", chain.served.key.get());
+    }
     // An earlier server's, which would be kept in a copy as it is made anew, and the copy was empty.
     for (const char* file : {"certificate.pem", "key.pem"}) {
         std::filesystem::copy_file(std::filesystem::path(SERVER_FOLDERS) / "earlier_server" / file,
                                    earlier / file);
     }
-    for (const auto& data : {owners, earlier}) {
-        for (const char* file : {"certificate.pem", "key.pem"}) {
-            chmod((data / file).c_str(), 0600);
+    // A folder of the server's own, its authority too, with the certificate in another group.
+    ensureCertificate(ours / "certificate.pem", ours / "key.pem", {"game.example.org"});
+    chown((ours / "certificate.pem").c_str(), 0, nobody->pw_gid);
+    for (const auto& data : {owners, keyOnly, earlier, ours}) {
+        for (const auto& [file, text] : filesIn(data)) {
+            chmod(file.c_str(), 0600);
         }
     }
+    chmod((keyOnly / "certificate.pem").c_str(), 0644);
     const auto start = [&](const std::filesystem::path& data) {
         return runServer({"--data", data.string(), "--port", "0", "--name", "game.example.org"}, "", {},
                          "nobody");
     };
-    const auto theirs = filesIn(owners);
-    // As a shell takes it whole, since the folder's name has a quote in it.
-    const auto told = [](const std::filesystem::path& file) {
+    // As a shell takes it whole, since the folders' names have a quote or a space in them.
+    const auto quoted = [](const std::filesystem::path& file) {
         const std::string name = file.string();
-        return "marovelle-server: " + name +
+        return name.find_first_of("' ") == std::string::npos
+                   ? name
+                   : "'" + std::regex_replace(name, std::regex("'"), "'\\''") + "'";
+    };
+    const auto toldOne = [&](const std::filesystem::path& file) {
+        return "marovelle-server: " + file.string() +
                " cannot be opened: it belongs to the user root and the group root, with mode 600, and this "
                "server runs as the user nobody, who may not read it; nothing was changed. Let the user "
                "nobody "
                "read it, as root with: chown nobody " +
-               (name.find('\'') == std::string::npos
-                    ? name
-                    : "'" + std::regex_replace(name, std::regex("'"), "'\\''") + "'") +
+               quoted(file) +
                "; or start the server as a user who may. If the server made it, remove it and start the "
                "server again: it makes it anew.\n";
     };
-    for (const auto& data : {owners, earlier}) {
+    const auto toldBoth = [&](const std::filesystem::path& data) {
+        const std::filesystem::path key = data / "key.pem";
+        const std::filesystem::path certificate = data / "certificate.pem";
+        return "marovelle-server: " + key.string() + " and " + certificate.string() +
+               " cannot be opened: they belong to the user root and the group root, with mode 600, and this "
+               "server runs as the user nobody, who may not read them; nothing was changed. Let the user "
+               "nobody read them, as root with: chown nobody " +
+               quoted(key) + " " + quoted(certificate) +
+               "; or start the server as a user who may. If the server made them, remove them and start the "
+               "server again: it makes them anew.\n";
+    };
+    const group* nobodys = getgrgid(nobody->pw_gid);
+    const std::string inGroup = nobodys != nullptr ? nobodys->gr_name : std::to_string(nobody->pw_gid);
+    for (const auto& [data, told] : std::vector<std::pair<std::filesystem::path, std::string>>{
+             {owners, toldBoth(owners)},
+             {keyOnly, toldOne(keyOnly / "key.pem")},
+             {earlier, toldBoth(earlier)},
+             // Every file, each with its owner, and only the certificate and its key are to be made anew.
+             {ours, "marovelle-server: " + (ours / "key.pem").string() + ", " +
+                        (ours / "authority.pem").string() + ", " + (ours / "authority-key.pem").string() +
+                        " and " + (ours / "certificate.pem").string() +
+                        " cannot be opened: " + (ours / "key.pem").string() +
+                        " belongs to the user root and the group root, with mode 600, " +
+                        (ours / "authority.pem").string() +
+                        " to the user root and the group root, with mode 600, " +
+                        (ours / "authority-key.pem").string() +
+                        " to the user root and the group root, with mode 600, " +
+                        (ours / "certificate.pem").string() + " to the user root and the group " + inGroup +
+                        ", with mode 600, and this server runs as the user nobody, who may not read them; "
+                        "nothing was changed. Let the user nobody read them, as root with: chown nobody " +
+                        quoted(ours / "key.pem") + " " + quoted(ours / "authority.pem") + " " +
+                        quoted(ours / "authority-key.pem") + " " + quoted(ours / "certificate.pem") +
+                        "; or start the server as a user who may. If the server made " +
+                        (ours / "key.pem").string() + " and " + (ours / "certificate.pem").string() +
+                        ", remove them and start the server again: it makes them anew.\n"},
+         }) {
         const auto before = filesIn(data);
         const Started started = start(data);
         EXPECT_EQ(started.status, 1);
-        EXPECT_EQ(started.said, told(data / "key.pem"));
+        EXPECT_EQ(started.said, told);
         EXPECT_EQ(filesIn(data), before) << "no authority, and no copy";
     }
 
-    // What it says to do lets it start, one file after the other, and the owner's are served as they are.
+    // What it says to do, done once, lets it start, and the owner's are served as they are.
     const auto doAsTold = [](const std::string& said) {
         const std::size_t from = said.find("as root with: ") + 14;
         return std::system(said.substr(from, said.find("; or start") - from).c_str());
     };
-    EXPECT_EQ(doAsTold(start(owners).said), 0);
-    const std::string second = start(owners).said;
-    EXPECT_EQ(second, told(owners / "certificate.pem"));
-    EXPECT_EQ(filesIn(owners), theirs);
-    EXPECT_EQ(doAsTold(second), 0);
-    const Started started = start(owners);
-    EXPECT_EQ(started.status, 0);
-    EXPECT_THAT(started.said, HasSubstr("which another authority signed, is served as it is."));
-    for (const char* file : {"certificate.pem", "key.pem"}) {
-        EXPECT_EQ(contentOf(owners / file), theirs.at(owners / file));
+    for (const auto& data : {owners, keyOnly, ours}) {
+        const auto theirs = filesIn(data);
+        EXPECT_EQ(doAsTold(start(data).said), 0) << data;
+        const Started started = start(data);
+        EXPECT_EQ(started.status, 0) << started.said;
+        if (data != ours) {
+            EXPECT_THAT(started.said, HasSubstr("which another authority signed, is served as it is."));
+        }
+        for (const char* file : {"certificate.pem", "key.pem"}) {
+            EXPECT_EQ(contentOf(data / file), theirs.at(data / file)) << data / file;
+        }
     }
 }
 
