@@ -62,14 +62,16 @@ struct Patience {
 // Some requests need one of a few turns at something scarce, as hashing a password is, which takes much
 // memory. They wait for a turn holding no worker, watched like any waiting request, and the networks that
 // they come from take turns, so that many from one network take only that network's share: an IPv4 /24, or an
-// IPv6 /56 counted within its /48, which together take one network's share. Only so many wait, for each
-// network and in all; when every place is taken, a newcomer from a network with fewer waiting takes the place
-// of one from the network with most, which is answered busy.
+// IPv6 /56 counted within its /48, which together take one network's share. Only so many wait, in all and
+// for each group (an IPv4 /24, an IPv6 /48); when every place is taken, a newcomer takes the place of one
+// from the group with most waiting only if that group would still have more than the newcomer's, and the one
+// put out is answered busy; else the newcomer is. A request that could not have its turn before its deadline
+// is answered busy at once, and one still in line at its deadline is answered busy then.
 struct Turns {
     std::set<std::string> paths = {};
     std::size_t atOnce = 4;
     std::size_t waiting = 256;
-    std::size_t waitingFromANetwork = 32;
+    std::size_t waitingFromANetwork = 32;  // a bound for each group, as above, whatever its networks
 };
 
 // Why a socket could not listen, in words for the owner, with the system's error number.

@@ -6,9 +6,10 @@
 // customer is usually given whole) with the smaller networks it holds (an IPv6 /56; an IPv4 /24 holds only
 // itself): the groups take turns first, then the smaller networks within the group, so that a /48 spread
 // over many /56s has no more of the line than one network. The line is bounded, overall and for each group.
-// When it is full, a request from a group with fewer waiting than the group that has most always gets a
-// place, and one request of that biggest group gives way; so a newcomer from a network that has nothing
-// waiting is never the one turned away. The line holds only numbers that name the requests.
+// When it is full, a request gets a place only if the group that has most waiting would still have more than
+// the request's group will have with it; then one request of that biggest group gives way. When no group has
+// so many, as when every group has one waiting, the newcomer is the one answered busy: what gives way never
+// depends on how an address is written. The line holds only numbers that name the requests.
 
 #include <cstddef>
 #include <deque>
