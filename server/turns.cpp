@@ -55,6 +55,16 @@ std::optional<int> TurnLine::join(int request, const std::string& group, const s
     return givesWay;
 }
 
+std::size_t TurnLine::ahead(const std::string& group) const {
+    const auto own = groups_.find(group);
+    const std::size_t mine = own != groups_.end() ? own->second.waiting : 0;
+    std::size_t before = mine;
+    for (const auto& [name, other] : groups_) {
+        before += name != group ? std::min(other.waiting, mine + 1) : 0;
+    }
+    return before;
+}
+
 void TurnLine::leave(int request) {
     if (contains(request)) {
         remove(request);
