@@ -386,10 +386,14 @@ std::string behindAProxy(const Options& options, int port, const std::filesystem
         authorityFileBeside(certificate).string() +
         (name != names.end() ? ", under the name " + *name : std::string()) +
         ", and puts each player's address last in X-Forwarded-For; a request from it without that is "
-        "refused, "
-        "so the game on this computer goes through the proxy too.";
-    const bool nearby = std::ranges::all_of(
-        options.proxies, [](const std::string& proxy) { return reachOf(proxy) == Reach::loopback; });
+        "refused";
+    // The game on this computer comes from loopback, which is taken for the proxy only if one is there.
+    const auto onLoopback = [](const std::string& proxy) { return reachOf(proxy) == Reach::loopback; };
+    told += std::ranges::any_of(options.proxies, onLoopback)
+                ? ", so the game on this computer goes through the proxy too."
+                : ". The game on this computer is no proxy, so it may also reach this server directly, at " +
+                      dialled("127.0.0.1", port) + " with this server's authority.";
+    const bool nearby = std::ranges::all_of(options.proxies, onLoopback);
     if (!nearby && reachOf(options.address) == Reach::loopback) {
         told +=
             " A proxy on another computer cannot reach a server that listens on loopback alone: start "

@@ -466,13 +466,14 @@ void Watch::tellOfOverload(Clock::time_point now) {
     if (busy == 0 || (seen.last && now - *seen.last < tellingEvery)) {
         return;
     }
-    watched_.tell("the line for a turn at hashing is overloaded: answered " + std::to_string(busy) +
-                  " requests busy (503) " + (seen.last ? "since the last such line" : "so far") + ", " +
-                  std::to_string(seen.full) + " as the line or their network's part of it was full, " +
-                  std::to_string(seen.late) + " as their turn would have come after their deadline, and " +
-                  std::to_string(seen.cut) +
-                  " that reached their deadline in line. Players see that the server is busy; it hashes "
-                  "passwords more slowly than they come.");
+    watched_.tell(
+        "the line for a turn is overloaded: answered " + std::to_string(busy) +
+        " requests for one busy (503) " + (seen.last ? "since the last such line" : "so far") + ", " +
+        std::to_string(seen.full) + " as the line or their network's part of it was full, " +
+        std::to_string(seen.late) + " as their turn would have come after their deadline, and " +
+        std::to_string(seen.cut) +
+        " that reached their deadline in line. They come faster than the turns go, and their players "
+        "are told that the server is busy.");
     seen = {.last = now};
 }
 

@@ -1,6 +1,7 @@
 #include "certificate.h"
 
 #include "https_server.h"
+#include "tls_stream.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -891,7 +892,20 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
               HasSubstr(", trusting this server's authority, " + authorityFile +
                         ", under the name localhost, and puts each player's address last in "
                         "X-Forwarded-For"),
+              HasSubstr("is refused, so the game on this computer goes through the proxy too."),
               Not(HasSubstr("--listen")), Not(HasSubstr("firewall")), Not(HasSubstr("Copy "))));
+    // A proxy on another computer is never the game on this one, whose requests come from loopback.
+    const Started elsewhere =
+        runServer({"--data", data + "/p", "--port", "0", "--proxy", "192.0.2.7"}, "", [](int port) {
+            const auto answer = post(clientContext().get(), "127.0.0.1", port, "/tolvenrik/dravellogin.php",
+                                     "systemCall=checkLogin&accountx=987654321&passx=x", "");
+            EXPECT_TRUE(answer && answer->status == 200) << "not refused as the proxy's";
+        });
+    ASSERT_EQ(elsewhere.status, 0);
+    EXPECT_THAT(elsewhere.said,
+                AllOf(HasSubstr(" is refused. The game on this computer is no proxy, so it may "
+                                "also reach this server directly, at 127.0.0.1:"),
+                      Not(HasSubstr("goes through the proxy"))));
 
     // What was wrong, and then the usage.
     for (const auto& [wrong, told] : std::vector<std::pair<std::vector<std::string>, std::string>>{

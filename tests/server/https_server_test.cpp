@@ -83,8 +83,9 @@ struct Served : testing::Test {
     }
 
     // Sends `request` as it stands and gives all that comes back.
-    std::string exchange(const std::string& request, const std::string& from = "") const {
-        TlsStream stream(connectTo("127.0.0.1", port, from), trusting.get(), false);
+    std::string exchange(const std::string& request, const std::string& from = "",
+                         const std::string& address = "127.0.0.1") const {
+        TlsStream stream(connectTo(address, port, from), trusting.get(), false);
         stream.until(std::chrono::steady_clock::now() + 5s);
         std::string reply;
         if (stream.handshake() && stream.write(request)) {
@@ -1155,6 +1156,41 @@ TEST_F(Served, ARequestInLineForATurnIsCutAtTheRequestsDeadline) {
     EXPECT_EQ(gate.reached.size(), 1U) << "the cut request took no turn";
 }
 
+// A request whose turn would come after its deadline, by those ahead of it and how long a turn has taken, is
+// answered busy at once rather than kept until its deadline, and the owner is told that the line is
+// overloaded.
+TEST_F(Served, ARequestWhoseTurnWouldComeAfterItsDeadlineIsAnsweredBusyAtOnce) {
+    routes["/turn"] = [](const Request&) {
+        std::this_thread::sleep_for(600ms);
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start({.firstByte = 1s, .request = 3s});
+    const auto measured = turnFrom(trusting.get(), port, "127.0.10.1").get();
+    ASSERT_TRUE(measured && measured->status == 200);
+    std::mutex mutex;
+    std::vector<int> statuses;  // in the order they came, 0 for none
+    std::vector<std::jthread> asking;
+    for (int network = 11; network <= 18; ++network) {
+        asking.emplace_back([&, network] {
+            const auto reply = post(trusting.get(), "127.0.0.1", port, "/turn", "",
+                                    "127.0." + std::to_string(network) + ".1", 10s);
+            const std::scoped_lock lock(mutex);
+            statuses.push_back(reply ? reply->status : 0);
+        });
+        std::this_thread::sleep_for(20ms);
+    }
+    asking.clear();
+    EXPECT_THAT(statuses, testing::Each(testing::AnyOf(200, 503))) << "each is answered";
+    const auto firstTurned = std::ranges::find(statuses, 200);
+    EXPECT_GE(std::count(statuses.begin(), firstTurned, 503), 2) << "answered busy before any had its turn";
+    const std::scoped_lock lock(toldMutex);
+    const auto overloaded = std::ranges::count_if(
+        told, [](const std::string& line) { return line.starts_with("the line for a turn is overloaded"); });
+    EXPECT_EQ(overloaded, 1) << "a line a minute at most";
+    EXPECT_THAT(told, testing::Contains(HasSubstr("as their turn would have come after their deadline")));
+}
+
 // When every place in line is taken, a newcomer from a network with nothing waiting takes the place of one
 // from the network with most, which is answered busy.
 TEST_F(Served, AFullLineMakesRoomForANewcomerFromAnotherNetwork) {
@@ -1233,6 +1269,23 @@ TEST_F(Served, ARequestThatTheProxyNamesNoPlayerInIsRefusedAndTheOwnerToldWhy) {
                                    "X-Forwarded-For header"));
     EXPECT_THAT(told[1], HasSubstr("the last entry of its X-Forwarded-For header is not an address"));
     EXPECT_THAT(told[1], HasSubstr("proxy_set_header X-Forwarded-For $remote_addr;"));
+}
+
+// Over IPv6 a client is its /64, but the owner is told of a proxy by the address that it was given.
+TEST_F(Served, TheOwnerIsToldOfAProxyByItsAddress) {
+    std::optional<Listener> six;
+    try {
+        six.emplace("::1", 0);
+    } catch (const ListenFailure&) {
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    }
+    proxies = {"::1"};
+    start({}, {}, std::move(six));
+    EXPECT_THAT(exchange("POST /echo HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "", "::1"),
+                StartsWith("HTTP/1.1 400"));
+    const std::scoped_lock lock(toldMutex);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_THAT(told[0], HasSubstr("refused a request from the proxy at ::1 with 400"));
 }
 
 }  // namespace
