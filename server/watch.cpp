@@ -165,6 +165,9 @@ void Watch::takeBack() {
     Handover::Back back = handover_.takeBack();
     for (const auto& [connection, progress] : back.stepped) {
         const auto found = held_.find(connection->socket);
+        if (found == held_.end()) {
+            continue;
+        }
         if (progress == TlsStream::Progress::failed) {
             drop(found);
             continue;

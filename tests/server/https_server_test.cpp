@@ -770,9 +770,13 @@ std::string trickledEcho(ssl_ctx_st* context, int port, const std::string& from)
 TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
     constexpr int clients = 3;
     constexpr int connectionsAtOnce = 4;  // for each client
-    constexpr int actions = 6;            // on each of those
+    constexpr int actions = 8;            // on each of those
     constexpr int allowance = 2;          // big answers that a client may leave unread
-    routes["/big"] = bigAnswer;
+    // Each answer takes a moment to work out, in which its client may reset it.
+    routes["/big"] = [](const Request& request) {
+        std::this_thread::sleep_for(20ms);
+        return bigAnswer(request);
+    };
     routes["/turn"] = [](const Request&) {
         std::this_thread::sleep_for(20ms);
         return Reply{200, "turned"};
@@ -804,7 +808,9 @@ TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
                 const std::string from = "127.0.5." + std::to_string(client + 1);
                 std::vector<std::unique_ptr<TlsStream>> leftUnread;
                 for (int action = 0; action < actions; ++action) {
-                    switch (chance(6)) {
+                    // Most often what holds answers unread, or wipes one out.
+                    constexpr std::array kinds{0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 4, 5, 5};
+                    switch (kinds.at(chance(kinds.size()))) {
                         case 0:  // reads its answer whole, as it may after waiting for the client to read
                             post(trusting.get(), "127.0.0.1", port, "/big", "", from, 3s);
                             break;
