@@ -281,11 +281,15 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
     const std::string clocks =
         " If it is this computer's, put it right; if it is the server's, put it right and start the server "
         "again.";
+    // The game cannot tell an authority between the certificate and a root from a root of its own.
     const std::string leftOut =
         " It is signed by Intermediate authority, which the server did not send with it, and which this "
-        "computer does not have. The server's owner must send the chain: put the certificates of the "
-        "authorities above it, as its authority gives them, after it in the server's certificate.pem, and "
-        "start the server again.";
+        "computer does not have. If Intermediate authority is an authority between it and a root, the "
+        "server's owner must send it: put its certificate after the server's own certificate in the server's "
+        "certificate.pem, and start the server again. If Intermediate authority is itself a root, sending it "
+        "does not help, as this computer has to trust it: save a copy of Intermediate authority's "
+        "certificate, from the server's owner, on this computer, and put trustedauthority = that file in "
+        "~/.config/marovelle/settings.ini (a file may hold several authorities, one after another).";
     const std::string ranOut = " It was valid from " + at(earlier) + " to " + at(behind) +
                                ", and this computer's clock says {clock}. Either the certificate has run "
                                "out, and the server needs a new one, or one of the two clocks is wrong." +

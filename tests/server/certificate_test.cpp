@@ -224,7 +224,10 @@ mode_t modeOf(const std::filesystem::path& file) {
 
 struct Certificates : testing::Test {
     void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        unsetenv("SSL_CERT_FILE");
+        std::filesystem::remove_all(folder);
+    }
 
     // A server's folder among the test's own.
     void copyFolder(const std::string& name) const {
@@ -235,11 +238,18 @@ struct Certificates : testing::Test {
 
     std::string ensure(const std::vector<std::string>& names, const std::vector<std::string>& courtesy = {},
                        const std::vector<std::string>& ours = {}) {
-        return ensureCertificate(certificate, key, names, courtesy, ours);
+        return ensureCertificate({.certificateFile = certificate,
+                                  .keyFile = key,
+                                  .names = names,
+                                  .courtesy = courtesy,
+                                  .ours = ours})
+            .told;
     }
 
     std::string ensureAt(Clock::time_point clock, const std::vector<std::string>& names) {
-        return ensureCertificate(certificate, key, names, {}, {}, clock);
+        return ensureCertificate(
+                   {.certificateFile = certificate, .keyFile = key, .names = names, .now = clock})
+            .told;
     }
 
     // The owner's chain for game.example.org, from an authority other than the server's, as a public one.
@@ -249,10 +259,20 @@ struct Certificates : testing::Test {
         Made served = makeCertificate("game.example.org", "DNS:game.example.org", &issuer);
     };
 
+    // This computer trusts the root, as it does a public one.
     void putChain(const Chain& chain) const {
         std::ofstream(certificate) << pemOf(chain.served.certificate.get()) +
                                           pemOf(chain.issuer.certificate.get());
         writePem(key, chain.served.key.get());
+        trustHere(chain.root);
+    }
+
+    // Stands for the system's authorities, in this process and in the servers that it starts.
+    void trustHere(const Made& authority) const {
+        const std::filesystem::path trusted =
+            testing::TempDir() + "trusted-" + std::to_string(getpid()) + ".pem";
+        std::ofstream(trusted) << pemOf(authority.certificate.get());
+        setenv("SSL_CERT_FILE", trusted.c_str(), 1);
     }
 
     const std::filesystem::path folder = testing::TempDir() + "certificates-" + std::to_string(getpid());
@@ -532,6 +552,7 @@ TEST_F(Certificates, AnOwnersFileThatLeavesOutTheAuthorityThatSignedItIsToldWith
     const Made direct = makeCertificate("game.example.org", "DNS:game.example.org", &chain.root);
     writePem(certificate, direct.certificate.get());
     writePem(key, direct.key.get());
+    unsetenv("SSL_CERT_FILE");
     EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("leaves out the authority that signed it, \"Pretend "
                                                         "Public Root\""));
     const std::filesystem::path trusted = folder / "trusted-here.pem";
@@ -693,7 +714,8 @@ TEST_F(Certificates, OneOfItsOwnThatTheClockDisagreesWithIsMadeAnewAndAnAuthorit
     EXPECT_EQ(told,
               certificate.string() + " is valid only from 2030-06-03 12:00 UTC" + clock +
                   ", so it was made anew, naming localhost, 127.0.0.1, and signed by the authority. The "
-                  "players' copies of the authority still hold.\nThe authority " +
+                  "players' copies of the authority take it once the authority is valid, as follows.\nThe "
+                  "authority " +
                   authority.string() + " is valid only from 2030-06-03 12:00 UTC" + clock +
                   ", so a game whose clock agrees refuses this server. If this computer's clock is wrong, "
                   "set it right. If it is right, the games take the server from then on; to let them in "
@@ -1017,7 +1039,9 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
                                    earlier / file);
     }
     // A folder of the server's own, its authority too, with the certificate in another group.
-    ensureCertificate(ours / "certificate.pem", ours / "key.pem", {"game.example.org"});
+    ensureCertificate({.certificateFile = ours / "certificate.pem",
+                       .keyFile = ours / "key.pem",
+                       .names = {"game.example.org"}});
     chown((ours / "certificate.pem").c_str(), 0, nobody->pw_gid);
     for (const auto& data : {owners, keyOnly, earlier, ours}) {
         for (const auto& [file, text] : filesIn(data)) {
@@ -1036,13 +1060,17 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
                    ? name
                    : "'" + std::regex_replace(name, std::regex("'"), "'\\''") + "'";
     };
+    const group* nobodys = getgrgid(nobody->pw_gid);
+    const std::string inGroup = nobodys != nullptr ? nobodys->gr_name : std::to_string(nobody->pw_gid);
+    // The files stay root's, as those that another program renews do, and the group of the server's user may
+    // read them.
     const auto toldOne = [&](const std::filesystem::path& file) {
         return "marovelle-server: " + file.string() +
                " cannot be opened: it belongs to the user root and the group root, with mode 600, and this "
                "server runs as the user nobody, who may not read it; nothing was changed. Let the user "
                "nobody "
-               "read it, as root with: chown nobody " +
-               quoted(file) +
+               "read it, as root with: chgrp " +
+               inGroup + " " + quoted(file) + " && chmod g+r " + quoted(file) +
                "; or start the server as a user who may. If the server made it, remove it and start the "
                "server again: it makes it anew.\n";
     };
@@ -1052,13 +1080,12 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
         return "marovelle-server: " + key.string() + " and " + certificate.string() +
                " cannot be opened: they belong to the user root and the group root, with mode 600, and this "
                "server runs as the user nobody, who may not read them; nothing was changed. Let the user "
-               "nobody read them, as root with: chown nobody " +
-               quoted(key) + " " + quoted(certificate) +
+               "nobody read them, as root with: chgrp " +
+               inGroup + " " + quoted(key) + " " + quoted(certificate) + " && chmod g+r " + quoted(key) +
+               " " + quoted(certificate) +
                "; or start the server as a user who may. If the server made them, remove them and start the "
                "server again: it makes them anew.\n";
     };
-    const group* nobodys = getgrgid(nobody->pw_gid);
-    const std::string inGroup = nobodys != nullptr ? nobodys->gr_name : std::to_string(nobody->pw_gid);
     for (const auto& [data, told] : std::vector<std::pair<std::filesystem::path, std::string>>{
              {owners, toldBoth(owners)},
              {keyOnly, toldOne(keyOnly / "key.pem")},
@@ -1075,7 +1102,9 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
                         " to the user root and the group root, with mode 600, " +
                         (ours / "certificate.pem").string() + " to the user root and the group " + inGroup +
                         ", with mode 600, and this server runs as the user nobody, who may not read them; "
-                        "nothing was changed. Let the user nobody read them, as root with: chown nobody " +
+                        "nothing was changed. Let the user nobody read them, as root with: chgrp " +
+                        inGroup + " " + quoted(ours / "key.pem") + " " + quoted(ours / "authority.pem") +
+                        " " + quoted(ours / "authority-key.pem") + " && chmod g+r " +
                         quoted(ours / "key.pem") + " " + quoted(ours / "authority.pem") + " " +
                         quoted(ours / "authority-key.pem") + " " + quoted(ours / "certificate.pem") +
                         "; or start the server as a user who may. If the server made " +
