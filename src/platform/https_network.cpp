@@ -400,7 +400,13 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                    trustIt(signer);
         }
         case Fault::signerAhead:
-            return causeOf(QSslError::CertificateNotYetValid, found, whose, remake);
+            // A root is trusted where the game runs, so nothing that the server sends can change it.
+            return causeOf(QSslError::CertificateNotYetValid, found, whose, remake) +
+                   (broken.trusted && signsItself(broken.found.get()) && !isServersAuthority(found)
+                        ? " " + signer +
+                              " is the root that this computer trusts, so nothing that the server's owner "
+                              "sends lets the game in sooner."
+                        : "");
         case Fault::signerPast:
             return causeOf(QSslError::CertificateExpired, found, whose, remake);
         case Fault::mayNotSign:

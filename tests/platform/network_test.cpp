@@ -329,7 +329,10 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
          false,
          " Its authority, Ahead authority, is valid from " + at(ahead) + " to " + at(later) +
              ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right; if "
-             "not, the server needs a certificate from an authority that is valid now."},
+             "not, the server needs a certificate from an authority that is valid now. Ahead authority is "
+             "the "
+             "root that this computer trusts, so nothing that the server's owner sends lets the game in "
+             "sooner."},
         {"servers-ahead",
          "remade",
          {"remade", serving, "servers-ahead"},
@@ -457,7 +460,11 @@ TEST_F(NetworkTest, NothingIsSentToAServerWhoseCertificateDoesNotNameTheAddressD
 TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDialled) {
     settings.values["trustedauthority"] = authority();
     serve(signedCertificate("addresses", "localhost", "IP:192.0.2.1"));
-    expectFailure(post(address("https://localhost")), Kind::misnamed, "does not name localhost.");
+    // What it does name, where the server may well have been started with the name dialled.
+    expectFailure(
+        post(address("https://localhost")), Kind::misnamed,
+        "does not name localhost. It names only 192.0.2.1. Set servername to that; or, to reach the "
+        "server as localhost, its owner must put that name in its certificate.");
     EXPECT_EQ(heard, "");
 }
 
@@ -471,6 +478,8 @@ struct CertificateNames : ScratchFolder {
     }
 };
 
+// The rule's own cases are with it, where the server reads names by it too; these show that the game reads
+// the certificate that Qt gives it by that rule.
 TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNames) {
     const std::string ours = "Marovelle server";
     const struct {
@@ -480,34 +489,12 @@ TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNa
     } certificates[] = {
         {ours,
          "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9",
-         {{"family-pc", true},
-          {"FAMILY-PC.", true},
-          {"other-pc", false},
-          {"127.0.0.1", true},
-          {"127.0.0.2", false},
-          {"::ffff:127.0.0.1", false},
-          {"2001:db8::9", true},
-          {"2001:0db8:0:0:0:0:0:9", true},
-          {"2001:db8::a", false},
-          {"marovelle server", false},
-          {"", false}}},
-        {ours,
-         "",
-         {{"::1", false}, {"2001:db8::9", false}, {"127.0.0.1", false}, {ours, false}, {"", false}}},
-        {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}, {"::1", false}}},
-        {"family-pc", "DNS:other-pc", {{"family-pc", false}, {"other-pc", true}}},
-        {"127.0.0.1", "", {{"127.0.0.1", false}}},
+         {{"FAMILY-PC.", true}, {"::ffff:127.0.0.1", false}, {"2001:0db8:0:0:0:0:0:9", true}}},
+        {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}}},
         {"evil-pc", "IP:192.0.2.1", {{"evil-pc", false}, {"192.0.2.1", true}}},
-        {"evil-pc", "email:owner@evil-pc", {{"evil-pc", false}}},
-        {"evil-pc", "URI:https://evil-pc/", {{"evil-pc", false}}},
         {ours,
          "DNS:*.example.org,DNS:xn--bcher-kva.example",
-         {{"game.example.org", true},
-          {"example.org", false},
-          {"a.game.example.org", false},
-          {"bücher.example", true},
-          {"xn--bcher-kva.example", true}}},
-        {ours, "DNS:*.org", {{"example.org", false}}},
+         {{"game.example.org", true}, {"bücher.example", true}}},
     };
     for (const auto& [commonName, entries, hosts] : certificates) {
         const QSslCertificate certificate = made(commonName, entries);
