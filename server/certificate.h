@@ -3,6 +3,8 @@
 // but sign, and shows the games a certificate that the authority signed. A player copies the authority once
 // and from then on trusts whatever certificate the server makes, on any address and under any name.
 
+#include <openssl/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -44,7 +46,7 @@ struct ServedCertificate {
     std::string told;   // a line for each matter, for the owner to read; empty when all is right
     std::string chain;  // the certificates in the order served: the one that goes with the key first
     std::string key;    // its key
-    std::shared_ptr<x509_st> certificate;
+    std::shared_ptr<X509> certificate;
 };
 
 // Makes sure that the certificate names each of the start's `names`, making the authority first if there is
