@@ -423,7 +423,8 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
             }
             return signedBy +
                    ", a root, which signed itself: the server sent it, and this computer does not " +
-                   "trust it: a root is trusted by a copy of it on this computer, never for being sent." +
+                   "trust it, as a root is trusted only by a copy of it on this computer, never for being "
+                   "sent." +
                    (isServersAuthorityTitle(signer) ? authorityNote() : " To trust it, " + trustIt(signer));
     }
     return "";
