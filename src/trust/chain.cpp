@@ -36,10 +36,7 @@ bool among(X509* certificate, const std::vector<std::shared_ptr<X509>>& all) {
 // The system's authorities, looked up by name as they are needed.
 struct System {
     explicit System(bool wanted) {
-        if (wanted && store && X509_STORE_set_default_paths(store.get()) != 1) {
-            store.reset();
-        }
-        if (!wanted) {
+        if (!wanted || (store && X509_STORE_set_default_paths(store.get()) != 1)) {
             store.reset();
         }
         ERR_clear_error();
@@ -191,7 +188,7 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
         chain.push_back(signers.front());
         told.below.push_back(told.signer);
     }
-    // As long as that, it is refused for its length alone, which is told as that of the last authority.
+    // A chain as long as that is taken for one that loops, and told as longer than its last authority allows.
     told.fault = ChainBreak::Fault::tooLong;
     told.allowed = static_cast<long>(longest) - 2;
     return told;
