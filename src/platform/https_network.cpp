@@ -418,7 +418,7 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
             return causeOf(QSslError::PathLengthExceeded, found, whose, remake);
         case Fault::untrustedRoot:
             // One that signed itself, as servers of ours made them before they had an authority.
-            if (below.size() == 1 && signer == below.front()) {
+            if (broken.itself) {
                 return authorityNote();
             }
             return signedBy +

@@ -132,6 +132,7 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
         told.signer = told.below.back();
         told.found = chain.back();
         told.sent = true;
+        told.itself = true;
         return told;
     }
     while (chain.size() < longest) {

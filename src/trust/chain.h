@@ -47,6 +47,7 @@ struct ChainBreak {
     std::shared_ptr<X509> found;  // the signer, unless it is unknown
     bool sent = false;            // whether the signer was among those sent
     bool trusted = false;         // whether it was among those trusted
+    bool itself = false;          // the certificate that goes with the key signed itself
     long allowed = -1;            // for tooLong, how many authorities the signer allows below itself
 };
 
