@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -30,20 +34,52 @@ void require(bool done, const std::string& what) {
     }
 }
 
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Takes the certificate, the authorities after it, and the key, from PEM text.
+bool useIdentity(SSL_CTX* context, const Identity& identity) {
+    const auto bio = [](const std::string& text) {
+        return std::unique_ptr<BIO, void (*)(BIO*)>(
+            BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
+    };
+    const auto chain = bio(identity.chain);
+    const auto keyText = bio(identity.key);
+    X509* first = chain ? PEM_read_bio_X509(chain.get(), nullptr, nullptr, nullptr) : nullptr;
+    bool used = first != nullptr && SSL_CTX_use_certificate(context, first) == 1;
+    X509_free(first);
+    while (X509* next = used ? PEM_read_bio_X509(chain.get(), nullptr, nullptr, nullptr) : nullptr) {
+        used = SSL_CTX_add0_chain_cert(context, next) == 1;
+        if (!used) {
+            X509_free(next);
+        }
+    }
+    EVP_PKEY* key = keyText ? PEM_read_bio_PrivateKey(keyText.get(), nullptr, nullptr, nullptr) : nullptr;
+    used = used && key != nullptr && SSL_CTX_use_PrivateKey(context, key) == 1;
+    EVP_PKEY_free(key);
+    ERR_clear_error();
+    return used;
+}
+
 }  // namespace
 
 HttpsServer::HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
                          std::map<std::string, Handler> routes, Patience patience, Turns turns)
+    : HttpsServer(Identity{contentOf(certificate), contentOf(key)}, std::move(routes), patience,
+                  std::move(turns)) {}
+
+HttpsServer::HttpsServer(const Identity& identity, std::map<std::string, Handler> routes, Patience patience,
+                         Turns turns)
     : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free),
       routes_(std::move(routes)),
       patience_(patience),
       turns_(std::move(turns)) {
     SSL_CTX* context = context_.get();
     require(context != nullptr && SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) == 1 &&
-                SSL_CTX_use_certificate_chain_file(context, certificate.c_str()) == 1 &&
-                SSL_CTX_use_PrivateKey_file(context, key.c_str(), SSL_FILETYPE_PEM) == 1 &&
-                SSL_CTX_check_private_key(context) == 1,
-            "cannot use " + certificate.string() + " with " + key.string());
+                useIdentity(context, identity) && SSL_CTX_check_private_key(context) == 1,
+            "cannot use the certificate with its key");
     SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
     handover_ = std::make_unique<Handover>(patience_, turns_.atOnce);
     require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0, "cannot make a pipe");

@@ -94,6 +94,13 @@ private:
     int port_ = 0;
 };
 
+// What the server proves itself with: its certificate followed by the authorities above it, and its key, as
+// PEM text.
+struct Identity {
+    std::string chain;
+    std::string key;
+};
+
 struct Connection;
 class Handover;
 
@@ -102,6 +109,9 @@ public:
     // Throws when the certificate and key cannot be used.
     HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
                 std::map<std::string, Handler> routes, Patience patience = {}, Turns turns = {});
+    // The same with the certificates, in the order served, and the key as PEM text, as they were read.
+    HttpsServer(const Identity& identity, std::map<std::string, Handler> routes, Patience patience = {},
+                Turns turns = {});
     // Stops, and waits until every connection has ended.
     ~HttpsServer();
 

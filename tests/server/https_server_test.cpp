@@ -42,7 +42,8 @@ struct Served : testing::Test {
         // A client here may write to a connection that the server has cut, as the server and the bench may.
         signal(SIGPIPE, SIG_IGN);
         std::filesystem::create_directories(folder);
-        ensureCertificate(certificate, folder / "key.pem", {"127.0.0.1", "::1"});
+        ensureCertificate(
+            {.certificateFile = certificate, .keyFile = folder / "key.pem", .names = {"127.0.0.1", "::1"}});
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
