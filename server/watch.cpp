@@ -390,10 +390,12 @@ bool Watch::joinLine(Held::iterator found) {
 }
 
 // Whether the request, joining the line, would have its turn over before its deadline, by those who would
-// go before it and how long a turn has lately been held. Any would, before a turn has been measured.
+// go before it and how long a turn has lately been held. Any would, before a turn has been measured, and so
+// would one that finds no one in line and a turn free, as it could not be served sooner: were it refused, a
+// turn once held longer than a request may wait would never be measured anew, and the line would stay shut.
 bool Watch::inTime(const Connection& connection) {
     const auto turn = handover_.turnTime();
-    if (!turn) {
+    if (!turn || (line_.size() == 0 && handover_.turnFree())) {
         return true;
     }
     const double rounds = static_cast<double>(line_.ahead(connection.group)) /

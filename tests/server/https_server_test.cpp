@@ -1198,6 +1198,25 @@ TEST_F(Served, ARequestWhoseTurnWouldComeAfterItsDeadlineIsAnsweredBusyAtOnce) {
     EXPECT_THAT(told, testing::Contains(HasSubstr("as their turn would have come after their deadline")));
 }
 
+// A turn once held longer than a request may wait does not shut the line: a request that finds a turn free
+// and no one ahead cannot be served sooner, so it has that turn, which is measured anew.
+TEST_F(Served, AfterATurnLongerThanARequestsDeadlineARequestThatFindsATurnFreeIsAnswered) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start({.firstByte = 1s, .request = 1500ms, .reply = 30s});
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    std::this_thread::sleep_for(2s);
+    gate.let();
+    ASSERT_TRUE(first.get());
+    for (int network = 2; network <= 3; ++network) {
+        const auto reply = turnFrom(trusting.get(), port, "127.0." + std::to_string(network) + ".1").get();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200) << "the turn is free, and the line empty";
+    }
+}
+
 // When every place in line is taken, a newcomer from a network with nothing waiting takes the place of one
 // from the network with most, which is answered busy.
 TEST_F(Served, AFullLineMakesRoomForANewcomerFromAnotherNetwork) {
