@@ -17,6 +17,24 @@ std::deque<std::string>::const_iterator furthest(const std::deque<std::string>& 
     return found;
 }
 
+// How many turns of the others in `order` come before the `turn`th of `own`, as they take turns in rounds,
+// each having `waiting` of its own: one before `own` in the order takes up to `turn` of them, one after it a
+// round fewer. One that is not in the order would come last.
+template <class Waiting>
+std::size_t inRoundsBefore(const std::deque<std::string>& order, const std::string& own, std::size_t turn,
+                           Waiting waiting) {
+    std::size_t before = 0;
+    bool past = false;
+    for (const std::string& name : order) {
+        if (name == own) {
+            past = true;
+        } else {
+            before += std::min(waiting(name), past ? turn - 1 : turn);
+        }
+    }
+    return before;
+}
+
 }  // namespace
 
 std::optional<int> TurnLine::join(int request, const std::string& group, const std::string& network) {
@@ -55,14 +73,20 @@ std::optional<int> TurnLine::join(int request, const std::string& group, const s
     return givesWay;
 }
 
-std::size_t TurnLine::ahead(const std::string& group) const {
-    const auto own = groups_.find(group);
-    const std::size_t mine = own != groups_.end() ? own->second.waiting : 0;
-    std::size_t before = mine;
-    for (const auto& [name, other] : groups_) {
-        before += name != group ? std::min(other.waiting, mine + 1) : 0;
+std::size_t TurnLine::ahead(const std::string& group, const std::string& network) const {
+    // Which of its group's turns the newcomer's would be, and then how many of the other groups' come first.
+    std::size_t ofGroup = 1;
+    if (const auto own = groups_.find(group); own != groups_.end()) {
+        const Group& joined = own->second;
+        const auto line = joined.networks.find(network);
+        const std::size_t ofNetwork = (line != joined.networks.end() ? line->second.size() : 0) + 1;
+        ofGroup = ofNetwork + inRoundsBefore(joined.order, network, ofNetwork, [&](const std::string& name) {
+                      return joined.networks.at(name).size();
+                  });
     }
-    return before;
+    return ofGroup - 1 + inRoundsBefore(order_, group, ofGroup, [&](const std::string& name) {
+               return groups_.at(name).waiting;
+           });
 }
 
 void TurnLine::leave(int request) {

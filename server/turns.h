@@ -32,9 +32,9 @@ public:
     // Takes the next request whose turn it is out of the line, if there is one.
     std::optional<int> next();
 
-    // How many would have their turn before a newcomer from the group, as the line stands: every one of the
-    // group's own, and of each other group those whose turns come in the rounds up to the newcomer's.
-    std::size_t ahead(const std::string& group) const;
+    // How many would have their turn before a newcomer from the network, as the line stands: of its group's
+    // networks and then of the other groups, those whose turns come in the rounds up to the newcomer's.
+    std::size_t ahead(const std::string& group, const std::string& network) const;
 
     std::size_t size() const { return where_.size(); }
     bool contains(int request) const { return where_.contains(request); }

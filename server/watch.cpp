@@ -398,7 +398,7 @@ bool Watch::inTime(const Connection& connection) {
     if (!turn || (line_.size() == 0 && handover_.turnFree())) {
         return true;
     }
-    const double rounds = static_cast<double>(line_.ahead(connection.group)) /
+    const double rounds = static_cast<double>(line_.ahead(connection.group, connection.network)) /
                               static_cast<double>(std::max<std::size_t>(watched_.turns.atOnce, 1)) +
                           1;
     const auto done = Clock::now() + std::chrono::duration_cast<Clock::duration>(*turn * rounds);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -90,6 +91,35 @@ TEST(TurnLine, InAFullLineOnlyAGroupWithMoreWaitingThanTheNewcomersWillHaveGives
             << newcomer << " beside " << testing::PrintToString(waiting);
         EXPECT_EQ(line.size(), waiting.size());
         EXPECT_EQ(line.contains(newcomerRequest), givesWay != 0);
+    }
+}
+
+// What the line says is ahead of a newcomer is how many have their turn before it, as the line stands: were
+// it more, a request would be answered busy that would have been served in time. Lines of a few groups, each
+// of a few networks, made by joins and turns in a random order, and newcomers from networks in line or not.
+TEST(TurnLine, AheadOfANewcomerAreThoseWhoseTurnsComeBeforeIt) {
+    std::mt19937 random(54);
+    for (int trial = 0; trial < 300; ++trial) {
+        TurnLine line(1000, 1000);
+        int request = 0;
+        for (int step = 0; step < 40; ++step) {
+            if (random() % 4 == 0) {
+                line.next();
+            } else {
+                const std::string group(1, static_cast<char>('a' + random() % 4));
+                line.join(++request, group, group + std::to_string(random() % 3));
+            }
+        }
+        const std::string group(1, static_cast<char>('a' + random() % 5));
+        const std::string network = group + std::to_string(random() % 4);
+        const std::size_t ahead = line.ahead(group, network);
+        TurnLine after = line;
+        ASSERT_EQ(after.join(0, group, network), std::nullopt);
+        std::size_t before = 0;
+        while (after.next() != 0) {
+            ++before;
+        }
+        EXPECT_EQ(ahead, before) << "trial " << trial << ", a newcomer from " << network;
     }
 }
 
