@@ -114,8 +114,8 @@ void Handover::count(const Counted& counted, bool in) {
 }
 
 // Turns are handed out and taken back here alone: a turn is taken as a request leaves the line, and given
-// back once its answer has been worked out, or it is sent back, or it ends. How long each was held is
-// measured, for the line to know how fast it goes.
+// back once its answer has been worked out, or it is sent back, or it ends. How long each that was answered
+// was held is measured, for the line to know how fast it goes.
 void Handover::enterLocked(Connection& connection, Awaits awaits) {
     Counted now = countsOf(connection, awaits);
     count(connection.counted, false);
@@ -127,11 +127,15 @@ void Handover::enterLocked(Connection& connection, Awaits awaits) {
     if (tookTurn) {
         connection.turnSince = Clock::now();
     }
-    if (gaveTurn) {
+    // Only a turn in which an answer was worked out is timed: one whose client had gone, or that was sent
+    // back as its client owed too much, took next to nothing.
+    if (gaveTurn && !connection.reply.empty()) {
         const auto held = Clock::now() - connection.turnSince;
         turnTime_ = turnTime_ ? std::chrono::duration_cast<Clock::duration>(
                                     *turnTime_ * (1 - latestTurnsWeight) + held * latestTurnsWeight)
                               : held;
+    }
+    if (gaveTurn) {
         wake();
     }
     if (awaits == Awaits::nothing) {
