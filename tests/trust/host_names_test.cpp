@@ -14,7 +14,8 @@ std::shared_ptr<X509> made(const std::string& commonName, const std::string& ent
     std::shared_ptr<X509> certificate(X509_new(), X509_free);
     const std::shared_ptr<EVP_PKEY> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
     X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>(commonName.data()),
+                               static_cast<int>(commonName.size()), -1, 0);
     X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
     X509_set_pubkey(certificate.get(), key.get());
     if (!entries.empty()) {
@@ -67,6 +68,12 @@ TEST(HostNames, ACertificateIsForAnAddressByItsAddressesAndForANameByItsNames) {
              {"x", "DNS:xn--bcher-kva.example", "BÜCHER.example", true},
              {"x", "DNS:xn--bcher-kva.example", "xn--bcher-kva.example", true},
              {"x", "DNS:bucher.example", "bücher.example", false},
+             // An entry stands in a certificate in ASCII only: one in other letters is taken by no game.
+             {"x", "DNS:bücher.example", "bücher.example", false},
+             {"bücher.example", "", "xn--bcher-kva.example", true},
+             // Nor does a name stop at a zero byte in it.
+             {std::string("family-pc") + '\0' + "ü", "", "family-pc", false},
+             {std::string("family-pc") + '\0' + ".example", "", "family-pc", false},
          }) {
         EXPECT_EQ(certifies(made(commonName, entries).get(), host), named)
             << commonName << " with " << entries << " for " << host;
