@@ -408,7 +408,16 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                               "sends lets the game in sooner."
                         : "");
         case Fault::signerPast:
-            return causeOf(QSslError::CertificateExpired, found, whose, remake);
+            // A root that this computer trusts is renewed where the game runs, as well as by the owner.
+            return causeOf(QSslError::CertificateExpired, found, whose, remake) +
+                   (broken.trusted && signsItself(broken.found.get()) && !isServersAuthority(found)
+                        ? " " + signer +
+                              " is the root that this computer trusts: if its authority has renewed it, " +
+                              "a copy of it as it is now lets the game in too. " +
+                              (trustsAFileOfItsOwn() ? "Put it in place of the old one in " +
+                                                           readable(settings_.text("trustedauthority")) + "."
+                                                     : "To use it, " + trustIt(signer))
+                        : "");
         case Fault::mayNotSign:
             return below.size() == 1 ? causeOf(QSslError::InvalidCaCertificate, found, whose, remake)
                                      : " " + whose +

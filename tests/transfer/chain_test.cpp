@@ -222,6 +222,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         std::string game;    // what the game's failure says
         // What the remedy has the owner or the player do; none where it cannot be mended, as both say why.
         std::function<void(Chain&, Owner&)> mend;
+        std::string gameToo = "";  // more that the game's failure says, where it says more
     };
     const auto renewing = [](Shape Chain::*shape, Made Chain::*made) {
         return [shape, made](Chain& chain, Owner&) { renew(chain.*shape, chain.*made); };
@@ -261,7 +262,10 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         {"root run out", [](Chain& chain) { chain.rootShape.until = -hour; }, whole,
          "\"Root\", the authority that signed \"R1\", was valid only until ",
          "The authority Root, which signed R1, which signed its authority R2, was valid from ",
-         renewing(&Chain::rootShape, &Chain::root)},
+         renewing(&Chain::rootShape, &Chain::root),
+         // What the mend does, here at the game's end: the trusted copy is renewed.
+         "Root is the root that this computer trusts: if its authority has renewed it, a copy of it as it is "
+         "now lets the game in too. Put it in place of the old one in "},
         {"R2 not valid yet", [](Chain& chain) { chain.r2Shape.from = day; }, whole,
          "\"R2\", the authority that signed it, is valid only from ", "Its authority, R2, is valid from ",
          renewing(&Chain::r2Shape, &Chain::r2)},
@@ -297,13 +301,14 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         Owner setup = row.broken;
         const Started broken = start(chain, setup);
         EXPECT_THAT(broken.said, HasSubstr(row.server));
-        EXPECT_THAT(refusal(broken.port), HasSubstr(row.game));
+        const std::string refused = refusal(broken.port);
+        EXPECT_THAT(refused, AllOf(HasSubstr(row.game), HasSubstr(row.gameToo)));
         if (!row.mend) {
             // The games take the root only from its time on, and nothing that the owner sends changes that.
             EXPECT_THAT(broken.said,
                         HasSubstr("nothing in " + (folder / "server" / "certificate.pem").string() +
                                   " can let them in sooner"));
-            EXPECT_THAT(refusal(broken.port),
+            EXPECT_THAT(refused,
                         HasSubstr("Root is the root that this computer trusts, so nothing that the server's "
                                   "owner sends lets the game in sooner."));
             continue;
