@@ -336,10 +336,16 @@ TEST_F(ChainBreaks, ARootThatTheGameDoesNotTrustIsToldAsOneToTrustAndTrustingItL
                 HasSubstr("The file holds \"Root\", a root, which signs itself, and which this "
                           "computer does not trust: a root is not trusted for being sent, so a game "
                           "takes the server only if it trusts \"Root\" itself"));
-    EXPECT_THAT(
-        refusal(started.port),
-        HasSubstr("It is signed by R2, which is signed by R1, which is signed by Root, a root, which signed "
-                  "itself: the server sent it, and this computer does not trust it"));
+    const std::string signedBy =
+        "It is signed by R2, which is signed by R1, which is signed by Root, a root, "
+        "which signed itself: the server sent it, and this computer does not trust it";
+    EXPECT_THAT(refusal(started.port), HasSubstr(signedBy));
+    // The game looks for the system's authorities where its own check does, which a setting for other
+    // programs does not move.
+    setenv("SSL_CERT_FILE", (folder / "root.pem").c_str(), 1);
+    const std::string elsewhere = refusal(started.port);
+    unsetenv("SSL_CERT_FILE");
+    EXPECT_THAT(elsewhere, HasSubstr(signedBy));
     sent.gameTrusts = true;
     started = start(chain, sent);
     upload(started.port);
