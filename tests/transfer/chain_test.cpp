@@ -2,14 +2,12 @@
 // the server's start and the game's failure name the certificate and the signer at fault, and what they say
 // to do lets the player upload, or they say why the owner cannot mend it.
 
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <functional>
 
 #include "common/stand_ins.h"
+#include "made_certificates.h"
 #include "platform/event_wait.h"
 #include "platform/https_network.h"
 #include "platform/scratch_folder.h"
@@ -18,82 +16,18 @@
 namespace marovelle {
 namespace {
 
+using made_certificates::Made;
+using made_certificates::make;
+using made_certificates::pemOf;
+using made_certificates::Shape;
+
 using namespace std::chrono_literals;
 using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
-template <class T>
-using Owned = std::shared_ptr<T>;
-
 constexpr long hour = 60 * 60;
 constexpr long day = 24 * hour;
-
-// A certificate that the test makes, with its key.
-struct Made {
-    Owned<X509> certificate;
-    Owned<EVP_PKEY> key;
-};
-
-// How a certificate is made: an authority unless it has names; valid from and until these offsets from now;
-// signed by `signer`, or by itself; with the key given, as a renewed one keeps it.
-struct Shape {
-    std::string title;
-    std::string names = "";  // as in a subjectAltName line, "DNS:localhost,IP:127.0.0.1"
-    const Made* signer = nullptr;
-    bool maySign = true;
-    long from = -day;
-    long until = 2 * day;
-    Owned<EVP_PKEY> key = nullptr;
-};
-
-Made make(const Shape& shape) {
-    Made made{{X509_new(), X509_free},
-              shape.key ? shape.key : Owned<EVP_PKEY>(EVP_EC_gen("P-256"), EVP_PKEY_free)};
-    X509* certificate = made.certificate.get();
-    X509* signer = shape.signer != nullptr ? shape.signer->certificate.get() : certificate;
-    static long serial = 5000;
-    X509_set_version(certificate, X509_VERSION_3);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), ++serial);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), shape.from);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), shape.until);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(shape.title.c_str()), -1, -1, 0);
-    X509_set_issuer_name(certificate, X509_get_subject_name(signer));
-    X509_set_pubkey(certificate, made.key.get());
-    const bool served = !shape.names.empty();
-    X509V3_CTX context;
-    X509V3_set_ctx(&context, signer, certificate, nullptr, nullptr, 0);
-    for (const auto& [kind, value] : std::vector<std::pair<int, std::string>>{
-             {NID_basic_constraints, served || !shape.maySign ? "critical,CA:FALSE" : "critical,CA:TRUE"},
-             {NID_key_usage, served ? "critical,digitalSignature" : "critical,keyCertSign"},
-             {NID_subject_alt_name, shape.names},
-         }) {
-        if (!value.empty()) {
-            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, kind, value.c_str());
-            X509_add_ext(certificate, extension, -1);
-            X509_EXTENSION_free(extension);
-        }
-    }
-    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(), EVP_sha256());
-    return made;
-}
-
-std::string pemOf(X509* certificate) {
-    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
-    PEM_write_bio_X509(out.get(), certificate);
-    char* bytes = nullptr;
-    const long size = BIO_get_mem_data(out.get(), &bytes);
-    return {bytes, static_cast<std::size_t>(size)};
-}
-
-std::string pemOf(EVP_PKEY* key) {
-    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
-    PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
-    char* bytes = nullptr;
-    const long size = BIO_get_mem_data(out.get(), &bytes);
-    return {bytes, static_cast<std::size_t>(size)};
-}
 
 // root → R1 → R2 → the server's certificate, each made as the row likes.
 struct Chain {
