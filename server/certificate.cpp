@@ -155,21 +155,6 @@ bool certificateNames(const std::filesystem::path& certificateFile, const std::s
     return served != nullptr && certifies(served, name);
 }
 
-std::string chainToServe(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) {
-    const auto all = certificatesInFile(certificateFile);
-    const auto key = keyIn(keyFile, contentOf(keyFile));
-    X509* served = servedAmong(all, key.get());
-    if (served == nullptr) {
-        return "";
-    }
-    const std::vector<X509*> order = inServedOrder(served, all);
-    std::string chain;
-    for (X509* certificate : order) {
-        chain += pemOf(certificate);
-    }
-    return std::ranges::equal(order, all, {}, {}, &Owned<X509>::get) ? "" : chain;
-}
-
 ServedCertificate ensureCertificate(const CertificateStart& start) {
     const std::filesystem::path& certificateFile = start.certificateFile;
     const std::filesystem::path& keyFile = start.keyFile;

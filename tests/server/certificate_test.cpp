@@ -479,7 +479,12 @@ TEST_F(Certificates, OneThatIsCutShortIsNeverReplacedOrCopiedAndTheStartSaysWhat
 TEST_F(Certificates, AChainInTheWrongOrderIsServedFromTheCertificateThatGoesWithTheKey) {
     const Chain chain;
     putChain(chain);
-    EXPECT_EQ(chainToServe(certificate, key), "") << "in order already";
+    const auto served = [&] {
+        return ensureCertificate(
+                   {.certificateFile = certificate, .keyFile = key, .names = {"game.example.org"}})
+            .chain;
+    };
+    EXPECT_EQ(served(), contentOf(certificate)) << "in order already";
     const std::string reversed =
         pemOf(chain.issuer.certificate.get()) + pemOf(chain.served.certificate.get());
     std::ofstream(certificate) << reversed;
@@ -489,8 +494,7 @@ TEST_F(Certificates, AChainInTheWrongOrderIsServedFromTheCertificateThatGoesWith
                                 "The file holds the certificate that goes with " +
                                 key.string() + " after another, where it must come first"),
                       Not(HasSubstr("does not go with"))));
-    EXPECT_EQ(chainToServe(certificate, key),
-              pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
+    EXPECT_EQ(served(), pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
     EXPECT_THAT(namesInCertificate(certificate), ElementsAre("game.example.org"));
     EXPECT_TRUE(certificateNames(certificate, "game.example.org"));
     EXPECT_EQ(contentOf(certificate), reversed);
