@@ -38,6 +38,10 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
     switch (broken.fault) {
         case Fault::unknownSigner:
             return ". The file leaves out the authority that signed " + child + ", " + signer +
+                   (broken.namesakeSent
+                        ? " (the " + signer +
+                              " that it holds is another, with another key, which did not sign " + child + ")"
+                        : "") +
                    ", which this computer does not trust either: a game that trusts only the authority above "
                    "that one refuses the server. Put the whole chain in " +
                    file +

@@ -398,10 +398,17 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
     const QSslCertificate found = qtCertificateOf(broken.found.get());
     switch (broken.fault) {
         case Fault::unknownSigner: {
-            const std::string told = signedBy +
-                                     (below.size() == 1 ? ", which the server did not send with it"
-                                                        : ", which the server did not send") +
-                                     ", and which this computer does not have.";
+            const std::string told =
+                signedBy +
+                (below.size() == 1 ? ", which the server did not send with it"
+                                   : ", which the server did not send") +
+                ", and which this computer does not have." +
+                (broken.namesakeSent || broken.namesakeTrusted
+                     ? std::string(" The ") + signer + " that " +
+                           (broken.namesakeSent ? "the server sent" : "this computer trusts") +
+                           " is another, with another key, which did not sign " +
+                           (below.size() == 1 ? "it" : below.back()) + "."
+                     : "");
             if (isServersAuthorityTitle(signer)) {
                 return told +
                        " That is the authority of a server of ours, which the game trusts by a copy of it." +

@@ -153,6 +153,14 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
         if (signers.empty()) {
             told.fault = ChainBreak::Fault::unknownSigner;
             told.signer = titleOf(X509_get_issuer_name(child));
+            const auto namesake = [&](const std::shared_ptr<X509>& other) {
+                return !among(other.get(), chain) &&
+                       X509_NAME_cmp(X509_get_subject_name(other.get()), X509_get_issuer_name(child)) == 0;
+            };
+            told.namesakeSent = std::ranges::any_of(sentOnes, namesake);
+            told.namesakeTrusted =
+                std::ranges::any_of(trustedOnes, namesake) ||
+                std::ranges::any_of(systems.named(child, X509_get_issuer_name(child)), namesake);
             return told;
         }
         X509* signer = signers.front().get();

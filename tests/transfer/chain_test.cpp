@@ -39,6 +39,7 @@ struct Chain {
         r2 = make(r2Shape);
         servedShape.signer = &r2;
         served = make(servedShape);
+        otherR2 = make({.title = "R2", .signer = &r1});
     }
 
     Shape rootShape{.title = "Root"};
@@ -49,6 +50,7 @@ struct Chain {
     Made r1;
     Made r2;
     Made served;
+    Made otherR2;  // of R2's name and another key, as one renewed with a key of its own
 };
 
 // What the owner does: which certificates the server's file holds, in order, and which of the two ends
@@ -185,6 +187,17 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "does not have. If R1 is an authority between R2 and a root, the server's owner must send it: put "
          "its "
          "certificate after R2's",
+         wholeFile},
+        {"R2 of another key",
+         {},
+         holding([](const Chain& chain) {
+             return std::vector{&chain.served, &chain.otherR2, &chain.r1};
+         }),
+         "The file leaves out the authority that signed it, \"R2\" (the \"R2\" that it holds is another, "
+         "with "
+         "another key, which did not sign it)",
+         "It is signed by R2, which the server did not send with it, and which this computer does not have. "
+         "The R2 that the server sent is another, with another key, which did not sign it.",
          wholeFile},
         {"R2 run out", [](Chain& chain) { chain.r2Shape.until = -hour; }, whole,
          "\"R2\", the authority that signed it, was valid only until ", "Its authority, R2, was valid from ",
