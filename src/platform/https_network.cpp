@@ -553,6 +553,9 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
             !comparableName(titleOf(shown.get())).empty()) {
             names.push_back(titleOf(shown.get()));
         }
+        // A name entry "*.example.org" stands for one name in its place, which is what servername must hold.
+        const bool wildcard =
+            std::ranges::any_of(names, [](const std::string& name) { return name.starts_with("*."); });
         std::string named;
         for (std::size_t at = 0; at < names.size(); ++at) {
             named += (at == 0 ? "" : at + 1 == names.size() ? " and " : ", ") + names[at];
@@ -562,6 +565,7 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
                     (names.empty() ? " It names no host or address, and no game takes it."
                                    : " It names only " + named + ". Set servername to " +
                                          (names.size() == 1 ? "that" : "one of them") +
+                                         (wildcard ? ", with the server's own name in place of the *" : "") +
                                          "; or, to reach the server as " + host +
                                          ", its owner must put that name in its certificate.")};
     }

@@ -469,6 +469,12 @@ TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDia
         post(address("https://localhost")), Kind::misnamed,
         "does not name localhost. It names only 192.0.2.1. Set servername to that; or, to reach the "
         "server as localhost, its owner must put that name in its certificate.");
+    // A name entry that stands for any one name is no servername itself.
+    serve(signedCertificate("wildcard", "localhost", "DNS:*.example.org"));
+    expectFailure(post(address("https://localhost")), Kind::misnamed,
+                  "does not name localhost. It names only *.example.org. Set servername to that, with the "
+                  "server's own name in place of the *; or, to reach the server as localhost, its owner must "
+                  "put that name in its certificate.");
     EXPECT_EQ(heard, "");
 }
 
