@@ -117,10 +117,6 @@ std::vector<Owned<X509>> certificatesInFile(const std::filesystem::path& file) {
     return whole ? std::move(all) : std::vector<Owned<X509>>();
 }
 
-std::string ownersSigner(bool itself) {
-    return itself ? "which signed itself" : "which another authority signed";
-}
-
 }  // namespace
 
 std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile) {

@@ -17,11 +17,11 @@ std::optional<OutOfTime> outOfTime(X509* certificate, std::time_t now) {
     return std::nullopt;
 }
 
-namespace {
-
 std::string ownersSigner(bool itself) {
     return itself ? "which signed itself" : "which another authority signed";
 }
+
+namespace {
 
 // The first link of the owner's chain that fails, as the games see it: following a sentence, without its
 // final stop.

@@ -89,11 +89,7 @@ std::string dateOf(std::time_t time) {
 
 std::string dateOf(const ASN1_TIME* time) {
     std::tm parts{};
-    std::array<char, 32> text{};
-    return ASN1_TIME_to_tm(time, &parts) == 1 &&
-                   std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M UTC", &parts) > 0
-               ? text.data()
-               : "";
+    return ASN1_TIME_to_tm(time, &parts) == 1 ? dateOf(timegm(&parts)) : "";
 }
 
 bool signsItself(X509* certificate) {
