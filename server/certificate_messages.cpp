@@ -37,6 +37,14 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
     const std::string thatSigned = ". " + signer + ", the authority that signed " + child + ", ";
     switch (broken.fault) {
         case Fault::unknownSigner:
+            if (broken.loops) {
+                return thatSigned + "is signed by " + child +
+                       " in turn: the chain in the file goes round, and reaches no root that this computer "
+                       "trusts, so a game refuses the server. Put in " +
+                       file +
+                       " the chain as the authority gave it: the certificate first, and after it each "
+                       "authority's that signed the one before, up to the root";
+            }
             return ". The file leaves out the authority that signed " + child + ", " + signer +
                    (broken.namesakeSent
                         ? " (the " + signer +

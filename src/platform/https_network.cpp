@@ -398,6 +398,13 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
     const QSslCertificate found = qtCertificateOf(broken.found.get());
     switch (broken.fault) {
         case Fault::unknownSigner: {
+            if (broken.loops) {
+                return signedBy +
+                       " again: the chain that the server sent goes round, and reaches no root that this "
+                       "computer trusts. The server's owner must send the chain as its authority gave it, up "
+                       "to "
+                       "the root: put it in the server's certificate.pem, and start the server again.";
+            }
             const std::string told =
                 signedBy +
                 (below.size() == 1 ? ", which the server did not send with it"

@@ -153,6 +153,9 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
                 return !among(other.get(), chain) &&
                        X509_NAME_cmp(X509_get_subject_name(other.get()), X509_get_issuer_name(child)) == 0;
             };
+            told.loops = std::ranges::any_of(chain, [&](const std::shared_ptr<X509>& below) {
+                return below.get() != child && signedBy(child, below.get());
+            });
             told.namesakeSent = std::ranges::any_of(sentOnes, namesake);
             told.namesakeTrusted =
                 std::ranges::any_of(trustedOnes, namesake) ||

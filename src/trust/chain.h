@@ -52,6 +52,8 @@ struct ChainBreak {
     // it, as one of another key.
     bool namesakeSent = false;
     bool namesakeTrusted = false;
+    // For unknownSigner: the signer is one that stands below in the chain already, so that it goes round.
+    bool loops = false;
     long allowed = -1;  // for tooLong, how many authorities the signer allows below itself
 };
 

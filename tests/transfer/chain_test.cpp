@@ -40,6 +40,7 @@ struct Chain {
         servedShape.signer = &r2;
         served = make(servedShape);
         otherR2 = make({.title = "R2", .signer = &r1});
+        roundR1 = make({.title = "R1", .signer = &r2, .key = r1.key});
     }
 
     Shape rootShape{.title = "Root"};
@@ -51,6 +52,7 @@ struct Chain {
     Made r2;
     Made served;
     Made otherR2;  // of R2's name and another key, as one renewed with a key of its own
+    Made roundR1;  // R1 as R2 signed it, so that the two sign each other
 };
 
 // What the owner does: which certificates the server's file holds, in order, and which of the two ends
@@ -198,6 +200,16 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "another key, which did not sign it)",
          "It is signed by R2, which the server did not send with it, and which this computer does not have. "
          "The R2 that the server sent is another, with another key, which did not sign it.",
+         wholeFile},
+        {"R1 signed by R2",
+         {},
+         holding([](const Chain& chain) {
+             return std::vector{&chain.served, &chain.r2, &chain.roundR1};
+         }),
+         "\"R2\", the authority that signed \"R1\", is signed by \"R1\" in turn: the chain in the file goes "
+         "round",
+         "It is signed by R2, which is signed by R1, which is signed by R2 again: the chain that the server "
+         "sent goes round, and reaches no root that this computer trusts.",
          wholeFile},
         {"R2 run out", [](Chain& chain) { chain.r2Shape.until = -hour; }, whole,
          "\"R2\", the authority that signed it, was valid only until ", "Its authority, R2, was valid from ",
