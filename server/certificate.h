@@ -3,35 +3,17 @@
 // but sign, and shows the games a certificate that the authority signed. A player copies the authority once
 // and from then on trusts whatever certificate the server makes, on any address and under any name.
 
+#include <openssl/types.h>
+
 #include <chrono>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "server_names.h"
+
 namespace marovelle {
-
-// The addresses by which clients reach a server listening on `address`: the address itself, or every
-// address of this machine when it listens on all of them (link-local ones aside, as nobody types them).
-std::vector<std::string> addressesToReach(const std::string& address);
-
-// localhost and this machine's host name.
-std::vector<std::string> hostNames();
-
-bool isAddress(const std::string& name);
-
-// An IPv4 address written otherwise than as four plain numbers, such as 192.0.2.010 or 3221225991, which
-// programs read in different ways: some take zeros in front for octal, and a certificate takes such a form
-// for a host name, which no game matches as it reads it as an address.
-struct OddAddress {
-    std::string why;    // says what is odd about it, following the name
-    std::string plain;  // the address as it is to be written
-};
-std::optional<OddAddress> oddAddress(const std::string& name);
-
-// Whether `name` can stand in a certificate: an IPv4 or IPv6 address, or a host name. An odd address is
-// neither, nor is a name that ends in a number, as games read it as an address.
-bool isCertifiableName(const std::string& name);
 
 // The file that the players copy, and the key that signs, beside the served certificate. The file holds the
 // authority and, while the server shows a certificate that the authority did not sign, that certificate too,
@@ -39,8 +21,36 @@ bool isCertifiableName(const std::string& name);
 std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile);
 std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certificateFile);
 
-// Makes sure that the certificate names each of `names` (host names and addresses as text), making the
-// authority first if there is none. `now` is this computer's clock.
+// What a start of the server is given to make sure of its certificate.
+struct CertificateStart {
+    std::filesystem::path certificateFile;
+    std::filesystem::path keyFile;
+    // The host names and addresses that the certificate must name.
+    std::vector<std::string> names;
+    // What a certificate made anew names besides, when there was none before.
+    std::vector<std::string> courtesy = {};
+    // What a certificate of the server's own must name too.
+    std::vector<std::string> ours = {};
+    // This computer's clock.
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+    // Every other name and address by which a game may reach the server: once the owner's certificate lacks
+    // one of `names`, what it lacks of these is told too.
+    std::vector<std::string> reached = {};
+    // The players reach the server through a reverse proxy, which is then the one to trust the authority.
+    bool proxied = false;
+};
+
+// What the server serves, as the start read it and checked it, and what it told.
+struct ServedCertificate {
+    std::filesystem::path certificateFile;
+    std::string told;   // a line for each matter, for the owner to read; empty when all is right
+    std::string chain;  // the certificates in the order served: the one that goes with the key first
+    std::string key;    // its key
+    std::shared_ptr<X509> certificate;
+};
+
+// Makes sure that the certificate names each of the start's `names`, making the authority first if there is
+// none.
 //
 // The server's own certificates are those that its authority signed, and those that servers made before,
 // signed by themselves or by an authority that is gone. One of them must name each of `ours` too. One that
@@ -53,33 +63,30 @@ std::filesystem::path authorityKeyFileBeside(const std::filesystem::path& certif
 //
 // Any other certificate is the owner's, such as one that a public authority signed, and it is never
 // replaced: it is served as it is, from the one in its file that goes with the key, and what it lacks of
-// `names` (and then of `ours` too), a clock that it disagrees with, or an authority that its file leaves
-// out, is told. Without its key it cannot be served, and nothing is changed.
+// `names` (and then of `ours` too), a clock that it disagrees with, and the first link of its chain that
+// fails, as the games walk it, are told. Without its key it cannot be served, and nothing is changed.
 //
-// `reached` holds every other name and address by which a game may reach the server: once the owner's
-// certificate lacks one of `names`, what it lacks of these is told too. `proxied` when the players reach the
-// server through a reverse proxy, which is then the one to trust the authority.
-//
-// Keys are readable by their owner only. Returns what it did and what is amiss, a line for each matter, for
-// the owner to read; empty when all is right. Throws, having changed nothing, if the authority is damaged or
-// half missing, if a certificate or key is there and cannot be read whole (as when it is another user's, or
-// cut short), which may be the owner's, if a key needs a passphrase, or if the owner's certificate has no
-// key that goes with it; and if a file cannot be written.
-std::string ensureCertificate(const std::filesystem::path& certificateFile,
-                              const std::filesystem::path& keyFile, const std::vector<std::string>& names,
-                              const std::vector<std::string>& courtesy = {},
-                              const std::vector<std::string>& ours = {},
-                              std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
-                              const std::vector<std::string>& reached = {}, bool proxied = false);
+// Each file is read once, and what is served is what was read and checked. A file that is a link is its
+// owner's, and never replaced nor written through. Keys are readable by their owner only. Throws, having
+// changed nothing, if the authority is damaged or half missing, if a certificate or key is there and cannot
+// be read whole (as when it is another user's, or cut short), which may be the owner's, if a link leads
+// nowhere or would have to be replaced, if the server's user may not write in the folder, if a key needs a
+// passphrase, or if the owner's certificate has no key that goes with it; and if a file cannot be written.
+ServedCertificate ensureCertificate(const CertificateStart& start);
 
-// The certificates of the file as they are to be served: the one that goes with the key first, then each
-// that signed the one before, then any others as the file has them. Empty when the file has them so.
+// The names that the served certificate holds, in its order.
+std::vector<std::string> namesInCertificate(const ServedCertificate& served);
+
+// Whether a game that dials `name` takes the served certificate.
+bool certificateNames(const ServedCertificate& served, const std::string& name);
+
+std::filesystem::path authorityFileBeside(const ServedCertificate& served);
+
+// The same of what a certificate file holds now, read from it: the certificates of the file as they are to be
+// served, empty when the file has them so; the names of the one that it serves, empty when it cannot be read;
+// and whether a game that dials `name` finds it there.
 std::string chainToServe(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile);
-
-// The names that the certificate that a file serves holds, in its order; empty when it cannot be read.
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile);
-
-// Whether a game that dials `name` finds it in the certificate file.
 bool certificateNames(const std::filesystem::path& certificateFile, const std::string& name);
 
 }  // namespace marovelle

@@ -11,15 +11,42 @@
 #include <string_view>
 
 #include "http_head.h"
-#include "https_server.h"
 #include "tls_stream.h"
 
 namespace marovelle {
 
 using Clock = TlsStream::Clock;
 
+// What a connection waits for, from when it is taken until it ends. It changes only through
+// Handover::enter(), which keeps the server's counts.
+enum class Awaits {
+    greeting,            // the client's greeting, to arrive whole in the system's buffer
+    session,             // a session to be free, its greeting whole
+    handshake,           // the client's next part of the handshake
+    handshakeStep,       // a worker, to take a costly step of the handshake
+    request,             // the request, to arrive whole
+    earlierAnswersRead,  // its client, to read more of the answers it was given before
+    turn,                // in line, for a turn
+    worker,              // a worker, to answer it
+    workerInTurn,        // a worker, to answer it, holding a turn
+    answer,              // a worker, working out its answer
+    answerInTurn,        // a worker, working out its answer, holding a turn
+    answerRead,          // its client, to read the rest of its answer
+    nothing,             // it has ended
+};
+
+// What a connection adds to the server's counts, so that it gives back exactly that when it changes or ends.
+struct Counted {
+    std::string client;  // whom its connection, its worker and its unread answer count toward
+    bool open = false;
+    bool session = false;
+    bool onWorker = false;  // answering, which counts toward its client's share of the workers
+    bool turn = false;
+    std::size_t owed = 0;  // bytes of its answer that its client has yet to read
+};
+
 // One client's connection, from when it is taken until its reply has been written.
-struct HttpsServer::Connection {
+struct Connection {
     Connection(int socket, std::string client, Clock::time_point opened)
         : socket(socket), client(std::move(client)), opened(opened) {}
     ~Connection() {
@@ -30,37 +57,32 @@ struct HttpsServer::Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // What it counts toward its client's answers left unread: its answer, while that is being written.
-    std::size_t unread() const { return replying ? reply.size() : 0; }
+    // Whether a worker has it for a step of its handshake, which keeps it from being cut for now.
+    bool onWorker() const { return awaits == Awaits::handshakeStep; }
+    // Whether a byte of the request has come, which gives it the request's deadline.
+    bool begun() const { return head || !text.empty(); }
 
     int socket;
     std::string client;
-    std::string network;   // the client's, for turns
-    std::string group;     // the one that holds that network
-    bool proxied = false;  // from a proxy, so that the client is the one that the request names
+    std::string network;  // the client's, for turns
+    std::string group;    // the one that holds that network
+    std::string proxy;    // the address of the proxy that it comes from, if it is from one
     Clock::time_point opened;
+    Awaits awaits = Awaits::greeting;
+    Counted counted;
     // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
     // then what has come stays in the system's buffer, unread.
     std::unique_ptr<TlsStream> stream;
-    bool busy = false;      // with a worker, which takes the costly steps of the handshake
-    bool deferred = false;  // greeted whole, and waiting for a session to be free
-    bool handshaken = false;
-    bool refused = false;      // its handshake has failed on a worker
-    bool replying = false;     // answered, and what the socket did not take at once is being written
     std::size_t received = 0;  // bytes so far, the greeting's included, which only ever grows
-    bool begun = false;        // whether a byte of the request has come
     std::string text;          // the request's head until it is whole, then its body
     std::optional<Head> head;
-    int refusal = 0;
-    // Complete, and held on the watching thread until its client has read more of what it was answered
-    // before, or until it has a turn.
-    bool heldBack = false;
-    bool inLine = false;
-    bool turn = false;    // holds one of the turns, from when it is let go from the line until it is answered
-    bool waited = false;  // held for either, which counts in its deadline
+    int status = 0;  // what it is answered with in place of its route's answer: a refusal, or busy (503)
     std::string reply;
     std::string_view unwritten;  // the end of the reply
-    Clock::time_point replyBy;
+    // When its reply must have been written by: once it has waited, whether in line or for its client to
+    // read, no later than its request's deadline.
+    Clock::time_point replyBy = Clock::time_point::max();
+    Clock::time_point turnSince;  // when it took its turn, if it holds one
 };
 
 // Whether the client has closed its side of the socket, or the socket has failed, looked at without waiting.

@@ -9,15 +9,11 @@
 // bounded, overall and for each client; when every place is taken, the connection that has sent least for
 // its time makes room.
 
-#include <array>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -62,14 +58,16 @@ struct Patience {
 // Some requests need one of a few turns at something scarce, as hashing a password is, which takes much
 // memory. They wait for a turn holding no worker, watched like any waiting request, and the networks that
 // they come from take turns, so that many from one network take only that network's share: an IPv4 /24, or an
-// IPv6 /56 counted within its /48, which together take one network's share. Only so many wait, for each
-// network and in all; when every place is taken, a newcomer from a network with fewer waiting takes the place
-// of one from the network with most, which is answered busy.
+// IPv6 /56 counted within its /48, which together take one network's share. Only so many wait, in all and
+// for each group (an IPv4 /24, an IPv6 /48); when every place is taken, a newcomer takes the place of one
+// from the group with most waiting only if that group would still have more than the newcomer's, and the one
+// put out is answered busy; else the newcomer is. A request that could not have its turn before its deadline
+// is answered busy at once, and one still in line at its deadline is answered busy then.
 struct Turns {
     std::set<std::string> paths = {};
     std::size_t atOnce = 4;
     std::size_t waiting = 256;
-    std::size_t waitingFromANetwork = 32;
+    std::size_t waitingFromANetwork = 32;  // a bound for each group, as above, whatever its networks
 };
 
 // Why a socket could not listen, in words for the owner, with the system's error number.
@@ -96,11 +94,24 @@ private:
     int port_ = 0;
 };
 
+// What the server proves itself with: its certificate followed by the authorities above it, and its key, as
+// PEM text.
+struct Identity {
+    std::string chain;
+    std::string key;
+};
+
+struct Connection;
+class Handover;
+
 class HttpsServer {
 public:
     // Throws when the certificate and key cannot be used.
     HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
                 std::map<std::string, Handler> routes, Patience patience = {}, Turns turns = {});
+    // The same with the certificates, in the order served, and the key as PEM text, as they were read.
+    HttpsServer(const Identity& identity, std::map<std::string, Handler> routes, Patience patience = {},
+                Turns turns = {});
     // Stops, and waits until every connection has ended.
     ~HttpsServer();
 
@@ -117,32 +128,25 @@ public:
     void serve();
     // Cuts every connection short, and ends serve(). Safe to call from any thread.
     void stop();
-    // Where the server tells its owner why it refused what a proxy passed on, a line at a time; standard
-    // error unless given. Called before serve().
+    // Where the server tells its owner why it refused what a proxy passed on, and of a line for a turn that
+    // is overloaded, a line at a time; standard error unless given. Called before serve().
     void tellWith(std::function<void(const std::string&)> tell);
 
-private:
-    struct Connection;
-    class Waiting;
-    enum class Refused { missing, unreadable };  // what was wrong with a request that a proxy passed on
-    struct Told {
-        std::optional<std::chrono::steady_clock::time_point> last;
-        std::size_t since = 0;  // requests refused for the cause since the owner was last told
+    // What the server holds at a moment, which comes back to nothing once every connection has gone.
+    struct Holding {
+        std::size_t connections = 0;
+        std::size_t sessions = 0;
+        std::size_t answering = 0;  // requests that workers are answering
+        std::size_t turns = 0;
+        std::size_t owed = 0;     // bytes of answers that their clients have yet to read
+        std::size_t clients = 0;  // that any of these are counted toward
     };
+    // Safe to call from any thread.
+    Holding holding() const;
 
+private:
     void work();
     bool answer(Connection& connection);
-    void greet(Connection& connection);
-    void handBack();
-    // The one way that a connection ends, wherever it is: it is closed, and no longer counts toward its
-    // client, its turn or what its client has left unread.
-    void release(std::unique_ptr<Connection> connection);
-    void queue(std::unique_ptr<Connection> connection);
-    void sendBack(std::unique_ptr<Connection> connection);
-    int forward(Connection& connection, const std::optional<std::string>& player);
-    void tellOfProxy(Refused cause, const Connection& connection);
-    // Whether the client has left so much of its answers unread that its next requests wait. With mutex_.
-    bool owesTooMuch(const std::string& client) const;
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;
@@ -152,31 +156,8 @@ private:
     std::vector<int> listeners_;
     int wake_[2] = {-1, -1};  // readable once stopped, which ends every wait
     std::function<void(const std::string&)> tell_;
-    std::array<Told, 2> told_{};  // for each cause of Refused, on the watching thread
-
-    std::mutex mutex_;
-    std::condition_variable changed_;  // for the end, when nothing is held
-    std::condition_variable work_;     // for the workers
-    bool stopping_ = false;
-    bool serving_ = false;
-    std::size_t open_ = 0;
-    std::map<std::string, std::size_t> openFor_;
-    std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
-    std::size_t inTurn_ = 0;                            // turns taken
-    // Handshakes whose next step waits for a worker, as it costs milliseconds, and those whose step is taken
-    // and go back to be watched.
-    std::deque<Connection*> greeted_;
-    std::deque<Connection*> handedBack_;
-    // Answers that the socket has not yet taken whole, which go back to be written as the client reads.
-    std::deque<std::unique_ptr<Connection>> unfinished_;
-    // Complete requests whose client came to owe too much while they waited for a worker, which go back to
-    // wait where they are watched.
-    std::deque<std::unique_ptr<Connection>> sentBack_;
-    int handBack_ =
-        -1;  // readable when handedBack_, unfinished_ or sentBack_ has something, or a turn is free
-    std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
-    std::map<std::string, std::size_t>
-        unreadFor_;  // bytes of each client's answers in unfinished_ or written
+    // Where the watching thread and the workers hand connections to each other, which keeps what they hold.
+    std::unique_ptr<Handover> handover_;
 };
 
 }  // namespace marovelle

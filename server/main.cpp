@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -372,7 +371,7 @@ Listening listenOn(const std::string& address, int port) {
 
 // What the owner of a server behind a reverse proxy is to do: the players dial the proxy, which holds the
 // certificate that they trust, and the proxy has to trust this server's.
-std::string behindAProxy(const Options& options, int port, const std::filesystem::path& certificate) {
+std::string behindAProxy(const Options& options, int port, const ServedCertificate& certificate) {
     std::vector<std::string> names = namesInCertificate(certificate);
     names.insert(names.begin(), "localhost");
     const auto name = std::ranges::find_if(names, [&](const std::string& candidate) {
@@ -386,10 +385,14 @@ std::string behindAProxy(const Options& options, int port, const std::filesystem
         authorityFileBeside(certificate).string() +
         (name != names.end() ? ", under the name " + *name : std::string()) +
         ", and puts each player's address last in X-Forwarded-For; a request from it without that is "
-        "refused, "
-        "so the game on this computer goes through the proxy too.";
-    const bool nearby = std::ranges::all_of(
-        options.proxies, [](const std::string& proxy) { return reachOf(proxy) == Reach::loopback; });
+        "refused";
+    // The game on this computer comes from loopback, which is taken for the proxy only if one is there.
+    const auto onLoopback = [](const std::string& proxy) { return reachOf(proxy) == Reach::loopback; };
+    told += std::ranges::any_of(options.proxies, onLoopback)
+                ? ", so the game on this computer goes through the proxy too."
+                : ". The game on this computer is no proxy, so it may also reach this server directly, at " +
+                      dialled("127.0.0.1", port) + " with this server's authority.";
+    const bool nearby = std::ranges::all_of(options.proxies, onLoopback);
     if (!nearby && reachOf(options.address) == Reach::loopback) {
         told +=
             " A proxy on another computer cannot reach a server that listens on loopback alone: start "
@@ -400,7 +403,7 @@ std::string behindAProxy(const Options& options, int port, const std::filesystem
 
 // Who besides this computer can reach the server, for its owner to read; nothing when it listens on an
 // address that the owner chose. A name or address that the certificate lacks is no way in.
-std::string whoReaches(const Options& options, int port, const std::filesystem::path& certificate) {
+std::string whoReaches(const Options& options, int port, const ServedCertificate& certificate) {
     const Reach reach = reachOf(options.address);
     const std::vector<std::string> network = networkAddresses();
     if (!options.proxies.empty()) {
@@ -441,38 +444,6 @@ std::string whoReaches(const Options& options, int port, const std::filesystem::
     return "The other computers can reach this server with servername = " + listed(ways, " or ") + ".";
 }
 
-// The file that the server takes its certificates from: the owner's as it is, or, where that holds them out
-// of order, a copy in memory alone in the order in which they are served, the owner's file left as it is.
-struct InOrder {
-    InOrder(const std::filesystem::path& certificate, const std::filesystem::path& key) : file(certificate) {
-        const std::string chain = chainToServe(certificate, key);
-        if (chain.empty()) {
-            return;
-        }
-        copy = memfd_create("certificate.pem", MFD_CLOEXEC);
-        bool written = copy >= 0;
-        for (std::size_t at = 0; written && at < chain.size();) {
-            const ssize_t step = write(copy, chain.data() + at, chain.size() - at);
-            written = step > 0;
-            at += written ? static_cast<std::size_t>(step) : 0;
-        }
-        if (!written) {
-            throw std::runtime_error("cannot put the certificates of " + certificate.string() + " in order");
-        }
-        file = "/proc/self/fd/" + std::to_string(copy);
-    }
-    InOrder(const InOrder&) = delete;
-    InOrder& operator=(const InOrder&) = delete;
-    ~InOrder() {
-        if (copy >= 0) {
-            close(copy);
-        }
-    }
-
-    std::filesystem::path file;
-    int copy = -1;
-};
-
 void serve(const Options& options) {
     umask(S_IRWXG | S_IRWXO);
     signal(SIGPIPE, SIG_IGN);
@@ -500,17 +471,21 @@ void serve(const Options& options) {
         courtesy = hostNames();
         courtesy.insert(courtesy.end(), {"127.0.0.1", "::1"});
     }
-    const std::string done =
-        ensureCertificate(certificate, key, needed, courtesy, listened, std::chrono::system_clock::now(),
-                          listening.reached, !options.proxies.empty());
-    for (const auto line : std::views::split(done, '\n')) {
+    const ServedCertificate served = ensureCertificate({.certificateFile = certificate,
+                                                        .keyFile = key,
+                                                        .names = needed,
+                                                        .courtesy = courtesy,
+                                                        .ours = listened,
+                                                        .reached = listening.reached,
+                                                        .proxied = !options.proxies.empty()});
+    for (const auto line : std::views::split(served.told, '\n')) {
         std::cerr << "marovelle-server: " + std::string(line.begin(), line.end()) + "\n";
     }
     const ArchiveLimits limits;
     Archive archive(options.data / "archive.sqlite", std::chrono::steady_clock::now, limits);
-    const InOrder served(certificate, key);
+    // Served from what was read and checked, never from the files again.
     // Each of these hashes, so it waits for one of the archive's few hashing places holding no worker.
-    HttpsServer server(served.file, key, routes(archive), {},
+    HttpsServer server(Identity{served.chain, served.key}, routes(archive), {},
                        {.paths = {registerPath, loginPath, exportPath},
                         .atOnce = static_cast<std::size_t>(limits.hashesAtOnce)});
     for (const std::string& proxy : options.proxies) {
@@ -519,7 +494,7 @@ void serve(const Options& options) {
     for (Listener& listener : listening.listeners) {
         server.listen(std::move(listener));
     }
-    if (const std::string told = whoReaches(options, listening.port, certificate); !told.empty()) {
+    if (const std::string told = whoReaches(options, listening.port, served); !told.empty()) {
         std::cerr << "marovelle-server: " + told + "\n";
     }
     log("Listening on " + listening.shown);

@@ -17,7 +17,7 @@
 namespace marovelle {
 
 // `Member` has `opened`, a time point of the steady clock, `received`, a count of bytes that never goes
-// down, and `busy`, which keeps it from being chosen for now.
+// down, and `onWorker()`, which keeps it from being chosen while it is true.
 template <class Member>
 class Slowest {
 public:
@@ -54,8 +54,8 @@ public:
         places_.erase(place);
     }
 
-    // The member, open at least `grace` and not busy, that has sent the fewest bytes a second; of two alike
-    // the one that came first. Nothing when there is none.
+    // The member, open at least `grace` and not on a worker, that has sent the fewest bytes a second; of two
+    // alike the one that came first. Nothing when there is none.
     Found find(Clock::time_point now, Clock::duration grace) {
         Found best;
         const auto bound = [&](const Run& run) {
@@ -69,7 +69,7 @@ public:
                 run.least = std::min(run.least, member->received);
                 run.oldest = std::min(run.oldest, member->opened);
                 const auto age = now - member->opened;
-                if (age < grace || member->busy) {
+                if (age < grace || member->onWorker()) {
                     continue;
                 }
                 const double its = rate(member->received, age);

@@ -3,6 +3,21 @@
 #include <algorithm>
 
 namespace marovelle {
+namespace {
+
+// The last of `order` for which `size` is greatest.
+template <class Size>
+std::deque<std::string>::const_iterator furthest(const std::deque<std::string>& order, Size size) {
+    auto found = order.begin();
+    for (auto each = order.begin(); each != order.end(); ++each) {
+        if (size(*each) >= size(*found)) {
+            found = each;
+        }
+    }
+    return found;
+}
+
+}  // namespace
 
 std::optional<int> TurnLine::join(int request, const std::string& group, const std::string& network) {
     const auto own = groups_.find(group);
@@ -12,18 +27,19 @@ std::optional<int> TurnLine::join(int request, const std::string& group, const s
     }
     std::optional<int> givesWay;
     if (where_.size() >= bound_) {
-        const auto biggest = std::ranges::max_element(groups_, [](const auto& one, const auto& other) {
-            return one.second.waiting < other.second.waiting;
-        });
-        if (biggest->second.waiting <= mine) {
+        // The group with most waiting gives way only when it would still have more than the newcomer's will,
+        // so a tie is never broken by anything that a client chooses, as the text of its address is. Of
+        // groups alike, the one whose turn is furthest off gives way, and within it the network alike.
+        const auto biggest =
+            furthest(order_, [&](const std::string& name) { return groups_.at(name).waiting; });
+        Group& from = groups_.at(*biggest);
+        if (from.waiting <= mine + 1) {
             return request;
         }
         // The newest of its network that has most waiting, which has waited least.
-        const auto& networks = biggest->second.networks;
-        const auto fullest = std::ranges::max_element(networks, [](const auto& one, const auto& other) {
-            return one.second.size() < other.second.size();
-        });
-        givesWay = fullest->second.back();
+        const auto fullest =
+            furthest(from.order, [&](const std::string& name) { return from.networks.at(name).size(); });
+        givesWay = from.networks.at(*fullest).back();
         remove(*givesWay);
     }
     Group& joined = groups_[group];
@@ -37,6 +53,16 @@ std::optional<int> TurnLine::join(int request, const std::string& group, const s
     line.push_back(request);
     where_.emplace(request, Place{group, network});
     return givesWay;
+}
+
+std::size_t TurnLine::ahead(const std::string& group) const {
+    const auto own = groups_.find(group);
+    const std::size_t mine = own != groups_.end() ? own->second.waiting : 0;
+    std::size_t before = mine;
+    for (const auto& [name, other] : groups_) {
+        before += name != group ? std::min(other.waiting, mine + 1) : 0;
+    }
+    return before;
 }
 
 void TurnLine::leave(int request) {

@@ -6,9 +6,10 @@
 // customer is usually given whole) with the smaller networks it holds (an IPv6 /56; an IPv4 /24 holds only
 // itself): the groups take turns first, then the smaller networks within the group, so that a /48 spread
 // over many /56s has no more of the line than one network. The line is bounded, overall and for each group.
-// When it is full, a request from a group with fewer waiting than the group that has most always gets a
-// place, and one request of that biggest group gives way; so a newcomer from a network that has nothing
-// waiting is never the one turned away. The line holds only numbers that name the requests.
+// When it is full, a request gets a place only if the group that has most waiting would still have more than
+// the request's group will have with it; then one request of that biggest group gives way. When no group has
+// so many, as when every group has one waiting, the newcomer is the one answered busy: what gives way never
+// depends on how an address is written. The line holds only numbers that name the requests.
 
 #include <cstddef>
 #include <deque>
@@ -30,6 +31,10 @@ public:
     void leave(int request);
     // Takes the next request whose turn it is out of the line, if there is one.
     std::optional<int> next();
+
+    // How many would have their turn before a newcomer from the group, as the line stands: every one of the
+    // group's own, and of each other group those whose turns come in the rounds up to the newcomer's.
+    std::size_t ahead(const std::string& group) const;
 
     std::size_t size() const { return where_.size(); }
     bool contains(int request) const { return where_.contains(request); }

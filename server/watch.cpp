@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -30,6 +31,8 @@ constexpr std::size_t tlsRecordHead = 5;
 // So many connections at once are a crowd, whose memory is given back once most of them have gone.
 constexpr std::size_t aCrowd = 256;
 constexpr std::uint32_t everything = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+// How often the owner is told again of something that goes on.
+constexpr auto tellingEvery = std::chrono::minutes(1);
 
 void require(bool done, const std::string& what) {
     if (!done) {
@@ -39,33 +42,34 @@ void require(bool done, const std::string& what) {
 
 }  // namespace
 
-HttpsServer::Waiting::Waiting(HttpsServer& server)
-    : server_(server),
+Watch::Watch(Watched watched, Handover& handover)
+    : watched_(std::move(watched)),
+      handover_(handover),
       poll_(epoll_create1(EPOLL_CLOEXEC)),
-      line_(server.turns_.waiting, server.turns_.waitingFromANetwork) {
+      line_(watched_.turns.waiting, watched_.turns.waitingFromANetwork) {
     require(poll_ >= 0, "cannot watch connections");
-    for (const int file : server_.listeners_) {
-        require(watch(file, EPOLL_CTL_ADD, EPOLLIN), "cannot watch connections");
+    for (const int file : watched_.listeners) {
+        require(setEvents(file, EPOLL_CTL_ADD, EPOLLIN), "cannot watch connections");
     }
-    require(
-        watch(server_.wake_[0], EPOLL_CTL_ADD, EPOLLIN) && watch(server_.handBack_, EPOLL_CTL_ADD, EPOLLIN),
-        "cannot watch connections");
+    require(setEvents(watched_.wake, EPOLL_CTL_ADD, EPOLLIN) &&
+                setEvents(handover_.signal(), EPOLL_CTL_ADD, EPOLLIN),
+            "cannot watch connections");
     rlimit files{};
     const std::size_t allowed = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
                                     ? static_cast<std::size_t>(files.rlim_cur)
-                                    : server_.patience_.connections;
+                                    : watched_.patience.connections;
     limit_ =
-        std::min(server_.patience_.connections, allowed > 2 * filesKept ? allowed - filesKept : allowed / 2);
+        std::min(watched_.patience.connections, allowed > 2 * filesKept ? allowed - filesKept : allowed / 2);
 }
 
-HttpsServer::Waiting::~Waiting() {
+Watch::~Watch() {
     for (auto& [socket, connection] : held_) {
-        server_.release(std::move(connection));
+        handover_.release(std::move(connection));
     }
     close(poll_);
 }
 
-void HttpsServer::Waiting::run() {
+void Watch::run() {
     std::array<epoll_event, 256> events{};
     auto nextSweep = Clock::now() + sweepEvery;
     for (;;) {
@@ -74,14 +78,14 @@ void HttpsServer::Waiting::run() {
                                      static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
         for (int at = 0; at < count; ++at) {
             const int file = events[at].data.fd;
-            if (file == server_.wake_[0]) {
+            if (file == watched_.wake) {
                 return;
             }
-            if (file == server_.handBack_) {
+            if (file == handover_.signal()) {
                 takeBack();
                 continue;
             }
-            if (std::ranges::find(server_.listeners_, file) != server_.listeners_.end()) {
+            if (std::ranges::find(watched_.listeners, file) != watched_.listeners.end()) {
                 take(file);
             } else if (const auto found = held_.find(file); found != held_.end()) {
                 advance(found, events[at].events);
@@ -96,101 +100,90 @@ void HttpsServer::Waiting::run() {
     }
 }
 
-bool HttpsServer::Waiting::owesTooMuch(const std::string& client) {
-    const std::scoped_lock lock(server_.mutex_);
-    return server_.owesTooMuch(client);
-}
-
-bool HttpsServer::Waiting::watch(int file, int how, std::uint32_t events) {
+bool Watch::setEvents(int file, int how, std::uint32_t events) {
     epoll_event event{};
     event.events = events;
     event.data.fd = file;
     return epoll_ctl(poll_, how, file, &event) == 0;
 }
 
-HttpsServer::Waiting::Held::iterator HttpsServer::Waiting::keep(std::unique_ptr<Connection> connection) {
+Watch::Held::iterator Watch::keep(std::unique_ptr<Connection> connection) {
     const int socket = connection->socket;
     const auto added = held_.emplace(socket, std::move(connection)).first;
-    count(*added->second, true);
-    if (!watch(socket, EPOLL_CTL_ADD, everything)) {
+    if (!setEvents(socket, EPOLL_CTL_ADD, everything)) {
         drop(added);
         return held_.end();
     }
     return added;
 }
 
-std::pair<std::unique_ptr<HttpsServer::Connection>, HttpsServer::Waiting::Held::iterator>
-HttpsServer::Waiting::out(Held::iterator found) {
+std::pair<std::unique_ptr<Connection>, Watch::Held::iterator> Watch::out(Held::iterator found) {
     Connection& connection = *found->second;
-    count(connection, false);
     beforeSession_.remove(connection);
     inSession_.remove(connection);
-    if (connection.heldBack) {
-        auto& sockets = heldBack_.at(connection.client);
-        sockets.erase(std::ranges::find(sockets, found->first));
+    if (const auto waiting = heldBack_.find(connection.client); waiting != heldBack_.end()) {
+        auto& sockets = waiting->second;
+        if (const auto at = std::ranges::find(sockets, found->first); at != sockets.end()) {
+            sockets.erase(at);
+        }
         if (sockets.empty()) {
-            heldBack_.erase(connection.client);
+            heldBack_.erase(waiting);
         }
     }
     line_.leave(found->first);
-    connection.heldBack = false;
-    connection.inLine = false;
     std::unique_ptr<Connection> owned = std::move(found->second);
     return {std::move(owned), held_.erase(found)};
 }
 
-HttpsServer::Waiting::Held::iterator HttpsServer::Waiting::drop(Held::iterator found) {
+Watch::Held::iterator Watch::drop(Held::iterator found) {
     const std::string client = found->second->client;
-    const bool owed = found->second->unread() > 0;
+    const bool owed = found->second->counted.owed > 0;
     auto [connection, next] = out(found);
-    server_.release(std::move(connection));
+    handover_.release(std::move(connection));
     if (owed && heldBack_.contains(client)) {
         owedLess_.push_back(client);
     }
     return next;
 }
 
-void HttpsServer::Waiting::handOn(Held::iterator found) {
+Watch::Held::iterator Watch::handOn(Held::iterator found, Awaits awaits) {
     epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
-    server_.queue(out(found).first);
+    auto [connection, next] = out(found);
+    handover_.queue(std::move(connection), awaits);
+    return next;
 }
 
-// A connection holds a session from when its session is made until it is let go, but not while its answer
-// is being written or while it waits in line for a turn, as those are bounded otherwise.
-void HttpsServer::Waiting::count(const Connection& connection, bool in) {
-    if (connection.stream && !connection.replying && !connection.inLine) {
-        sessions_ = in ? sessions_ + 1 : sessions_ - 1;
-    }
+// Has a worker answer a complete request busy (503), as there is no turn for it.
+Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
+    found->second->status = 503;
+    return handOn(found);
 }
 
-// Goes on with the connections whose greeting a worker has answered, the answers that the workers could not
-// write whole, and the requests that they sent back.
-void HttpsServer::Waiting::takeBack() {
-    std::uint64_t signals = 0;
-    [[maybe_unused]] const auto got = read(server_.handBack_, &signals, sizeof signals);
-    std::deque<Connection*> back;
-    std::deque<std::unique_ptr<Connection>> unfinished;
-    std::deque<std::unique_ptr<Connection>> sentBack;
-    {
-        const std::scoped_lock lock(server_.mutex_);
-        back.swap(server_.handedBack_);
-        unfinished.swap(server_.unfinished_);
-        sentBack.swap(server_.sentBack_);
-    }
-    for (Connection* connection : back) {
-        connection->busy = false;
-        if (const auto found = held_.find(connection->socket); found != held_.end()) {
-            advance(found);
+// Goes on with the connections whose handshake a worker has taken a step of, the answers that the workers
+// could not write whole, and the requests that they sent back.
+void Watch::takeBack() {
+    Handover::Back back = handover_.takeBack();
+    for (const auto& [connection, progress] : back.stepped) {
+        const auto found = held_.find(connection->socket);
+        if (found == held_.end()) {
+            continue;
         }
+        if (progress == TlsStream::Progress::failed) {
+            drop(found);
+            continue;
+        }
+        handover_.enter(*connection,
+                        progress == TlsStream::Progress::done ? Awaits::request : Awaits::handshake);
+        advance(found);
     }
-    for (auto& connection : unfinished) {
+    for (auto& connection : back.unfinished) {
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             advance(added);
         }
     }
     // Requests whose client came to owe too much while they waited for a worker: they go on as if they had
     // just come whole. The socket tells at once if it has been closed meanwhile.
-    for (auto& connection : sentBack) {
+    for (auto& connection : back.sentBack) {
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             inSession_.add(*added->second, Clock::now());
             complete(added);
@@ -199,7 +192,7 @@ void HttpsServer::Waiting::takeBack() {
 }
 
 // Takes waiting connections from the listener, as far as there is room.
-void HttpsServer::Waiting::take(int listener) {
+void Watch::take(int listener) {
     for (int taken = 0; taken < acceptsInATurn; ++taken) {
         const auto now = Clock::now();
         if (!roomFor(now)) {
@@ -216,21 +209,17 @@ void HttpsServer::Waiting::take(int listener) {
             }
             return;
         }
-        std::string client = clientOf(peer);
-        const bool proxied = server_.proxies_.contains(addressOf(peer));
-        {
-            const std::scoped_lock lock(server_.mutex_);
-            if (!proxied && server_.openFor_[client] >= server_.patience_.perClient) {
-                close(socket);
-                continue;
-            }
-            ++server_.openFor_[client];
-            ++server_.open_;
+        auto connection = std::make_unique<Connection>(socket, clientOf(peer), now);
+        std::string address = addressOf(peer);
+        const bool proxied = watched_.proxies.contains(address);
+        if (!handover_.open(*connection, !proxied)) {
+            continue;
         }
-        auto connection = std::make_unique<Connection>(socket, std::move(client), now);
         connection->network = networkOf(peer);
         connection->group = groupOf(peer);
-        connection->proxied = proxied;
+        if (proxied) {
+            connection->proxy = std::move(address);
+        }
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             beforeSession_.add(*added->second, now);
         }
@@ -240,20 +229,14 @@ void HttpsServer::Waiting::take(int listener) {
 // Whether another connection may be held, once the one that has sent least for longest has been cut if need
 // be. Only a connection that has had time to send its greeting is cut, so that a new player is never cut for
 // another.
-bool HttpsServer::Waiting::roomFor(Clock::time_point now) {
-    {
-        const std::scoped_lock lock(server_.mutex_);
-        if (server_.open_ < limit_) {
-            return true;
-        }
-    }
-    return cutSlowest(now, false);
+bool Watch::roomFor(Clock::time_point now) {
+    return handover_.open() < limit_ || cutSlowest(now, false);
 }
 
 // Cuts the connection that has sent the fewest bytes for its age, of those with a session if `withSession`;
 // false when none has been open long enough.
-bool HttpsServer::Waiting::cutSlowest(Clock::time_point now, bool withSession) {
-    const auto grace = server_.patience_.firstByte / 5;
+bool Watch::cutSlowest(Clock::time_point now, bool withSession) {
+    const auto grace = watched_.patience.firstByte / 5;
     auto slowest = inSession_.find(now, grace);
     if (!withSession) {
         const auto other = beforeSession_.find(now, grace);
@@ -271,28 +254,37 @@ bool HttpsServer::Waiting::cutSlowest(Clock::time_point now, bool withSession) {
 }
 
 // Stops taking connections until the next sweep.
-void HttpsServer::Waiting::rest() {
+void Watch::rest() {
     if (!resting_) {
         resting_ = true;
-        for (const int file : server_.listeners_) {
-            watch(file, EPOLL_CTL_MOD, 0);
+        for (const int file : watched_.listeners) {
+            setEvents(file, EPOLL_CTL_MOD, 0);
         }
     }
 }
 
-void HttpsServer::Waiting::sweep(Clock::time_point now) {
-    const auto& patience = server_.patience_;
+// Ends what has run out of time: a request in line for a turn is answered busy at its deadline, anything
+// else is cut.
+void Watch::sweep(Clock::time_point now) {
+    const auto& patience = watched_.patience;
     std::vector<int> deferred;
     for (auto each = held_.begin(); each != held_.end();) {
         const Connection& connection = *each->second;
-        if (connection.deferred) {
+        if (connection.awaits == Awaits::session) {
             deferred.push_back(connection.socket);
         }
         const auto deadline =
-            connection.replying
+            connection.awaits == Awaits::answerRead
                 ? connection.replyBy
-                : connection.opened + (connection.begun ? patience.request : patience.firstByte);
-        each = now >= deadline && !connection.busy ? drop(each) : std::next(each);
+                : connection.opened + (connection.begun() ? patience.request : patience.firstByte);
+        if (now < deadline || connection.onWorker()) {
+            ++each;
+        } else if (connection.awaits == Awaits::turn) {
+            ++overload_.cut;
+            each = answerBusy(each);
+        } else {
+            each = drop(each);
+        }
     }
     for (const int socket : deferred) {
         if (const auto found = held_.find(socket); found != held_.end()) {
@@ -301,17 +293,18 @@ void HttpsServer::Waiting::sweep(Clock::time_point now) {
     }
     if (resting_) {
         resting_ = false;
-        for (const int file : server_.listeners_) {
-            watch(file, EPOLL_CTL_MOD, EPOLLIN);
+        for (const int file : watched_.listeners) {
+            setEvents(file, EPOLL_CTL_MOD, EPOLLIN);
         }
     }
+    tellOfOverload(now);
     giveBack();
 }
 
 // Gives what a crowd's connections took back to the system once most of them have gone, as the allocator
 // would keep it all for a crowd to come. That takes up to a tenth of a second after a big crowd, so it is
 // done beside this thread.
-void HttpsServer::Waiting::giveBack() {
+void Watch::giveBack() {
     mostHeld_ = std::max(mostHeld_, held_.size());
     if (mostHeld_ < aCrowd || held_.size() > mostHeld_ / 4 ||
         (givingBack_.valid() && givingBack_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
@@ -328,14 +321,14 @@ void HttpsServer::Waiting::giveBack() {
 }
 
 // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
-void HttpsServer::Waiting::advance(Held::iterator found, std::uint32_t events) {
+void Watch::advance(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
     const bool closed = (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
-    if (connection.busy) {
+    if (connection.onWorker()) {
         return;
     }
     // A complete request that is held is not read further: only its client's leaving matters.
-    if (connection.heldBack || connection.inLine) {
+    if (connection.awaits == Awaits::earlierAnswersRead || connection.awaits == Awaits::turn) {
         if (closed) {
             drop(found);
         }
@@ -349,13 +342,13 @@ void HttpsServer::Waiting::advance(Held::iterator found, std::uint32_t events) {
     }
 }
 
-bool HttpsServer::Waiting::complete(Held::iterator found) {
+bool Watch::complete(Held::iterator found) {
     Connection& connection = *found->second;
-    if (owesTooMuch(connection.client)) {
+    if (handover_.owesTooMuch(connection.client)) {
         holdBack(connection);
         return true;
     }
-    if (connection.refusal == 0 && server_.turns_.paths.contains(connection.head->path)) {
+    if (connection.status == 0 && watched_.turns.paths.contains(connection.head->path)) {
         return joinLine(found);
     }
     handOn(found);
@@ -364,36 +357,54 @@ bool HttpsServer::Waiting::complete(Held::iterator found) {
 
 // Keeps a complete request here, watched, counted among the sessions, within its deadline and open to being
 // cut, until its client has read enough of its earlier answers.
-void HttpsServer::Waiting::holdBack(Connection& connection) {
-    connection.heldBack = true;
-    connection.waited = true;
+void Watch::holdBack(Connection& connection) {
+    handover_.enter(connection, Awaits::earlierAnswersRead);
+    connection.replyBy = std::min(connection.replyBy, connection.opened + watched_.patience.request);
     heldBack_[connection.client].push_back(connection.socket);
 }
 
 // Keeps a complete request here in line for a turn, watched and within its deadline; or, when the line has no
-// place for it, answers it busy; or answers busy the one that gives way for it.
-bool HttpsServer::Waiting::joinLine(Held::iterator found) {
+// place for it, or its turn would come too late, answers it busy; or answers busy the one that gives way for
+// it.
+bool Watch::joinLine(Held::iterator found) {
     Connection& connection = *found->second;
-    const auto givesWay = line_.join(connection.socket, connection.group, connection.network);
-    if (givesWay == connection.socket) {
-        connection.refusal = 503;
-        handOn(found);
+    if (!inTime(connection)) {
+        ++overload_.late;
+        answerBusy(found);
         return false;
     }
-    count(connection, false);
+    const auto givesWay = line_.join(connection.socket, connection.group, connection.network);
+    if (givesWay == connection.socket) {
+        ++overload_.full;
+        answerBusy(found);
+        return false;
+    }
+    handover_.enter(connection, Awaits::turn);
     inSession_.remove(connection);
-    connection.inLine = true;
-    connection.waited = true;
+    connection.replyBy = std::min(connection.replyBy, connection.opened + watched_.patience.request);
     if (givesWay) {
-        const auto other = held_.find(*givesWay);
-        other->second->refusal = 503;
-        handOn(other);
+        ++overload_.full;
+        answerBusy(held_.find(*givesWay));
     }
     return true;
 }
 
+// Whether the request, joining the line, would have its turn over before its deadline, by those who would
+// go before it and how long a turn has lately been held. Any would, before a turn has been measured.
+bool Watch::inTime(const Connection& connection) {
+    const auto turn = handover_.turnTime();
+    if (!turn) {
+        return true;
+    }
+    const double rounds = static_cast<double>(line_.ahead(connection.group)) /
+                              static_cast<double>(std::max<std::size_t>(watched_.turns.atOnce, 1)) +
+                          1;
+    const auto done = Clock::now() + std::chrono::duration_cast<Clock::duration>(*turn * rounds);
+    return done <= connection.opened + watched_.patience.request;
+}
+
 // Hands on the held requests of each client that has read enough, or been cut, since.
-void HttpsServer::Waiting::letGo() {
+void Watch::letGo() {
     if (owedLess_.empty()) {
         return;
     }
@@ -401,55 +412,78 @@ void HttpsServer::Waiting::letGo() {
     clients.swap(owedLess_);
     for (const std::string& client : clients) {
         const auto waiting = heldBack_.find(client);
-        if (waiting == heldBack_.end() || owesTooMuch(client)) {
+        if (waiting == heldBack_.end() || handover_.owesTooMuch(client)) {
             continue;
         }
         const std::deque<int> sockets = std::move(waiting->second);
         heldBack_.erase(waiting);
         for (const int socket : sockets) {
-            const auto found = held_.find(socket);
-            found->second->heldBack = false;
-            complete(found);
+            complete(held_.find(socket));
         }
     }
 }
 
 // Lets requests from the line take the turns that are free, in the line's order. One whose client has gone
 // takes none, and one whose client has come to owe too much waits here for it to read.
-void HttpsServer::Waiting::startTurns() {
-    while (line_.size() > 0) {
-        {
-            const std::scoped_lock lock(server_.mutex_);
-            if (server_.inTurn_ >= server_.turns_.atOnce) {
-                return;
-            }
-        }
+void Watch::startTurns() {
+    while (line_.size() > 0 && handover_.turnFree()) {
         const auto found = held_.find(*line_.next());
         Connection& connection = *found->second;
         if (gone(connection.socket)) {
             drop(found);
-            continue;
-        }
-        connection.inLine = false;
-        count(connection, true);
-        if (owesTooMuch(connection.client)) {
+        } else if (handover_.owesTooMuch(connection.client)) {
             inSession_.add(connection, Clock::now());
             holdBack(connection);
-            continue;
+        } else {
+            handOn(found, Awaits::workerInTurn);
         }
-        {
-            const std::scoped_lock lock(server_.mutex_);
-            ++server_.inTurn_;
-        }
-        connection.turn = true;
-        handOn(found);
     }
 }
 
+// Tells the owner why a request from the proxy was refused, as the player sees only that it was: once for
+// each cause, and again after a while if it goes on, with how many there were meanwhile.
+void Watch::tellOfProxy(Refused cause, const Connection& connection) {
+    Told& told = told_[static_cast<std::size_t>(cause)];
+    const auto now = Clock::now();
+    ++told.since;
+    if (told.last && now - *told.last < tellingEvery) {
+        return;
+    }
+    const std::string what = cause == Refused::missing
+                                 ? "it named no player, as it sent no X-Forwarded-For header"
+                                 : "the last entry of its X-Forwarded-For header is not an address";
+    const std::string more =
+        told.since > 1 ? " (" + std::to_string(told.since) + " such requests since the last line)" : "";
+    watched_.tell("refused a request from the proxy at " + connection.proxy + " with 400: " + what + more +
+                  ". Have the proxy put the player's address there, as in nginx's: proxy_set_header "
+                  "X-Forwarded-For $remote_addr;");
+    told.last = now;
+    told.since = 0;
+}
+
+// Tells the owner that requests for a turn were answered busy, as the players see only that: at once the
+// first time, and then at most once in a while, with how many there were meanwhile.
+void Watch::tellOfOverload(Clock::time_point now) {
+    Overload& seen = overload_;
+    const std::size_t busy = seen.full + seen.late + seen.cut;
+    if (busy == 0 || (seen.last && now - *seen.last < tellingEvery)) {
+        return;
+    }
+    watched_.tell(
+        "the line for a turn is overloaded: answered " + std::to_string(busy) +
+        " requests for one busy (503) " + (seen.last ? "since the last such line" : "so far") + ", " +
+        std::to_string(seen.full) + " as the line or their network's part of it was full, " +
+        std::to_string(seen.late) + " as their turn would have come after their deadline, and " +
+        std::to_string(seen.cut) +
+        " that reached their deadline in line. They come faster than the turns go, and their players "
+        "are told that the server is busy.");
+    seen = {.last = now};
+}
+
 // Reads what has come, as far as it goes without waiting.
-HttpsServer::Waiting::Outcome HttpsServer::Waiting::advance(Connection& connection) {
+Watch::Outcome Watch::advance(Connection& connection) {
     using Progress = TlsStream::Progress;
-    if (connection.replying) {
+    if (connection.awaits == Awaits::answerRead) {
         const Progress progress = connection.stream->writeNow(connection.unwritten);
         return progress == Progress::done      ? Outcome::written
                : progress == Progress::waiting ? Outcome::waiting
@@ -460,43 +494,34 @@ HttpsServer::Waiting::Outcome HttpsServer::Waiting::advance(Connection& connecti
         if (greeted != Outcome::complete) {
             return greeted;
         }
-        connection.deferred = sessions_ >= server_.patience_.sessions && !cutSlowest(Clock::now(), true);
-        if (connection.deferred) {
+        if (handover_.sessions() >= watched_.patience.sessions && !cutSlowest(Clock::now(), true)) {
+            handover_.enter(connection, Awaits::session);
             return Outcome::waiting;
         }
         connection.stream =
-            std::make_unique<TlsStream>(connection.socket, server_.context_.get(), true, server_.wake_[0]);
-        count(connection, true);
+            std::make_unique<TlsStream>(connection.socket, watched_.context, true, watched_.wake);
+        handover_.enter(connection, Awaits::handshake);
         beforeSession_.remove(connection);
         inSession_.add(connection, Clock::now());
         if (connection.stream->session() == nullptr) {
             return Outcome::failed;
         }
     }
-    if (connection.refused) {
-        return Outcome::failed;
-    }
-    // Until this side has said all its part of the handshake, each step may cost milliseconds, as the first
-    // does, or any once the client has sent its greeting in pieces: a worker takes it, once the client has
-    // sent something more.
-    if (!connection.handshaken && !connection.stream->saidItsPart()) {
-        if (!stirred(connection.socket)) {
+    if (connection.awaits == Awaits::handshake) {
+        // Until this side has said all its part of the handshake, each step may cost milliseconds, as the
+        // first does, or any once the client has sent its greeting in pieces: a worker takes it, once the
+        // client has sent something more.
+        if (!connection.stream->saidItsPart()) {
+            if (stirred(connection.socket)) {
+                handover_.askStep(connection);
+            }
             return Outcome::waiting;
         }
-        connection.busy = true;
-        {
-            const std::scoped_lock lock(server_.mutex_);
-            server_.greeted_.push_back(&connection);
-        }
-        server_.work_.notify_one();
-        return Outcome::waiting;
-    }
-    if (!connection.handshaken) {
         const Progress progress = connection.stream->handshakeNow();
         if (progress != Progress::done) {
             return progress == Progress::waiting ? Outcome::waiting : Outcome::failed;
         }
-        connection.handshaken = true;
+        handover_.enter(connection, Awaits::request);
     }
     for (;;) {
         const std::size_t before = connection.text.size();
@@ -505,7 +530,6 @@ HttpsServer::Waiting::Outcome HttpsServer::Waiting::advance(Connection& connecti
             return progress == Progress::waiting ? Outcome::waiting : Outcome::failed;
         }
         connection.received += connection.text.size() - before;
-        connection.begun = true;
         if (const Outcome judged = judge(connection); judged != Outcome::waiting) {
             return judged;
         }
@@ -513,13 +537,13 @@ HttpsServer::Waiting::Outcome HttpsServer::Waiting::advance(Connection& connecti
 }
 
 // Whether the socket has something to be read, or its end.
-bool HttpsServer::Waiting::stirred(int socket) {
+bool Watch::stirred(int socket) {
     char byte = 0;
     return recv(socket, &byte, 1, MSG_PEEK) >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 // Whether the first record of the client's greeting has arrived whole, looked at in place.
-HttpsServer::Waiting::Outcome HttpsServer::Waiting::greeting(Connection& connection) {
+Watch::Outcome Watch::greeting(Connection& connection) {
     int available = 0;
     std::array<unsigned char, tlsRecordHead> head{};
     const auto peeked = recv(connection.socket, head.data(), head.size(), MSG_PEEK);
@@ -538,27 +562,26 @@ HttpsServer::Waiting::Outcome HttpsServer::Waiting::greeting(Connection& connect
 }
 
 // Whether the request is whole, or can be refused by its head.
-HttpsServer::Waiting::Outcome HttpsServer::Waiting::judge(Connection& connection) const {
+Watch::Outcome Watch::judge(Connection& connection) {
     std::string& text = connection.text;
     if (!connection.head) {
         const std::size_t headEnd = text.find("\r\n\r\n");
         if (headEnd == std::string::npos || headEnd > largestHead) {
-            connection.refusal = text.size() > largestHead ? 431 : 0;
-            return connection.refusal != 0 ? Outcome::complete : Outcome::waiting;
+            connection.status = text.size() > largestHead ? 431 : 0;
+            return connection.status != 0 ? Outcome::complete : Outcome::waiting;
         }
         const Head head = headOf(std::string_view(text).substr(0, headEnd + 2));
-        const auto& routes = server_.routes_;
-        connection.refusal = !head.sound                                            ? 400
-                             : head.method != "POST" || !routes.contains(head.path) ? 404
-                             : head.chunked || !head.length                         ? 411
-                             : *head.length > server_.patience_.largestBody         ? 413
-                             : connection.proxied ? server_.forward(connection, head.forwarded)
-                                                  : 0;
-        if (connection.refusal != 0) {
+        connection.status = !head.sound                                                    ? 400
+                            : head.method != "POST" || !watched_.paths.contains(head.path) ? 404
+                            : head.chunked || !head.length                                 ? 411
+                            : *head.length > watched_.patience.largestBody                 ? 413
+                            : !connection.proxy.empty() ? forward(connection, head.forwarded)
+                                                        : 0;
+        if (connection.status != 0) {
             return Outcome::complete;
         }
         // A few bytes, which the socket's buffer takes at once.
-        connection.stream->until(Clock::now() + server_.patience_.reply);
+        connection.stream->until(Clock::now() + watched_.patience.reply);
         if (head.expectsContinue && !connection.stream->write("HTTP/1.1 100 Continue\r\n\r\n")) {
             return Outcome::failed;
         }
@@ -570,6 +593,22 @@ HttpsServer::Waiting::Outcome HttpsServer::Waiting::judge(Connection& connection
     }
     text.resize(*connection.head->length);
     return Outcome::complete;
+}
+
+// Counts the connection toward the player that the proxy names, if that player has room for one more: 0 if
+// so, else what the request is refused with.
+int Watch::forward(Connection& connection, const std::optional<std::string>& player) {
+    sockaddr_storage place{};
+    if (!player || !placeOf(*player, 0, place)) {
+        tellOfProxy(player ? Refused::unreadable : Refused::missing, connection);
+        return 400;
+    }
+    const int refused = handover_.countToward(connection, clientOf(place));
+    if (refused == 0) {
+        connection.network = networkOf(place);
+        connection.group = groupOf(place);
+    }
+    return refused;
 }
 
 }  // namespace marovelle

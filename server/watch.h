@@ -1,25 +1,43 @@
 #pragma once
 // The one thread's watch over every connection that waits for something of its client's: its greeting, its
-// request, a turn, the client's reading of its earlier answers, or of this one. Only the server's own files
-// include this.
+// request, a turn, the client's reading of its earlier answers, or of this one. It meets the workers only at
+// the handover, and is given of the server only what it watches with. Only the server's own files include
+// this.
 
+#include <functional>
 #include <future>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "connection.h"
+#include "handover.h"
 #include "slowest.h"
 #include "turns.h"
 
+struct ssl_ctx_st;
+
 namespace marovelle {
 
-class HttpsServer::Waiting {
+// What the watch is given of the server.
+struct Watched {
+    std::vector<int> listeners;
+    int wake = -1;  // readable once the server stops
+    ssl_ctx_st* context = nullptr;
+    Patience patience;
+    Turns turns;
+    std::set<std::string> paths;                   // those that have a route
+    std::set<std::string> proxies;                 // the addresses of the proxies that the server trusts
+    std::function<void(const std::string&)> tell;  // a line for the owner
+};
+
+class Watch {
 public:
-    explicit Waiting(HttpsServer& server);
-    ~Waiting();
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
+    Watch(Watched watched, Handover& handover);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
 
     // Until the server is stopped.
     void run();
@@ -27,21 +45,34 @@ public:
 private:
     using Held = std::unordered_map<int, std::unique_ptr<Connection>>;
     enum class Outcome { waiting, complete, written, failed };
+    enum class Refused { missing, unreadable };  // what was wrong with a request that a proxy passed on
+    // Something that the owner is told of at once, and after that at most once in a while.
+    struct Told {
+        std::optional<Clock::time_point> last;
+        std::size_t since = 0;  // times since the owner was last told
+    };
+    // Requests for a turn answered busy since the owner was last told of them: as the line was full, as their
+    // turn would have come after their deadline, and as they reached their deadline in line.
+    struct Overload {
+        std::optional<Clock::time_point> last;
+        std::size_t full = 0;
+        std::size_t late = 0;
+        std::size_t cut = 0;
+    };
 
-    bool owesTooMuch(const std::string& client);
-    bool watch(int file, int how, std::uint32_t events);
+    // Sets what the system is to tell of the file, as with epoll_ctl.
+    bool setEvents(int file, int how, std::uint32_t events);
 
     // Holds a connection here, watched; end() if it cannot be watched.
     Held::iterator keep(std::unique_ptr<Connection> connection);
-    // Takes a connection from here, with all that counted it, and gives it with the next that is held.
+    // Takes a connection from here, and gives it with the next that is held.
     std::pair<std::unique_ptr<Connection>, Held::iterator> out(Held::iterator found);
     // Lets a connection go. What it frees for its client's held requests is seen to by letGo(), as those may
     // be the next that a caller walking through held_ comes to.
     Held::iterator drop(Held::iterator found);
-    // Gives a complete request to the workers, which own it from then on.
-    void handOn(Held::iterator found);
-    // The one place where the sessions held here are counted, as a connection comes or goes.
-    void count(const Connection& connection, bool in);
+    // Gives a complete request to the workers, which own it from then on; gives the next that is held.
+    Held::iterator handOn(Held::iterator found, Awaits awaits = Awaits::worker);
+    Held::iterator answerBusy(Held::iterator found);
 
     void takeBack();
     void take(int listener);
@@ -55,21 +86,25 @@ private:
     Outcome advance(Connection& connection);
     static bool stirred(int socket);
     static Outcome greeting(Connection& connection);
-    Outcome judge(Connection& connection) const;
+    Outcome judge(Connection& connection);
+    int forward(Connection& connection, const std::optional<std::string>& player);
+    void tellOfProxy(Refused cause, const Connection& connection);
+    void tellOfOverload(Clock::time_point now);
 
     // Sends a complete request on: to wait here for its client to read, to wait here for a turn, or to the
     // workers. Whether it is still held here.
     bool complete(Held::iterator found);
     void holdBack(Connection& connection);
     bool joinLine(Held::iterator found);
+    bool inTime(const Connection& connection);
     void letGo();
     void startTurns();
 
-    HttpsServer& server_;
+    const Watched watched_;
+    Handover& handover_;
     int poll_;
     std::size_t limit_ = 0;
     bool resting_ = false;
-    std::size_t sessions_ = 0;  // of the connections held here
     // Those that may be cut to make room, which are all but the ones whose answer is being written and
     // those in line for a turn.
     Slowest<Connection> beforeSession_;
@@ -81,6 +116,8 @@ private:
     TurnLine line_;                      // of the requests held here for a turn, by their sockets
     std::size_t mostHeld_ = 0;           // connections held at once since memory was last given back
     std::future<void> givingBack_;
+    std::array<Told, 2> told_{};  // for each cause of Refused
+    Overload overload_;
 };
 
 }  // namespace marovelle

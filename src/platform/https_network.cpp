@@ -12,10 +12,14 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <openssl/x509v3.h>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "stage/form.h"
+#include "trust/chain.h"
+#include "trust/host_names.h"
 
 namespace marovelle {
 namespace {
@@ -74,15 +78,13 @@ bool isThere(const std::string& path) {
 
 // Whether a certificate is an authority that our own server made, which signs the certificates that it
 // makes for itself: it gives them this title, with a tag of its own after it.
-bool isServersAuthority(const QSslCertificate& certificate) {
-    return isAuthority(certificate) &&
-           certificate.subjectDisplayName().startsWith("Marovelle server authority ");
+bool isServersAuthorityTitle(const std::string& title) {
+    return title.starts_with("Marovelle server authority ");
 }
 
-// Whether this computer's clock puts a certificate outside the time in which it is valid.
-bool isOutOfTime(const QSslCertificate& certificate) {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return now < certificate.effectiveDate() || now > certificate.expiryDate();
+bool isServersAuthority(const QSslCertificate& certificate) {
+    return isAuthority(certificate) &&
+           isServersAuthorityTitle(certificate.subjectDisplayName().toStdString());
 }
 
 // The system's authorities, read once a run and away from the game's thread: there are some three hundred
@@ -199,57 +201,28 @@ bool unvouched(QSslError::SslError error) {
     }
 }
 
-// A host name as names are compared: in ASCII, in lower case, without a final dot. Empty for anything that is
-// not a host name, such as a title with a space in it.
-QString comparable(QString name) {
-    if (name.endsWith('.')) {
-        name.chop(1);
-    }
-    const QString ace = QString::fromLatin1(QUrl::toAce(name)).toLower();
-    const auto isLabel = [](QStringView label) {
-        return !label.isEmpty() && label.size() <= 63 && !label.startsWith('-') && !label.endsWith('-') &&
-               std::ranges::all_of(label, [](QChar c) {
-                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-               });
-    };
-    const bool hostName = ace.size() <= 253 && std::ranges::all_of(QStringView(ace).split('.'), isLabel);
-    return hostName ? ace : QString();
+// The certificate as OpenSSL reads it, null if it cannot.
+std::shared_ptr<X509> x509Of(const QSslCertificate& certificate) {
+    const QByteArray der = certificate.toDer();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
+    return {d2i_X509(nullptr, &bytes, der.size()), X509_free};
 }
 
-// Whether a name entry, which may stand for any one label with a leading "*.", is for `name`.
-bool nameMatches(const QString& entry, const QString& name) {
-    if (!entry.startsWith("*.")) {
-        const QString exact = comparable(entry);
-        return !exact.isEmpty() && exact == name;
-    }
-    // Never for a whole domain of the top level, as in "*.org".
-    const QString domain = comparable(entry.mid(2));
-    const qsizetype dot = name.indexOf('.');
-    return domain.contains('.') && dot > 0 && QStringView(name).mid(dot + 1) == domain &&
-           !name.startsWith("xn--");
+QSslCertificate qtCertificateOf(X509* certificate) {
+    unsigned char* der = nullptr;
+    const int size = certificate != nullptr ? i2d_X509(certificate, &der) : -1;
+    QSslCertificate found =
+        size > 0 ? QSslCertificate(QByteArray(reinterpret_cast<const char*>(der), size), QSsl::Der)
+                 : QSslCertificate();
+    OPENSSL_free(der);
+    return found;
 }
 
 }  // namespace
 
 bool certificateNames(const QSslCertificate& certificate, const QString& host) {
-    const auto entries = certificate.subjectAlternativeNames();
-    if (const QHostAddress address(host); !address.isNull()) {
-        return std::ranges::any_of(
-            entries.values(QSsl::AlternativeNameEntryType::IpAddressEntry), [&](const QString& entry) {
-                return QHostAddress(entry).isEqual(address, QHostAddress::StrictConversion);
-            });
-    }
-    const QString name = comparable(host);
-    // Any name entry, even one of a kind that Qt does not list, such as a URI, means that the common name
-    // is only a title.
-    const auto extensions = certificate.extensions();
-    const bool named = std::ranges::any_of(
-        extensions, [](const QSslCertificateExtension& extension) { return extension.oid() == "2.5.29.17"; });
-    const QStringList names = named || !entries.isEmpty()
-                                  ? entries.values(QSsl::AlternativeNameEntryType::DnsEntry)
-                                  : certificate.subjectInfo(QSslCertificate::CommonName);
-    return !name.isEmpty() &&
-           std::ranges::any_of(names, [&](const QString& entry) { return nameMatches(entry, name); });
+    const auto read = x509Of(certificate);
+    return read && certifies(read.get(), host.toStdString());
 }
 
 // What became of one request besides what the reply itself tells.
@@ -379,38 +352,121 @@ std::string HttpsNetwork::authorityNote() const {
     return note + " To trust a server of your own, " + copyTheAuthority();
 }
 
-// The certificate that the game trusts at the top of the chain that the server sent: the last one itself,
-// if it signed itself, or else the authority that signed it, which Qt gives faults of without its
-// certificate, as it was not sent. Null if the game trusts neither.
-QSslCertificate HttpsNetwork::trustedSignerOf(const QList<QSslCertificate>& chain) const {
-    if (chain.isEmpty()) {
-        return QSslCertificate();
-    }
-    QList<QSslCertificate> trusted = certificatesIn(settings_.text("trustedauthority"));
-    if (const auto system = systemAuthorities(); system.isFinished()) {
-        trusted += system.result();
-    }
-    const QSslCertificate& last = chain.back();
-    const auto signer = std::ranges::find_if(trusted, [&](const QSslCertificate& candidate) {
-        return last.isSelfSigned() ? candidate == last
-                                   : isAuthority(candidate) && candidate != last &&
-                                         candidate.subjectDisplayName() == last.issuerDisplayName();
-    });
-    return signer == trusted.end() ? QSslCertificate() : *signer;
+// How a player trusts an authority that is not the server's own: the setting names a copy of it.
+std::string HttpsNetwork::trustIt(const std::string& title) const {
+    return "save a copy of " + title +
+           "'s certificate, from the server's owner, on this computer, and put trustedauthority = that file "
+           "in " +
+           readable(settingsFile_) + " (a file may hold several authorities, one after another).";
 }
 
-// Each cause once, in the order found. A certificate that no authority that the game trusts signed is told
-// by what is missing: the authority that signed the last one that the server sent, where that one did not
-// sign itself, or else the authority to trust, with how to trust it.
+// The first link of the chain that the server sent that fails, as the walk found it, with what mends it.
+std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::string& remake) const {
+    using Fault = ChainBreak::Fault;
+    const std::vector<std::string>& below = broken.below;
+    const std::string& signer = broken.signer;
+    // "It is signed by R2, which is signed by R1": the chain up to the signer at fault.
+    std::string signedBy = " It is signed by";
+    for (std::size_t at = 1; at < below.size(); ++at) {
+        signedBy += " " + below[at] + ", which is signed by";
+    }
+    signedBy += " " + signer;
+    // The signer, as the subject of a sentence: "Its authority, R2," or "The authority R1, which signed its
+    // authority R2,".
+    std::string whose = below.size() == 1 ? "Its authority, " + signer + "," : "The authority " + signer;
+    for (std::size_t at = below.size() - 1; at >= 1; --at) {
+        whose += std::string(", which signed ") + (at == 1 ? "its authority " : "") + below[at] +
+                 (at == 1 ? "," : "");
+    }
+    const QSslCertificate found = qtCertificateOf(broken.found.get());
+    switch (broken.fault) {
+        case Fault::unknownSigner: {
+            const std::string told = signedBy +
+                                     (below.size() == 1 ? ", which the server did not send with it"
+                                                        : ", which the server did not send") +
+                                     ", and which this computer does not have.";
+            if (isServersAuthorityTitle(signer)) {
+                return told +
+                       " That is the authority of a server of ours, which the game trusts by a copy of it." +
+                       authorityNote();
+            }
+            const std::string child =
+                below.size() == 1 ? "the server's own certificate" : below.back() + "'s";
+            return told + " If " + signer + " is an authority between " +
+                   (below.size() == 1 ? std::string("it") : below.back()) +
+                   " and a root, the server's owner must send it: put its certificate after " + child +
+                   " in the server's certificate.pem, and start the server again. If " + signer +
+                   " is itself a root, sending it does not help, as this computer has to trust it: " +
+                   trustIt(signer);
+        }
+        case Fault::signerAhead:
+            // A root is trusted where the game runs, so nothing that the server sends can change it.
+            return causeOf(QSslError::CertificateNotYetValid, found, whose, remake) +
+                   (broken.trusted && signsItself(broken.found.get()) && !isServersAuthority(found)
+                        ? " " + signer +
+                              " is the root that this computer trusts, so nothing that the server's owner "
+                              "sends lets the game in sooner."
+                        : "");
+        case Fault::signerPast:
+            return causeOf(QSslError::CertificateExpired, found, whose, remake);
+        case Fault::mayNotSign:
+            return below.size() == 1 ? causeOf(QSslError::InvalidCaCertificate, found, whose, remake)
+                                     : " " + whose +
+                                           " may not sign certificates. The server needs a certificate from "
+                                           "authorities that may.";
+        case Fault::tooLong:
+            return causeOf(QSslError::PathLengthExceeded, found, whose, remake);
+        case Fault::untrustedRoot:
+            // One that signed itself, as servers of ours made them before they had an authority.
+            if (broken.itself) {
+                return authorityNote();
+            }
+            return signedBy +
+                   ", a root, which signed itself: the server sent it, and this computer does not " +
+                   "trust it, as a root is trusted only by a copy of it on this computer, never for being "
+                   "sent." +
+                   (isServersAuthorityTitle(signer) ? authorityNote() : " To trust it, " + trustIt(signer));
+    }
+    return "";
+}
+
+// Each cause once, in the order found. The faults of the certificate that the server showed are told by
+// their causes; those of the authorities above it by the first link of its chain that fails, as the walk up
+// the chain finds it.
 std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& attempt) const {
     std::vector<std::string> causes;
     std::optional<std::string> other;
     bool unknownSigner = false;
-    const QSslCertificate signer = trustedSignerOf(attempt.chain);
     const std::string remake = remakeTheAuthority();
+    std::optional<ChainBreak> broken;
+    if (!attempt.chain.isEmpty()) {
+        std::vector<std::shared_ptr<X509>> held;
+        std::ranges::transform(attempt.chain, std::back_inserter(held), x509Of);
+        std::vector<std::shared_ptr<X509>> trusting;
+        std::ranges::transform(certificatesIn(settings_.text("trustedauthority")),
+                               std::back_inserter(trusting), x509Of);
+        const auto raw = [](const std::vector<std::shared_ptr<X509>>& all) {
+            std::vector<X509*> pointers;
+            for (const auto& certificate : all) {
+                if (certificate) {
+                    pointers.push_back(certificate.get());
+                }
+            }
+            return pointers;
+        };
+        if (held.front()) {
+            const std::vector<X509*> sent = raw(held);
+            broken = chainBreak(held.front().get(), {sent.begin() + 1, sent.end()}, raw(trusting), true,
+                                std::time(nullptr));
+        }
+    }
     const auto tell = [&](QSslError::SslError fault, const QSslCertificate& certificate) {
         const bool shown = attempt.chain.isEmpty() ? !certificate.isNull() && !isAuthority(certificate)
                                                    : certificate == attempt.chain.front();
+        // What is amiss above the certificate is the walk's to tell.
+        if (!shown && broken) {
+            return true;
+        }
         const std::string whose = shown                  ? "It"
                                   : certificate.isNull() ? "An authority above it"
                                                          : "Its authority, " + titleOf(certificate) + ",";
@@ -424,26 +480,14 @@ std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& att
         if (fault.error() == QSslError::HostNameMismatch) {
             continue;
         }
-        const bool told = tell(fault.error(), fault.certificate().isNull() ? signer : fault.certificate());
+        const bool told = tell(fault.error(), fault.certificate());
         unknownSigner = unknownSigner || unvouched(fault.error());
         if (!told && !unvouched(fault.error()) && !other) {
             other = fault.errorString().toStdString();
         }
     }
-    if (unknownSigner && !signer.isNull() && isOutOfTime(signer)) {
-        // Qt leaves out an authority that has run out, and then finds none that signed the server's.
-        tell(QDateTime::currentDateTimeUtc() < signer.effectiveDate() ? QSslError::CertificateNotYetValid
-                                                                      : QSslError::CertificateExpired,
-             signer);
-    } else if (unknownSigner && signer.isNull() && !attempt.chain.isEmpty() &&
-               !attempt.chain.back().isSelfSigned()) {
-        const QString title = attempt.chain.back().issuerDisplayName();
-        causes.push_back(
-            " It is signed by " + (title.isEmpty() ? "an authority without a name" : title.toStdString()) +
-            ", which the server did not send with it, and which this computer does not have. The "
-            "server's owner must send the chain: put the certificates of the authorities above it, "
-            "as its authority gives them, after it in the server's certificate.pem, and start the "
-            "server again.");
+    if (broken) {
+        causes.push_back(toldOfBreak(*broken, remake));
     } else if (unknownSigner) {
         causes.push_back(authorityNote());
     }
@@ -470,9 +514,24 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
                                 return fault.error() == QSslError::HostNameMismatch;
                             }));
     if (misnamed) {
+        const std::string host = url.host().toStdString();
+        const auto shown = attempt.chain.isEmpty() ? nullptr : x509Of(attempt.chain.front());
+        std::vector<std::string> names = shown ? namesIn(shown.get()) : std::vector<std::string>();
+        if (shown && names.empty() && X509_get_ext_by_NID(shown.get(), NID_subject_alt_name, -1) < 0 &&
+            !comparableName(titleOf(shown.get())).empty()) {
+            names.push_back(titleOf(shown.get()));
+        }
+        std::string named;
+        for (std::size_t at = 0; at < names.size(); ++at) {
+            named += (at == 0 ? "" : at + 1 == names.size() ? " and " : ", ") + names[at];
+        }
         return {Kind::misnamed,
-                "The certificate of the server at " + peer + " does not name " + url.host().toStdString() +
-                    ". Set servername to a name or address that the server was started with."};
+                "The certificate of the server at " + peer + " does not name " + host + "." +
+                    (names.empty() ? " It names no host or address, and no game takes it."
+                                   : " It names only " + named + ". Set servername to " +
+                                         (names.size() == 1 ? "that" : "one of them") +
+                                         "; or, to reach the server as " + host +
+                                         ", its owner must put that name in its certificate.")};
     }
     if (!attempt.certificateFaults.isEmpty()) {
         return {Kind::untrusted, distrustOf(peer, attempt)};
@@ -601,6 +660,7 @@ void HttpsNetwork::send(const QUrl& url, const QByteArray& body, const QList<QSs
     QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply, attempt] {
         if (!certificateNames(reply->sslConfiguration().peerCertificate(), reply->url().host())) {
             attempt->unnamed = true;
+            attempt->chain = reply->sslConfiguration().peerCertificateChain();
             reply->abort();
         }
     });

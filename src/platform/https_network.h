@@ -14,6 +14,8 @@
 
 namespace marovelle {
 
+struct ChainBreak;
+
 constexpr std::chrono::seconds replyPatience{15};
 constexpr std::size_t largestReplyBytes = 1 << 20;
 
@@ -44,7 +46,8 @@ private:
               std::function<void(Reply)> done);
     QList<QSslCertificate> authoritiesToAdd() const;
     Failure failureOf(const QNetworkReply& reply, const Attempt& attempt) const;
-    QSslCertificate trustedSignerOf(const QList<QSslCertificate>& chain) const;
+    std::string toldOfBreak(const ChainBreak& broken, const std::string& remake) const;
+    std::string trustIt(const std::string& title) const;
     std::string distrustOf(const std::string& peer, const Attempt& attempt) const;
     std::string authorityNote() const;
     std::string copyTheAuthority() const;

@@ -281,11 +281,15 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
     const std::string clocks =
         " If it is this computer's, put it right; if it is the server's, put it right and start the server "
         "again.";
+    // The game cannot tell an authority between the certificate and a root from a root of its own.
     const std::string leftOut =
         " It is signed by Intermediate authority, which the server did not send with it, and which this "
-        "computer does not have. The server's owner must send the chain: put the certificates of the "
-        "authorities above it, as its authority gives them, after it in the server's certificate.pem, and "
-        "start the server again.";
+        "computer does not have. If Intermediate authority is an authority between it and a root, the "
+        "server's owner must send it: put its certificate after the server's own certificate in the server's "
+        "certificate.pem, and start the server again. If Intermediate authority is itself a root, sending it "
+        "does not help, as this computer has to trust it: save a copy of Intermediate authority's "
+        "certificate, from the server's owner, on this computer, and put trustedauthority = that file in "
+        "~/.config/marovelle/settings.ini (a file may hold several authorities, one after another).";
     const std::string ranOut = " It was valid from " + at(earlier) + " to " + at(behind) +
                                ", and this computer's clock says {clock}. Either the certificate has run "
                                "out, and the server needs a new one, or one of the two clocks is wrong." +
@@ -325,7 +329,10 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
          false,
          " Its authority, Ahead authority, is valid from " + at(ahead) + " to " + at(later) +
              ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right; if "
-             "not, the server needs a certificate from an authority that is valid now."},
+             "not, the server needs a certificate from an authority that is valid now. Ahead authority is "
+             "the "
+             "root that this computer trusts, so nothing that the server's owner sends lets the game in "
+             "sooner."},
         {"servers-ahead",
          "remade",
          {"remade", serving, "servers-ahead"},
@@ -453,7 +460,11 @@ TEST_F(NetworkTest, NothingIsSentToAServerWhoseCertificateDoesNotNameTheAddressD
 TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDialled) {
     settings.values["trustedauthority"] = authority();
     serve(signedCertificate("addresses", "localhost", "IP:192.0.2.1"));
-    expectFailure(post(address("https://localhost")), Kind::misnamed, "does not name localhost.");
+    // What it does name, where the server may well have been started with the name dialled.
+    expectFailure(
+        post(address("https://localhost")), Kind::misnamed,
+        "does not name localhost. It names only 192.0.2.1. Set servername to that; or, to reach the "
+        "server as localhost, its owner must put that name in its certificate.");
     EXPECT_EQ(heard, "");
 }
 
@@ -467,6 +478,8 @@ struct CertificateNames : ScratchFolder {
     }
 };
 
+// The rule's own cases are with it, where the server reads names by it too; these show that the game reads
+// the certificate that Qt gives it by that rule.
 TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNames) {
     const std::string ours = "Marovelle server";
     const struct {
@@ -476,34 +489,12 @@ TEST_F(CertificateNames, AnAddressIsFoundOnlyAmongTheAddressesAndANameAmongTheNa
     } certificates[] = {
         {ours,
          "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9",
-         {{"family-pc", true},
-          {"FAMILY-PC.", true},
-          {"other-pc", false},
-          {"127.0.0.1", true},
-          {"127.0.0.2", false},
-          {"::ffff:127.0.0.1", false},
-          {"2001:db8::9", true},
-          {"2001:0db8:0:0:0:0:0:9", true},
-          {"2001:db8::a", false},
-          {"marovelle server", false},
-          {"", false}}},
-        {ours,
-         "",
-         {{"::1", false}, {"2001:db8::9", false}, {"127.0.0.1", false}, {ours, false}, {"", false}}},
-        {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}, {"::1", false}}},
-        {"family-pc", "DNS:other-pc", {{"family-pc", false}, {"other-pc", true}}},
-        {"127.0.0.1", "", {{"127.0.0.1", false}}},
+         {{"FAMILY-PC.", true}, {"::ffff:127.0.0.1", false}, {"2001:0db8:0:0:0:0:0:9", true}}},
+        {"family-pc", "", {{"family-pc", true}, {"127.0.0.1", false}}},
         {"evil-pc", "IP:192.0.2.1", {{"evil-pc", false}, {"192.0.2.1", true}}},
-        {"evil-pc", "email:owner@evil-pc", {{"evil-pc", false}}},
-        {"evil-pc", "URI:https://evil-pc/", {{"evil-pc", false}}},
         {ours,
          "DNS:*.example.org,DNS:xn--bcher-kva.example",
-         {{"game.example.org", true},
-          {"example.org", false},
-          {"a.game.example.org", false},
-          {"bücher.example", true},
-          {"xn--bcher-kva.example", true}}},
-        {ours, "DNS:*.org", {{"example.org", false}}},
+         {{"game.example.org", true}, {"bücher.example", true}}},
     };
     for (const auto& [commonName, entries, hosts] : certificates) {
         const QSslCertificate certificate = made(commonName, entries);

@@ -92,7 +92,7 @@ wait "$server" || true
 serve owner
 for trusted in "" "$PWD/owner/authority.pem"; do
     upload refused.replay "$trusted" || { cat console; exit 1; }
-    grep -qF "It is signed by Pretend Intermediate, which the server did not send with it, and which this computer does not have. The server's owner must send the chain: put the certificates of the authorities above it, as its authority gives them, after it in the server's certificate.pem, and start the server again." console ||
+    grep -qF "It is signed by Pretend Intermediate, which the server did not send with it, and which this computer does not have. If Pretend Intermediate is an authority between it and a root, the server's owner must send it: put its certificate after the server's own certificate in the server's certificate.pem, and start the server again." console ||
         { cat console; exit 1; }
     ! grep -q "copy authority.pem" console || { cat console; exit 1; }
 done

@@ -1,6 +1,7 @@
 #include "certificate.h"
 
 #include "https_server.h"
+#include "tls_stream.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -14,10 +15,12 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -224,7 +227,10 @@ mode_t modeOf(const std::filesystem::path& file) {
 
 struct Certificates : testing::Test {
     void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        unsetenv("SSL_CERT_FILE");
+        std::filesystem::remove_all(folder);
+    }
 
     // A server's folder among the test's own.
     void copyFolder(const std::string& name) const {
@@ -235,11 +241,18 @@ struct Certificates : testing::Test {
 
     std::string ensure(const std::vector<std::string>& names, const std::vector<std::string>& courtesy = {},
                        const std::vector<std::string>& ours = {}) {
-        return ensureCertificate(certificate, key, names, courtesy, ours);
+        return ensureCertificate({.certificateFile = certificate,
+                                  .keyFile = key,
+                                  .names = names,
+                                  .courtesy = courtesy,
+                                  .ours = ours})
+            .told;
     }
 
     std::string ensureAt(Clock::time_point clock, const std::vector<std::string>& names) {
-        return ensureCertificate(certificate, key, names, {}, {}, clock);
+        return ensureCertificate(
+                   {.certificateFile = certificate, .keyFile = key, .names = names, .now = clock})
+            .told;
     }
 
     // The owner's chain for game.example.org, from an authority other than the server's, as a public one.
@@ -249,10 +262,20 @@ struct Certificates : testing::Test {
         Made served = makeCertificate("game.example.org", "DNS:game.example.org", &issuer);
     };
 
+    // This computer trusts the root, as it does a public one.
     void putChain(const Chain& chain) const {
         std::ofstream(certificate) << pemOf(chain.served.certificate.get()) +
                                           pemOf(chain.issuer.certificate.get());
         writePem(key, chain.served.key.get());
+        trustHere(chain.root);
+    }
+
+    // Stands for the system's authorities, in this process and in the servers that it starts.
+    void trustHere(const Made& authority) const {
+        const std::filesystem::path trusted =
+            testing::TempDir() + "trusted-" + std::to_string(getpid()) + ".pem";
+        std::ofstream(trusted) << pemOf(authority.certificate.get());
+        setenv("SSL_CERT_FILE", trusted.c_str(), 1);
     }
 
     const std::filesystem::path folder = testing::TempDir() + "certificates-" + std::to_string(getpid());
@@ -446,6 +469,10 @@ TEST_F(Certificates, OneThatIsCutShortIsNeverReplacedOrCopiedAndTheStartSaysWhat
                   std::ofstream(key) << text.substr(0, text.size() / 2);
               },
               key.string() + " is not a whole key: it is cut short or damaged" + cut},
+             // The key where the certificate belongs, whole: nothing in it is cut short.
+             {[&] { std::ofstream(certificate) << contentOf(key); },
+              certificate.string() +
+                  " is not a whole certificate: it holds a private key, and no certificate" + cut},
              // One that an earlier server made, which would be kept in a copy as it is made anew.
              {[&] {
                   std::filesystem::remove(certificate);
@@ -532,6 +559,7 @@ TEST_F(Certificates, AnOwnersFileThatLeavesOutTheAuthorityThatSignedItIsToldWith
     const Made direct = makeCertificate("game.example.org", "DNS:game.example.org", &chain.root);
     writePem(certificate, direct.certificate.get());
     writePem(key, direct.key.get());
+    unsetenv("SSL_CERT_FILE");
     EXPECT_THAT(ensure({"game.example.org"}), HasSubstr("leaves out the authority that signed it, \"Pretend "
                                                         "Public Root\""));
     const std::filesystem::path trusted = folder / "trusted-here.pem";
@@ -558,22 +586,19 @@ TEST_F(Certificates, AnOwnersFileThatLeavesOutTheAuthorityThatSignedItIsToldWith
 }
 
 // The server took the common name for a name whenever there was no name entry of the kind dialled, and
-// took partial wildcards, where the games take it only without entries of any kind.
+// took partial wildcards, where the games take it only without entries of any kind; now both read names by
+// one rule.
 TEST_F(Certificates, TheNamesOfACertificateAreReadByTheGamesRule) {
     const Chain chain;
     using Case = std::tuple<std::string, std::string, std::string, bool>;
+    // The rule's own cases are with it, where the game reads names by it too; these show that the server's
+    // file is read by it.
     for (const auto& [commonName, names, dialled, named] : std::vector<Case>{
              {"game.example.org", "IP:192.0.2.7", "game.example.org", false},
              {"game.example.org", "IP:192.0.2.7", "192.0.2.7", true},
-             {"game.example.org", "URI:https://game.example.org/", "game.example.org", false},
              {"x", "DNS:game.example.org", "GAME.Example.org.", true},
-             {"x", "DNS:gam*.example.org", "game.example.org", false},
              {"x", "DNS:*.example.org", "game.example.org", true},
-             {"x", "DNS:*.example.org", "a.game.example.org", false},
-             {"x", "DNS:*.example.org", "example.org", false},
-             {"x", "DNS:*.org", "example.org", false},
-             {"x", "DNS:*.example.org", "xn--bcher-kva.example.org", false},
-             {"x", "IP:::ffff:192.0.2.7", "192.0.2.7", false},
+             {"x", "DNS:xn--bcher-kva.example", "bücher.example", true},
          }) {
         writePem(certificate, makeCertificate(commonName, names, &chain.issuer).certificate.get());
         EXPECT_EQ(certificateNames(certificate, dialled), named) << names << " " << dialled;
@@ -693,7 +718,8 @@ TEST_F(Certificates, OneOfItsOwnThatTheClockDisagreesWithIsMadeAnewAndAnAuthorit
     EXPECT_EQ(told,
               certificate.string() + " is valid only from 2030-06-03 12:00 UTC" + clock +
                   ", so it was made anew, naming localhost, 127.0.0.1, and signed by the authority. The "
-                  "players' copies of the authority still hold.\nThe authority " +
+                  "players' copies of the authority take it once the authority is valid, as follows.\nThe "
+                  "authority " +
                   authority.string() + " is valid only from 2030-06-03 12:00 UTC" + clock +
                   ", so a game whose clock agrees refuses this server. If this computer's clock is wrong, "
                   "set it right. If it is right, the games take the server from then on; to let them in "
@@ -878,6 +904,12 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
     EXPECT_THAT(namesInCertificate(folder / "b" / "certificate.pem"),
                 ElementsAreArray({"localhost", "127.0.0.1", "::1", "pc.example", "10.1.2.3", "::2"}));
 
+    // A name in other letters is named in the ASCII form that the games dial, as they read it by one rule.
+    ASSERT_EQ(runServer({"--data", data + "/u", "--port", "0", "--name", "Bücher.example"}).status, 0);
+    EXPECT_THAT(namesInCertificate(folder / "u" / "certificate.pem"),
+                testing::Contains("xn--bcher-kva.example"));
+    EXPECT_TRUE(certificateNames(folder / "u" / "certificate.pem", "bücher.example"));
+
     // Behind a proxy, the players dial the proxy, and it is the proxy that trusts the server's authority.
     const std::string authorityFile = (folder / "p" / "authority.pem").string();
     const Started proxied = runServer({"--data", data + "/p", "--port", "0", "--proxy", "127.0.0.1"});
@@ -891,7 +923,20 @@ TEST_F(Certificates, TheServerNamesWhereItListensOrWhatItIsTold) {
               HasSubstr(", trusting this server's authority, " + authorityFile +
                         ", under the name localhost, and puts each player's address last in "
                         "X-Forwarded-For"),
+              HasSubstr("is refused, so the game on this computer goes through the proxy too."),
               Not(HasSubstr("--listen")), Not(HasSubstr("firewall")), Not(HasSubstr("Copy "))));
+    // A proxy on another computer is never the game on this one, whose requests come from loopback.
+    const Started elsewhere =
+        runServer({"--data", data + "/p", "--port", "0", "--proxy", "192.0.2.7"}, "", [](int port) {
+            const auto answer = post(clientContext().get(), "127.0.0.1", port, "/tolvenrik/dravellogin.php",
+                                     "systemCall=checkLogin&accountx=987654321&passx=x", "");
+            EXPECT_TRUE(answer && answer->status == 200) << "not refused as the proxy's";
+        });
+    ASSERT_EQ(elsewhere.status, 0);
+    EXPECT_THAT(elsewhere.said,
+                AllOf(HasSubstr(" is refused. The game on this computer is no proxy, so it may "
+                                "also reach this server directly, at 127.0.0.1:"),
+                      Not(HasSubstr("goes through the proxy"))));
 
     // What was wrong, and then the usage.
     for (const auto& [wrong, told] : std::vector<std::pair<std::vector<std::string>, std::string>>{
@@ -1017,7 +1062,9 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
                                    earlier / file);
     }
     // A folder of the server's own, its authority too, with the certificate in another group.
-    ensureCertificate(ours / "certificate.pem", ours / "key.pem", {"game.example.org"});
+    ensureCertificate({.certificateFile = ours / "certificate.pem",
+                       .keyFile = ours / "key.pem",
+                       .names = {"game.example.org"}});
     chown((ours / "certificate.pem").c_str(), 0, nobody->pw_gid);
     for (const auto& data : {owners, keyOnly, earlier, ours}) {
         for (const auto& [file, text] : filesIn(data)) {
@@ -1036,13 +1083,17 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
                    ? name
                    : "'" + std::regex_replace(name, std::regex("'"), "'\\''") + "'";
     };
+    const group* nobodys = getgrgid(nobody->pw_gid);
+    const std::string inGroup = nobodys != nullptr ? nobodys->gr_name : std::to_string(nobody->pw_gid);
+    // The files stay root's, as those that another program renews do, and the group of the server's user may
+    // read them.
     const auto toldOne = [&](const std::filesystem::path& file) {
         return "marovelle-server: " + file.string() +
                " cannot be opened: it belongs to the user root and the group root, with mode 600, and this "
                "server runs as the user nobody, who may not read it; nothing was changed. Let the user "
                "nobody "
-               "read it, as root with: chown nobody " +
-               quoted(file) +
+               "read it, as root with: chgrp " +
+               inGroup + " " + quoted(file) + " && chmod g+r " + quoted(file) +
                "; or start the server as a user who may. If the server made it, remove it and start the "
                "server again: it makes it anew.\n";
     };
@@ -1052,13 +1103,12 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
         return "marovelle-server: " + key.string() + " and " + certificate.string() +
                " cannot be opened: they belong to the user root and the group root, with mode 600, and this "
                "server runs as the user nobody, who may not read them; nothing was changed. Let the user "
-               "nobody read them, as root with: chown nobody " +
-               quoted(key) + " " + quoted(certificate) +
+               "nobody read them, as root with: chgrp " +
+               inGroup + " " + quoted(key) + " " + quoted(certificate) + " && chmod g+r " + quoted(key) +
+               " " + quoted(certificate) +
                "; or start the server as a user who may. If the server made them, remove them and start the "
                "server again: it makes them anew.\n";
     };
-    const group* nobodys = getgrgid(nobody->pw_gid);
-    const std::string inGroup = nobodys != nullptr ? nobodys->gr_name : std::to_string(nobody->pw_gid);
     for (const auto& [data, told] : std::vector<std::pair<std::filesystem::path, std::string>>{
              {owners, toldBoth(owners)},
              {keyOnly, toldOne(keyOnly / "key.pem")},
@@ -1075,7 +1125,9 @@ TEST_F(Certificates, FilesThatTheServersUserCannotReadAreNeverReplacedAndTheStar
                         " to the user root and the group root, with mode 600, " +
                         (ours / "certificate.pem").string() + " to the user root and the group " + inGroup +
                         ", with mode 600, and this server runs as the user nobody, who may not read them; "
-                        "nothing was changed. Let the user nobody read them, as root with: chown nobody " +
+                        "nothing was changed. Let the user nobody read them, as root with: chgrp " +
+                        inGroup + " " + quoted(ours / "key.pem") + " " + quoted(ours / "authority.pem") +
+                        " " + quoted(ours / "authority-key.pem") + " && chmod g+r " +
                         quoted(ours / "key.pem") + " " + quoted(ours / "authority.pem") + " " +
                         quoted(ours / "authority-key.pem") + " " + quoted(ours / "certificate.pem") +
                         "; or start the server as a user who may. If the server made " +
@@ -1122,6 +1174,156 @@ TEST_F(Certificates, AChainInTheWrongOrderIsServedInOrderAndTheGamesTakeIt) {
     EXPECT_EQ(started.status, 0) << started.said;
     EXPECT_TRUE(letIn);
     EXPECT_EQ(contentOf(certificate), reversed);
+}
+
+// A link is the owner's, as one to a volume that is mounted later: it was replaced by a file of the
+// server's while it led nowhere, and the server's own certificate was written over it.
+TEST_F(Certificates, ALinkIsNeverReplacedAndOneThatLeadsNowhereStopsTheStart) {
+    const Chain chain;
+    const std::filesystem::path volume = folder / "volume";
+    std::filesystem::create_symlink(volume / "certificate.pem", certificate);
+    std::filesystem::create_symlink(volume / "key.pem", key);
+    const auto links = filesIn(folder);
+    EXPECT_EQ(
+        failureOf([&] { ensure({"game.example.org"}); }),
+        key.string() + " is a link to " + (volume / "key.pem").string() +
+            ", which is not there, as when it is on a volume that is not mounted yet. " +
+            certificate.string() + " is a link to " + (volume / "certificate.pem").string() +
+            ", which is not there, as when it is on a volume that is not mounted yet. Nothing was changed: "
+            "a link is its owner's, and the server never replaces one. Let them lead to their files, as by "
+            "mounting what holds them, and start the server again; or, for the server to make files of its "
+            "own there, remove the links.");
+    EXPECT_EQ(filesIn(folder), links) << "no authority either";
+    // Mounted, as it says: served as it is, through the links.
+    std::filesystem::create_directories(volume);
+    std::ofstream(volume / "certificate.pem")
+        << pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get());
+    writePem(volume / "key.pem", chain.served.key.get());
+    trustHere(chain.root);
+    const std::string served = contentOf(volume / "certificate.pem");
+    EXPECT_THAT(ensure({"game.example.org"}),
+                HasSubstr("which another authority signed, is served as it is."));
+    EXPECT_TRUE(std::filesystem::is_symlink(certificate) && std::filesystem::is_symlink(key));
+    EXPECT_EQ(contentOf(volume / "certificate.pem"), served);
+
+    // A certificate of the server's own behind a link, which would have to be made anew.
+    std::filesystem::remove(certificate);
+    std::filesystem::remove(key);
+    ensure({"localhost"});
+    std::filesystem::rename(certificate, volume / "ours.pem");
+    std::filesystem::create_symlink(volume / "ours.pem", certificate);
+    const auto before = filesIn(folder);
+    const std::string ours = contentOf(volume / "ours.pem");
+    EXPECT_EQ(
+        failureOf([&] { ensure({"family-pc"}); }),
+        certificate.string() + " did not name family-pc, so it is to be made anew; but " +
+            certificate.string() + " is a link to " + (volume / "ours.pem").string() +
+            ", and a link is its owner's, which the server never replaces nor writes through; nothing was "
+            "changed. Put a file there that needs no change, or remove the link for the server to make its "
+            "own.");
+    EXPECT_EQ(filesIn(folder), before);
+    EXPECT_EQ(contentOf(volume / "ours.pem"), ours);
+    std::filesystem::remove(certificate);
+    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("was not there, so it was made anew"));
+    EXPECT_FALSE(std::filesystem::is_symlink(certificate));
+}
+
+// The start read the certificate up to four times, and what it checked was not what it served. A pipe gives
+// the owner's chain to the first read alone, and a stranger's to any after it.
+TEST_F(Certificates, WhatTheStartCheckedIsWhatItServes) {
+    const Chain chain;
+    putChain(chain);
+    const std::filesystem::path whole = folder / "whole.pem";
+    std::filesystem::rename(certificate, whole);
+    const Made stranger = makeCertificate("stranger", "DNS:stranger");
+    writePem(folder / "stranger.pem", stranger.certificate.get());
+    ASSERT_EQ(mkfifo(certificate.c_str(), 0644), 0);
+    const std::string pidFile = (folder / "writer.pid").string();
+    const std::string writer = "cat " + whole.string() + " >" + certificate.string() + "; while :; do cat " +
+                               (folder / "stranger.pem").string() + " >" + certificate.string() + "; done";
+    ASSERT_EQ(std::system(("timeout 60 sh -c '" + writer + "' & echo $! >" + pidFile).c_str()), 0);
+    bool letIn = false;
+    const Started started = runServer(
+        {"--data", folder.string(), "--port", "0", "--name", "game.example.org"}, "", [&](int port) {
+            letIn = handshakeLetsIn(pemOf(chain.root.certificate.get()), port, "game.example.org");
+        });
+    kill(std::stoi(contentOf(pidFile)), SIGTERM);
+    EXPECT_EQ(started.status, 0) << started.said;
+    EXPECT_TRUE(letIn);
+}
+
+// A folder that the server's user may not enter, or not write in: the start said to let the user in, then to
+// chown the files, and then could not write the authority's key, with no remedy at all. Now all that the user
+// lacks is told at once, and what it says, done once, lets the server start; and a file of the user's own
+// that it may not read is given a chmod, where a chown changes nothing.
+TEST_F(Certificates, AllThatTheServersUserLacksIsToldAtOnceAndOneRemedyLetsItStart) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || nobody == nullptr || std::system("command -v setpriv >/dev/null") != 0) {
+        GTEST_SKIP() << "the files are root's, and the server runs as nobody, which needs root and setpriv";
+    }
+    const group* nobodys = getgrgid(nobody->pw_gid);
+    const std::string inGroup = nobodys != nullptr ? nobodys->gr_name : std::to_string(nobody->pw_gid);
+    const Chain chain;
+    const std::filesystem::path closed = folder / "closed";
+    const std::filesystem::path readOnly = folder / "read-only";
+    const std::filesystem::path ownKey = folder / "own-key";
+    for (const auto& data : {closed, readOnly, ownKey}) {
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "certificate.pem")
+            << pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get());
+        writePem(data / "key.pem", chain.served.key.get());
+        chmod((data / "certificate.pem").c_str(), 0600);
+        chmod((data / "key.pem").c_str(), 0600);
+    }
+    chmod(closed.c_str(), 0700);
+    chmod(readOnly.c_str(), 0755);
+    chown(ownKey.c_str(), nobody->pw_uid, nobody->pw_gid);
+    chown((ownKey / "certificate.pem").c_str(), nobody->pw_uid, nobody->pw_gid);
+    chown((ownKey / "key.pem").c_str(), nobody->pw_uid, nobody->pw_gid);
+    chmod((ownKey / "key.pem").c_str(), 0200);
+    trustHere(chain.root);
+    const auto start = [&](const std::filesystem::path& data) {
+        return runServer({"--data", data.string(), "--port", "0", "--name", "game.example.org"}, "", {},
+                         "nobody");
+    };
+    const std::string keyFile = (readOnly / "key.pem").string();
+    const std::string certificateFile = (readOnly / "certificate.pem").string();
+    for (const auto& [data, told] : std::vector<std::pair<std::filesystem::path, std::string>>{
+             {closed,
+              "marovelle-server: " + closed.string() +
+                  " cannot be entered: this server runs as the user nobody, who may not look into it; "
+                  "nothing was changed. The server reads the files in it and writes there, so let the "
+                  "user nobody have the folder and what it holds, as root with: chown -R nobody " +
+                  closed.string() + "; or start the server as a user who may.\n"},
+             {readOnly,
+              "marovelle-server: " + keyFile + " and " + certificateFile +
+                  " cannot be opened: they belong to the user root and the group root, with mode 600, "
+                  "and this server runs as the user nobody, who may not read them, nor write in " +
+                  readOnly.string() +
+                  "; nothing was changed. Let the user nobody read them and write in the folder, as "
+                  "root with: chown nobody " +
+                  readOnly.string() + " && chgrp " + inGroup + " " + keyFile + " " + certificateFile +
+                  " && chmod g+r " + keyFile + " " + certificateFile +
+                  "; or start the server as a user who may. If the server made them, remove them and "
+                  "start the server again: it makes them anew.\n"},
+             {ownKey,
+              "marovelle-server: " + (ownKey / "key.pem").string() +
+                  " cannot be opened: it belongs to the user nobody and the group " + inGroup +
+                  ", with mode 200, and this server runs as the user nobody, who may not read it; nothing "
+                  "was changed. Let the user nobody read it, as root with: chmod u+r " +
+                  (ownKey / "key.pem").string() +
+                  "; or start the server as a user who may. If the server made it, remove it and start "
+                  "the server again: it makes it anew.\n"},
+         }) {
+        const Started stopped = start(data);
+        EXPECT_EQ(stopped.status, 1);
+        EXPECT_EQ(stopped.said, told);
+        const std::size_t from = told.find("as root with: ") + 14;
+        ASSERT_EQ(std::system(told.substr(from, told.find("; or start") - from).c_str()), 0) << told;
+        const Started started = start(data);
+        EXPECT_EQ(started.status, 0) << started.said;
+        EXPECT_THAT(started.said, HasSubstr("which another authority signed, is served as it is."));
+    }
 }
 
 // A computer with one network, as the server sees it in a network namespace of its own.

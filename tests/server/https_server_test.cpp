@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <random>
 #include <span>
 #include <thread>
 
@@ -41,7 +42,8 @@ struct Served : testing::Test {
         // A client here may write to a connection that the server has cut, as the server and the bench may.
         signal(SIGPIPE, SIG_IGN);
         std::filesystem::create_directories(folder);
-        ensureCertificate(certificate, folder / "key.pem", {"127.0.0.1", "::1"});
+        ensureCertificate(
+            {.certificateFile = certificate, .keyFile = folder / "key.pem", .names = {"127.0.0.1", "::1"}});
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
@@ -82,8 +84,9 @@ struct Served : testing::Test {
     }
 
     // Sends `request` as it stands and gives all that comes back.
-    std::string exchange(const std::string& request, const std::string& from = "") const {
-        TlsStream stream(connectTo("127.0.0.1", port, from), trusting.get(), false);
+    std::string exchange(const std::string& request, const std::string& from = "",
+                         const std::string& address = "127.0.0.1") const {
+        TlsStream stream(connectTo(address, port, from), trusting.get(), false);
         stream.until(std::chrono::steady_clock::now() + 5s);
         std::string reply;
         if (stream.handshake() && stream.write(request)) {
@@ -442,6 +445,27 @@ TEST_F(Served, AListenerMadeBeforeTheServerIsAnsweredAndOneThatCannotListenSaysW
 
 // A client may send its greeting in many records, some time apart; the handshake goes on as each comes, in
 // either version, each of which takes its costly steps at its own points.
+// The rest of an exchange over a socket that the session's greeting went through: the handshake and a post
+// to /echo, waiting at most a few seconds for each step. Closes the socket, and gives all that came back.
+std::string echoOver(SSL* session, int socket) {
+    fcntl(socket, F_SETFL, 0);
+    const timeval patience{5, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    SSL_set_fd(session, socket);
+    const std::string request = "POST /echo HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1";
+    std::string reply;
+    if (SSL_do_handshake(session) == 1 &&
+        SSL_write(session, request.data(), static_cast<int>(request.size())) > 0) {
+        std::array<char, 4096> got{};
+        for (int count = 0; (count = SSL_read(session, got.data(), got.size())) > 0;) {
+            reply.append(got.data(), count);
+        }
+    }
+    close(socket);
+    return reply;
+}
+
 TEST_F(Served, AGreetingSentInRecordsOfAFewBytesIsAnswered) {
     std::array<Gate, 2> gates;
     std::atomic<std::size_t> round = 0;
@@ -481,22 +505,7 @@ TEST_F(Served, AGreetingSentInRecordsOfAFewBytesIsAnswered) {
             EXPECT_TRUE(each.get());
         }
 
-        // The rest of the exchange over the socket, waiting at most a few seconds for each step.
-        fcntl(socket, F_SETFL, 0);
-        const timeval patience{5, 0};
-        setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-        SSL_set_fd(session.get(), socket);
-        const std::string request = "POST /echo HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1";
-        std::string reply;
-        if (SSL_do_handshake(session.get()) == 1 &&
-            SSL_write(session.get(), request.data(), static_cast<int>(request.size())) > 0) {
-            std::array<char, 4096> got{};
-            for (int count = 0; (count = SSL_read(session.get(), got.data(), got.size())) > 0;) {
-                reply.append(got.data(), count);
-            }
-        }
-        close(socket);
+        const std::string reply = echoOver(session.get(), socket);
         EXPECT_EQ(SSL_version(session.get()), version);
         EXPECT_THAT(reply, StartsWith("HTTP/1.1 200")) << version;
         EXPECT_THAT(reply, HasSubstr("body=a=1"));
@@ -695,6 +704,177 @@ TEST_F(Served, ARequestThatWaitsForItsClientToReadIsLetGoOnceTheClientCloses) {
     const auto player = post(trusting.get(), "127.0.0.1", port, "/echo", "p=1", "127.0.0.9", 1500ms);
     ASSERT_TRUE(player);
     EXPECT_EQ(player->status, 200);
+}
+
+// Ends the stream's connection at once, as a client that resets it does: what it has not read is thrown away.
+void reset(std::unique_ptr<TlsStream> stream) {
+    const linger now{1, 0};
+    setsockopt(SSL_get_fd(stream->session()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+}
+
+// Whether the first bytes of an answer come to the stream within `patience`.
+bool answerBegins(TlsStream& stream, std::chrono::milliseconds patience) {
+    std::string got;
+    for (const auto end = std::chrono::steady_clock::now() + patience;
+         got.empty() && stream.readNow(got) == TlsStream::Progress::waiting &&
+         std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return !got.empty();
+}
+
+// Only the answers that are being written as their client reads count toward what it owes; one that its
+// client reset while a worker worked it out was never counted, and takes nothing off the others.
+TEST_F(Served, AnAnswerResetWhileOnAWorkerTakesNothingOffWhatItsClientOwes) {
+    Gate gate;
+    routes["/big"] = bigAnswer;
+    routes["/held"] = gate.route(bigAnswer({}));
+    start({.reply = 30s, .unreadPerClient = 3 * bigAnswer({}).body.size()});
+    std::vector<std::unique_ptr<TlsStream>> unread;
+    unread.push_back(leavingUnread(trusting.get(), port, "127.0.0.2"));
+    auto resetting = asking(trusting.get(), port, "127.0.0.2", "/held", "");
+    ASSERT_TRUE(resetting && gate.reachedBy(1));
+    reset(std::move(resetting));
+    std::this_thread::sleep_for(100ms);
+    gate.let();
+    std::this_thread::sleep_for(300ms);  // for the worker to find that it cannot write
+    for (int more = 0; more < 2; ++more) {
+        unread.push_back(leavingUnread(trusting.get(), port, "127.0.0.2"));
+    }
+    ASSERT_TRUE(std::ranges::all_of(unread, [](const auto& each) { return each != nullptr; }));
+    const auto fourth = asking(trusting.get(), port, "127.0.0.2", "/big", "");
+    ASSERT_TRUE(fourth);
+    EXPECT_FALSE(answerBegins(*fourth, 1s)) << "three big answers unread are all that the client may owe";
+    unread.pop_back();
+    EXPECT_TRUE(answerBegins(*fourth, 5s)) << "it goes on once the client has closed one";
+}
+
+// Sends a client's greeting in records of a few bytes, a moment apart, then shakes hands and posts to /echo
+// over the same socket: all that comes back.
+std::string trickledEcho(ssl_ctx_st* context, int port, const std::string& from) {
+    const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context), SSL_free);
+    const std::string greeting = greetingOf(session.get());
+    const int socket = connectTo("127.0.0.1", port, from);
+    for (std::size_t at = 5; at < greeting.size() && socket >= 0; at += 40) {
+        const std::string part = greeting.substr(at, 40);
+        const std::string record = greeting.substr(0, 3) + static_cast<char>(part.size() >> 8) +
+                                   static_cast<char>(part.size() & 0xff) + part;
+        send(socket, record.data(), record.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(10ms);
+    }
+    return socket >= 0 ? echoOver(session.get(), socket) : "";
+}
+
+// Many connections of a few clients, each doing at random what clients do. While they run, no client has
+// more big answers begun and left unread than it may owe, and the one more that its two workers may have
+// begun before they knew; once all have gone, the server holds nothing for anyone.
+TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
+    constexpr int clients = 3;
+    constexpr int connectionsAtOnce = 4;  // for each client
+    constexpr int actions = 8;            // on each of those
+    constexpr int allowance = 2;          // big answers that a client may leave unread
+    // Each answer takes a moment to work out, in which its client may reset it.
+    routes["/big"] = [](const Request& request) {
+        std::this_thread::sleep_for(20ms);
+        return bigAnswer(request);
+    };
+    routes["/turn"] = [](const Request&) {
+        std::this_thread::sleep_for(20ms);
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 6, .waitingFromANetwork = 3};
+    // No request is cut at its deadline meanwhile, so that an answer begun and unread stays so.
+    start({.firstByte = 3s,
+           .request = 60s,
+           .reply = 60s,
+           .unreadPerClient = allowance * bigAnswer({}).body.size()});
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::array<std::atomic<int>, clients> unread{};
+    std::array<std::atomic<int>, clients> mostUnread{};
+    std::atomic<bool> running = true;
+    std::atomic<std::size_t> mostTurns = 0;
+    std::jthread looking([&] {
+        while (running) {
+            mostTurns = std::max<std::size_t>(mostTurns, server->holding().turns);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::vector<std::jthread> connections;
+    for (int client = 0; client < clients; ++client) {
+        for (int each = 0; each < connectionsAtOnce; ++each) {
+            connections.emplace_back([&, client, each] {
+                std::mt19937 random(seed + client * connectionsAtOnce + each);
+                const auto chance = [&](int upTo) { return static_cast<int>(random() % upTo); };
+                const std::string from = "127.0.5." + std::to_string(client + 1);
+                std::vector<std::unique_ptr<TlsStream>> leftUnread;
+                for (int action = 0; action < actions; ++action) {
+                    // Most often what holds answers unread, or wipes one out.
+                    constexpr std::array kinds{0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 4, 5, 5};
+                    switch (kinds.at(chance(kinds.size()))) {
+                        case 0:  // reads its answer whole, as it may after waiting for the client to read
+                            post(trusting.get(), "127.0.0.1", port, "/big", "", from, 3s);
+                            break;
+                        case 1:  // leaves it unread once it has begun
+                            if (auto stream = asking(trusting.get(), port, from, "/big", "");
+                                stream && answerBegins(*stream, 3s)) {
+                                leftUnread.push_back(std::move(stream));
+                                mostUnread[client] = std::max(mostUnread[client].load(), ++unread[client]);
+                            }
+                            break;
+                        case 2:  // resets it while it is worked out or written
+                            if (auto stream = asking(trusting.get(), port, from, "/big", "")) {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(chance(20)));
+                                reset(std::move(stream));
+                            }
+                            break;
+                        case 3:  // closes while in line for a turn, or while its turn is taken
+                            if (auto stream = asking(trusting.get(), port, from, "/turn", "")) {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(chance(60)));
+                            }
+                            break;
+                        case 4: {  // closes in the middle of the handshake, or before the server has answered
+                            const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(trusting.get()),
+                                                                               SSL_free);
+                            const std::string greeting = greetingOf(session.get());
+                            const int socket = connectTo("127.0.0.1", port, from);
+                            send(socket, greeting.data(), greeting.size() - chance(2) * 10, MSG_NOSIGNAL);
+                            std::this_thread::sleep_for(std::chrono::milliseconds(chance(20)));
+                            close(socket);
+                            break;
+                        }
+                        default:
+                            trickledEcho(trusting.get(), port, from);
+                    }
+                    if (!leftUnread.empty() && chance(3) == 0) {
+                        leftUnread.erase(leftUnread.begin() + chance(static_cast<int>(leftUnread.size())));
+                        --unread[client];
+                    }
+                }
+                unread[client] -= static_cast<int>(leftUnread.size());
+            });
+        }
+    }
+    connections.clear();
+    running = false;
+    looking.join();
+    for (int client = 0; client < clients; ++client) {
+        EXPECT_LE(mostUnread[client], allowance + 1) << "client " << client;
+    }
+    EXPECT_LE(mostTurns, 1U);
+    HttpsServer::Holding held = server->holding();
+    for (const auto end = std::chrono::steady_clock::now() + 5s;
+         held.connections > 0 && std::chrono::steady_clock::now() < end; held = server->holding()) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(held.connections, 0U);
+    EXPECT_EQ(held.sessions, 0U);
+    EXPECT_EQ(held.answering, 0U);
+    EXPECT_EQ(held.turns, 0U);
+    EXPECT_EQ(held.owed, 0U);
+    EXPECT_EQ(held.clients, 0U);
+    const auto answer = echo("after=1", "127.0.5.1");
+    EXPECT_TRUE(answer && answer->status == 200) << "each client is answered as before";
 }
 
 // A non-loopback address of this machine, of the family, or nothing.
@@ -962,19 +1142,60 @@ std::unique_ptr<TlsStream> inLineBehind(Served& served, Gate& gate,
     return gate.reachedBy(1) ? asking(served.trusting.get(), served.port, "127.0.2.1", "/turn", "") : nullptr;
 }
 
+// A request still in line at its deadline is answered busy then, and the turn that comes free after it goes
+// to no one: were it still in line, it would take that turn and be answered.
 TEST_F(Served, ARequestInLineForATurnIsCutAtTheRequestsDeadline) {
     Gate gate;
     std::future<std::optional<Exchange>> first;
     const auto waiting = inLineBehind(*this, gate, first);
     ASSERT_TRUE(waiting);
     const auto asked = std::chrono::steady_clock::now();
-    expectCutUnanswered(*waiting, asked);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 4s);
-    EXPECT_EQ(gate.let().size(), 1U);
+    std::this_thread::sleep_for(2500ms);  // a second past its deadline, which the server looks at ten times
+    gate.let();
     EXPECT_TRUE(first.get());
+    std::string reply;
+    waiting->until(asked + 6s);
+    while (waiting->read(reply)) {
+    }
+    EXPECT_THAT(reply, StartsWith("HTTP/1.1 503"));
     std::this_thread::sleep_for(100ms);
     const std::scoped_lock lock(gate.mutex);
     EXPECT_EQ(gate.reached.size(), 1U) << "the cut request took no turn";
+}
+
+// A request whose turn would come after its deadline, by those ahead of it and how long a turn has taken, is
+// answered busy at once rather than kept until its deadline, and the owner is told that the line is
+// overloaded.
+TEST_F(Served, ARequestWhoseTurnWouldComeAfterItsDeadlineIsAnsweredBusyAtOnce) {
+    routes["/turn"] = [](const Request&) {
+        std::this_thread::sleep_for(600ms);
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start({.firstByte = 1s, .request = 3s});
+    const auto measured = turnFrom(trusting.get(), port, "127.0.10.1").get();
+    ASSERT_TRUE(measured && measured->status == 200);
+    std::mutex mutex;
+    std::vector<int> statuses;  // in the order they came, 0 for none
+    std::vector<std::jthread> asking;
+    for (int network = 11; network <= 18; ++network) {
+        asking.emplace_back([&, network] {
+            const auto reply = post(trusting.get(), "127.0.0.1", port, "/turn", "",
+                                    "127.0." + std::to_string(network) + ".1", 10s);
+            const std::scoped_lock lock(mutex);
+            statuses.push_back(reply ? reply->status : 0);
+        });
+        std::this_thread::sleep_for(20ms);
+    }
+    asking.clear();
+    EXPECT_THAT(statuses, testing::Each(testing::AnyOf(200, 503))) << "each is answered";
+    const auto firstTurned = std::ranges::find(statuses, 200);
+    EXPECT_GE(std::count(statuses.begin(), firstTurned, 503), 2) << "answered busy before any had its turn";
+    const std::scoped_lock lock(toldMutex);
+    const auto overloaded = std::ranges::count_if(
+        told, [](const std::string& line) { return line.starts_with("the line for a turn is overloaded"); });
+    EXPECT_EQ(overloaded, 1) << "a line a minute at most";
+    EXPECT_THAT(told, testing::Contains(HasSubstr("as their turn would have come after their deadline")));
 }
 
 // When every place in line is taken, a newcomer from a network with nothing waiting takes the place of one
@@ -1055,6 +1276,23 @@ TEST_F(Served, ARequestThatTheProxyNamesNoPlayerInIsRefusedAndTheOwnerToldWhy) {
                                    "X-Forwarded-For header"));
     EXPECT_THAT(told[1], HasSubstr("the last entry of its X-Forwarded-For header is not an address"));
     EXPECT_THAT(told[1], HasSubstr("proxy_set_header X-Forwarded-For $remote_addr;"));
+}
+
+// Over IPv6 a client is its /64, but the owner is told of a proxy by the address that it was given.
+TEST_F(Served, TheOwnerIsToldOfAProxyByItsAddress) {
+    std::optional<Listener> six;
+    try {
+        six.emplace("::1", 0);
+    } catch (const ListenFailure&) {
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    }
+    proxies = {"::1"};
+    start({}, {}, std::move(six));
+    EXPECT_THAT(exchange("POST /echo HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "", "::1"),
+                StartsWith("HTTP/1.1 400"));
+    const std::scoped_lock lock(toldMutex);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_THAT(told[0], HasSubstr("refused a request from the proxy at ::1 with 400"));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ using Clock = std::chrono::steady_clock;
 struct Member {
     Clock::time_point opened;
     std::size_t received = 0;
-    bool busy = false;
+    bool onAWorker = false;
+    bool onWorker() const { return onAWorker; }
 };
 
 // The slowest by looking at each, as the server did before: the fewest bytes for the age, the older of two
@@ -25,7 +26,7 @@ const Member* slowestOfAll(const std::vector<std::unique_ptr<Member>>& members, 
     double slowestRate = 0;
     for (const auto& member : members) {
         const auto age = now - member->opened;
-        if (age < grace || member->busy) {
+        if (age < grace || member->onAWorker) {
             continue;
         }
         const double rate =
@@ -49,7 +50,7 @@ TEST(Slowest, FindsTheOneThatHasSentLeastForItsAgeOnceItHasHadItsGrace) {
         slowest.add(*member, now);
     }
     EXPECT_EQ(slowest.find(now, 1s).member, &idle);
-    idle.busy = true;
+    idle.onAWorker = true;
     EXPECT_EQ(slowest.find(now, 1s).member, &greeted);
     EXPECT_DOUBLE_EQ(slowest.find(now, 1s).rate, 75);
     slowest.remove(greeted);
@@ -82,7 +83,7 @@ TEST(Slowest, ChoosesAsALookAtEveryConnectionWould) {
             for (int sending = 0; sending < 5 && !members.empty(); ++sending) {
                 Member& member = *members[random() % members.size()];
                 member.received += chance(50) ? random() % 4 : random() % 2000;
-                member.busy = chance(10);
+                member.onAWorker = chance(10);
             }
             const auto grace = chance(90) ? Clock::duration(1s) : Clock::duration(5ms);
             const auto found = slowest.find(now, grace);

@@ -61,6 +61,38 @@ TEST(TurnLine, AFullLineMakesRoomForANetworkWithFewerWaitingFromTheOneWithMost) 
     EXPECT_THAT(turns(line), ElementsAre(1, 6, 8, 2, 7, 9));
 }
 
+// Which group gives way must not hang on how the networks' names sort, or guessers in networks that sort
+// after a player's would put the player out each time it came.
+TEST(TurnLine, InAFullLineOnlyAGroupWithMoreWaitingThanTheNewcomersWillHaveGivesWay) {
+    struct Case {
+        std::vector<std::string> waiting;  // the group of each request in line, in the order they came
+        std::string newcomer;
+        std::optional<int> givesWay;  // the request that gives way, 0 the newcomer
+    };
+    for (const auto& [waiting, newcomer, givesWay] : std::vector<Case>{
+             {{"b", "c", "d"}, "a", 0},
+             {{"b", "c", "d"}, "e", 0},
+             {{"a", "c", "e"}, "b", 0},
+             {{"a", "b", "b"}, "0", 3},
+             {{"a", "b", "b"}, "z", 3},
+             {{"b", "b", "a", "a"}, "c", 4},
+             {{"a", "a", "b", "b"}, "c", 4},
+             {{"a", "a", "b"}, "a", 0},
+         }) {
+        TurnLine line(waiting.size(), 8);
+        for (std::size_t request = 0; request < waiting.size(); ++request) {
+            ASSERT_EQ(line.join(static_cast<int>(request) + 1, waiting[request], waiting[request]),
+                      std::nullopt);
+        }
+        const int newcomerRequest = 100;
+        const auto joined = line.join(newcomerRequest, newcomer, newcomer);
+        EXPECT_EQ(joined, givesWay == 0 ? std::optional(newcomerRequest) : givesWay)
+            << newcomer << " beside " << testing::PrintToString(waiting);
+        EXPECT_EQ(line.size(), waiting.size());
+        EXPECT_EQ(line.contains(newcomerRequest), givesWay != 0);
+    }
+}
+
 TEST(TurnLine, ARequestWhoseClientHasGoneLeavesItsPlace) {
     TurnLine line(2, 2);
     EXPECT_EQ(line.join(1, "a", "a"), std::nullopt);

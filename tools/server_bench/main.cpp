@@ -100,6 +100,13 @@ constexpr int guessedSamples = 20;
 // The player's logins beside guessers spread over networks, and the time between them.
 constexpr int guessedLogins = 10;
 constexpr auto loginGap = 200ms;
+// How long a guesser waits for an answer, longer than the server keeps a request, as a proxy in front waits a
+// minute: a guess that comes back with nothing was closed by the server unanswered.
+constexpr auto guesserPatience = 30s;
+// The line full of guessers each in a /24 of its own, from 127.16.0.0/24 up, beside a player whose network's
+// name sorts before all of theirs, and one whose sorts after.
+constexpr const char* firstSortingPlayer = "127.0.0.77";
+constexpr const char* lastSortingPlayer = "127.250.0.77";
 // Clients that close as soon as they have sent a login, and how many times they come.
 constexpr int goneClients = 300;
 constexpr int goneRounds = 3;
@@ -789,8 +796,9 @@ public:
                 for (int guess = 0; !stop.stop_requested(); ++guess) {
                     const std::string body = std::string("systemCall=checkLogin&accountx=") + accountNumber +
                                              "&passx=" + std::to_string(guesser * 100000 + guess);
-                    const auto reply = server.post(loginPath, body, from_(guesser, guess));
+                    const auto reply = server.post(loginPath, body, from_(guesser, guess), guesserPatience);
                     answered_ += reply ? 1 : 0;
+                    unanswered_ += reply ? 0 : 1;
                     busy_ += reply && reply->status == 503 ? 1 : 0;
                 }
             });
@@ -805,11 +813,13 @@ public:
         threads_.clear();
     }
     int answered() const { return answered_; }
+    int unanswered() const { return unanswered_; }
     int busy() const { return busy_; }
 
 private:
     const std::function<std::string(int, int)> from_;
     std::atomic<int> answered_ = 0;
+    std::atomic<int> unanswered_ = 0;
     std::atomic<int> busy_ = 0;
     std::vector<std::jthread> threads_;
 };
@@ -939,6 +949,7 @@ void loginsAmidGuessers(const Server& server, const std::string& name, int count
     print(name + "_logins_refused", refused);
     print(name + "_guesses_answered_per_s", guessing.answered() / seconds);
     print(name + "_guesses_busy_per_s", guessing.busy() / seconds);
+    print(name + "_guesses_unanswered", guessing.unanswered());
 }
 
 // Guessers in eight /24s, each guess from a fresh address of one of them.
@@ -955,6 +966,19 @@ void networkEach(const Server& server) {
     loginsAmidGuessers(server, "guessers64in64x24", 64, [](int guesser, int guess) {
         return "127.61." + std::to_string(guesser) + "." + std::to_string(1 + guess % 250);
     });
+}
+
+// Guessers each in a /24 of its own, one guess at a time, which fill the line with networks of one request
+// each; beside them the player's logins, from a network whose name sorts before the guessers' and from one
+// whose name sorts after.
+void lineOfNetworks(const Server& server, int count) {
+    const auto from = [](int guesser, int guess) {
+        return "127." + std::to_string(16 + guesser / 256) + "." + std::to_string(guesser % 256) + "." +
+               std::to_string(1 + guess % 250);
+    };
+    const std::string name = "line" + std::to_string(count) + "x24";
+    loginsAmidGuessers(server, name + "_first", count, from, firstSortingPlayer);
+    loginsAmidGuessers(server, name + "_last", count, from, lastSortingPlayer);
 }
 
 // The IPv6 networks of the namespace: the guessers' /48, and the player's in another.
@@ -1110,6 +1134,8 @@ const std::vector<Phase>& phases() {
         {"guessers320in8x24", true, eightNetworks},
         {"guessers64in64x24", true, networkEach},
         {"guessers400in250x56", true, oneCustomer},
+        {"line300x24", true, [](const Server& server) { lineOfNetworks(server, 300); }},
+        {"line400x24", true, [](const Server& server) { lineOfNetworks(server, 400); }},
         {"gone300", true, goneFigures},
         {"unread16", true, unreadFigures},
         {"trickle671x61", true, [](const Server& server) { trickleFigures(server, 671, 61); }},

@@ -1,0 +1,179 @@
+#include "certificate_messages.h"
+
+#include <openssl/x509.h>
+
+#include "owner_files.h"
+
+namespace marovelle {
+
+std::optional<OutOfTime> outOfTime(X509* certificate, std::time_t now) {
+    const std::string clock = ", and this computer's clock says " + dateOf(now);
+    if (X509_cmp_time(X509_get0_notBefore(certificate), &now) > 0) {
+        return OutOfTime{true, "is valid only from " + dateOf(X509_get0_notBefore(certificate)) + clock};
+    }
+    if (X509_cmp_time(X509_get0_notAfter(certificate), &now) < 0) {
+        return OutOfTime{false, "was valid only until " + dateOf(X509_get0_notAfter(certificate)) + clock};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string ownersSigner(bool itself) {
+    return itself ? "which signed itself" : "which another authority signed";
+}
+
+// The first link of the owner's chain that fails, as the games see it: following a sentence, without its
+// final stop.
+std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::time_t now) {
+    using Fault = ChainBreak::Fault;
+    const std::string signer = "\"" + broken.signer + "\"";
+    const std::string child = broken.below.size() == 1 ? "it" : "\"" + broken.below.back() + "\"";
+    X509* found = broken.found.get();
+    const bool root = found != nullptr && signsItself(found);
+    const std::string trustIt =
+        "a game takes the server only if it trusts " + signer +
+        " itself, as one does by a copy of it that its setting trustedauthority names";
+    const std::string thatSigned = ". " + signer + ", the authority that signed " + child + ", ";
+    switch (broken.fault) {
+        case Fault::unknownSigner:
+            return ". The file leaves out the authority that signed " + child + ", " + signer +
+                   ", which this computer does not trust either: a game that trusts only the authority above "
+                   "that one refuses the server. Put the whole chain in " +
+                   file +
+                   ", as the authority gave it: the certificate first, and after it each authority's that "
+                   "signed the one before. If " +
+                   signer +
+                   " is itself a root, which signs itself, putting it in the file does not help: " + trustIt;
+        case Fault::signerAhead:
+        case Fault::signerPast: {
+            const std::optional<OutOfTime> when = outOfTime(found, now);
+            const std::string told =
+                thatSigned + (when ? when->told : std::string("is out of its time")) +
+                ": a game whose clock agrees refuses the server. If this computer's clock "
+                "is wrong, set it right. If it is right, ";
+            if (root) {
+                return told + (broken.fault == Fault::signerAhead
+                                   ? "the games take the server from then on, and nothing in " + file +
+                                         " can let them in sooner: " + signer +
+                                         " is the root that they trust, and only a certificate from another "
+                                         "authority, valid now, can"
+                                   : signer +
+                                         " is the root that the games trust, and it has run out: they "
+                                         "need a copy of it that is valid now, or the server a "
+                                         "certificate from another authority");
+            }
+            return told + "put in " + file + " the chain as the authority gives it now, with " + signer +
+                   " as it is valid now, after " + child;
+        }
+        case Fault::mayNotSign:
+            return thatSigned +
+                   "may not sign certificates: a game refuses the server however the chain is given, and "
+                   "putting it in the file does not help. Put a certificate from an authority that may sign "
+                   "in "
+                   "its place";
+        case Fault::tooLong:
+            return thatSigned + "allows " + std::to_string(broken.allowed) +
+                   " authorities below itself, and the chain has more: a game refuses the server. Put a "
+                   "certificate whose chain is within that length in its place";
+        case Fault::untrustedRoot:
+            return ". The file holds " + signer +
+                   ", a root, which signs itself, and which this computer does not trust: a root is not "
+                   "trusted for being sent, so " +
+                   trustIt;
+    }
+    return "";
+}
+
+std::string toldOfOwners(const Change& change, const std::string& file, const std::string& keyFile) {
+    std::string told = file + ", " + ownersSigner(change.ownersSignsItself) + ", is served as it is";
+    if (!change.missing.empty()) {
+        told += ", though it does not name " + listed(change.missing) + ": a game that dials " +
+                (change.missing.size() == 1 ? change.missing.front() : "any of them") +
+                " refuses it. It names " + listed(change.names);
+    }
+    if (change.shownOutOfTime) {
+        told +=
+            (change.missing.empty() ? ", though it " : ". It ") + change.shownOutOfTime->told +
+            ": a game whose clock agrees refuses it. Put a certificate that is valid now in its place, or, "
+            "if this computer's clock is wrong, set it right";
+    }
+    if (change.outOfOrder) {
+        told += ". The file holds the certificate that goes with " + keyFile +
+                " after another, where it must come first: the server serves it first, and the authorities "
+                "after it";
+    }
+    if (change.broken) {
+        told += toldOfBreak(*change.broken, file, change.now);
+    }
+    return told + ".";
+}
+
+std::string toldOfAuthority(const OutOfTime& outOfTime, const std::string& file,
+                            const std::string& authorityFile, const std::string& authorityKeyFile) {
+    return "The authority " + authorityFile + " " + outOfTime.told +
+           ", so a game whose clock agrees refuses this server. If this computer's clock is wrong, set it "
+           "right. If it is right, " +
+           (outOfTime.ahead ? "the games take the server from then on; to let them in sooner, " : "") +
+           "remove " + authorityFile + ", " + authorityKeyFile + " and " + file +
+           " and start the server again: it makes a new authority, which every player then has to copy "
+           "again.";
+}
+
+}  // namespace
+
+std::string toldOwner(const Change& change, const std::string& file, const std::string& keyFile,
+                      const std::string& authorityFile, const std::string& authorityKeyFile) {
+    // Behind a proxy, the players know only the proxy's certificate, and it is the proxy that trusts this
+    // one.
+    const std::string copyOnce =
+        change.proxied ? "Let the proxy trust " + authorityFile +
+                             " in place of any authority that it trusted for "
+                             "this server before."
+                       : "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+    // A first start says once what it made.
+    const bool firstStart = change.authorityMade && !change.there;
+    std::string told;
+    if (firstStart) {
+        told = "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
+               listed(change.names) + ". " + copyOnce;
+    } else if (change.authorityMade) {
+        told = "Made the authority " + authorityFile + ", which signs this server's certificates. ";
+    }
+    if (!change.fault.empty() && !firstStart) {
+        told +=
+            change.fault + ", so it was made anew, naming " + listed(change.names) +
+            ", and signed by the authority. " +
+            (change.trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
+             : !change.authorityOutOfTime ? std::string("The players' copies of the authority still hold.")
+             : change.authorityOutOfTime->ahead
+                 ? std::string("The players' copies of the authority take it once the authority is valid, "
+                               "as follows.")
+                 : std::string("The players' copies of the authority no longer take it, as the authority "
+                               "has run out, as follows."));
+        if (!change.kept.empty()) {
+            told += " The certificate that was there is kept as " + change.kept.front() + ".";
+        }
+    } else if (change.authorityMade && change.selfSigned) {
+        told +=
+            "It also holds " + file +
+            ", which is served as before, so the copies that the players made of that go on working until it "
+            "has to change. From now on, copy the authority instead.";
+    } else if (change.authorityMade && change.trustedElsewise && !change.owners) {
+        told +=
+            file +
+            ", which an authority of this server's from before signed, is served as before, so the players' "
+            "copies of that authority go on working until it has to change. From now on, copy the new "
+            "authority instead.";
+    } else if (change.owners && (change.authorityMade || !change.missing.empty() || change.shownOutOfTime ||
+                                 change.outOfOrder || change.broken)) {
+        told += toldOfOwners(change, file, keyFile);
+    }
+    if (change.authorityOutOfTime) {
+        told += (told.empty() ? "" : "\n") +
+                toldOfAuthority(*change.authorityOutOfTime, file, authorityFile, authorityKeyFile);
+    }
+    return told;
+}
+
+}  // namespace marovelle

@@ -1,0 +1,376 @@
+#include "owner_files.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace marovelle {
+namespace {
+
+// Given to OpenSSL as it reads a key, in place of its asking on the terminal: the server starts by itself,
+// and a key that needs a passphrase is left for its owner to write without one.
+int refusePassphrase(char* /*text*/, int /*size*/, int /*writing*/, void* asked) {
+    *static_cast<bool*>(asked) = true;
+    return -1;
+}
+
+std::string userName(uid_t user) {
+    const passwd* entry = getpwuid(user);
+    return entry != nullptr ? entry->pw_name : std::to_string(user);
+}
+
+std::string groupName(gid_t group) {
+    const struct group* entry = getgrgid(group);
+    return entry != nullptr ? entry->gr_name : std::to_string(group);
+}
+
+// A file that is there and that the server cannot read, and what its remedy ends with.
+struct Unread {
+    std::filesystem::path file;
+    int error = 0;
+    std::optional<struct stat> about;  // whose it is, when the server's user may not open it
+    std::string_view remedy;
+    std::optional<std::filesystem::path> leadsTo;  // where a link that leads nowhere leads
+};
+
+// What `file` holds, read whole; nothing when it is not there. When it is there and cannot be read, or is a
+// link that leads nowhere, nothing either, and it is added to `unread`, with `remedy`, for the start to stop
+// and say why.
+std::optional<std::string> readWhole(const std::filesystem::path& file, std::string_view remedy,
+                                     std::vector<Unread>& unread) {
+    struct stat link {};
+    struct stat target {};
+    if (lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && stat(file.c_str(), &target) != 0 &&
+        errno == ENOENT) {
+        std::error_code unknown;
+        unread.push_back({file, ENOENT, std::nullopt, remedy, std::filesystem::read_symlink(file, unknown)});
+        return std::nullopt;
+    }
+    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 && errno == ENOENT) {
+        return std::nullopt;
+    }
+    int error = in < 0 ? errno : 0;
+    std::string content;
+    std::array<char, 4096> buffer{};
+    while (error == 0) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        if (got < 0 && errno != EINTR) {
+            error = errno;
+        }
+        content.append(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    if (in >= 0) {
+        close(in);
+    }
+    if (error == 0) {
+        return content;
+    }
+    struct stat about {};
+    const bool denied = error == EACCES && stat(file.c_str(), &about) == 0;
+    unread.push_back({file, error, denied ? std::optional(about) : std::nullopt, remedy, std::nullopt});
+    return std::nullopt;
+}
+
+std::string whoseIs(const struct stat& about) {
+    std::array<char, 8> mode{};
+    std::snprintf(mode.data(), mode.size(), "%03o", about.st_mode & 07777);
+    return "the user " + userName(about.st_uid) + " and the group " + groupName(about.st_gid) +
+           ", with mode " + mode.data();
+}
+
+// Why the start stops for links that lead nowhere: they are the owner's, and never replaced.
+std::string toldOfLinks(const std::vector<const Unread*>& links) {
+    std::string told;
+    for (const Unread* link : links) {
+        told += link->file.string() + " is a link to " + link->leadsTo->string() +
+                ", which is not there, as when it is on a volume that is not mounted yet. ";
+    }
+    const bool one = links.size() == 1;
+    return told + "Nothing was changed: a link is its owner's, and the server never replaces one. Let " +
+           (one ? "it lead to its file" : "them lead to their files") + ", as by mounting what holds " +
+           (one ? "it" : "them") + ", and start the server again; or, for the server to make " +
+           (one ? "a file" : "files") + " of its own there, remove " + (one ? "the link." : "the links.");
+}
+
+// The commands, for root, that let the server's user read `denied` and write in `folder` where `writable`
+// is false: a file of the user's own is let be read by its owner, one of another user's by the group of the
+// server's user, so that it stays that user's, as a file that another program renews keeps.
+std::string accessCommands(const std::vector<const Unread*>& denied, const std::filesystem::path& folder,
+                           bool writable) {
+    std::string ownFiles;
+    std::string regrouped;
+    std::string grouped;
+    for (const Unread* file : denied) {
+        const std::string word = " " + forShell(file->file.string());
+        if (file->about->st_uid == geteuid()) {
+            ownFiles += word;
+        } else if (file->about->st_gid == getegid()) {
+            grouped += word;
+        } else {
+            regrouped += word;
+        }
+    }
+    std::vector<std::string> commands;
+    if (!writable) {
+        commands.push_back("chown " + forShell(userName(geteuid())) + " " + forShell(folder.string()));
+    }
+    if (!regrouped.empty()) {
+        commands.push_back("chgrp " + forShell(groupName(getegid())) + regrouped);
+    }
+    if (!regrouped.empty() || !grouped.empty()) {
+        commands.push_back("chmod g+r" + regrouped + grouped);
+    }
+    if (!ownFiles.empty()) {
+        commands.push_back("chmod u+r" + ownFiles);
+    }
+    std::string line;
+    for (const std::string& command : commands) {
+        line += (line.empty() ? "" : " && ") + command;
+    }
+    return line;
+}
+
+// Why the start stops for the files of `unread`, and for a folder that the server's user may not write in,
+// having changed nothing, and what to do. All that the server's user lacks is told at once, with one remedy
+// for it all, so that it is followed once; else the first file that cannot be read.
+std::string toldOfUnread(const std::vector<Unread>& unread, const std::filesystem::path& folder,
+                         bool writable) {
+    const std::string user = userName(geteuid());
+    std::vector<const Unread*> denied;
+    std::vector<const Unread*> links;
+    for (const Unread& file : unread) {
+        if (file.leadsTo) {
+            links.push_back(&file);
+        } else if (file.about) {
+            denied.push_back(&file);
+        }
+    }
+    if (!links.empty()) {
+        return toldOfLinks(links);
+    }
+    const std::string inFolder = forShell(folder.string());
+    if (denied.empty() && !unread.empty()) {
+        const Unread& first = unread.front();
+        const std::string name = first.file.string();
+        if (first.error == EACCES) {
+            // Nothing in it can be seen, so the folder is given to the user with all that it holds.
+            return folder.string() + " cannot be entered: this server runs as the user " + user +
+                   ", who may not look into it; nothing was changed. The server reads the files in it and "
+                   "writes there, so let the user " +
+                   user + " have the folder and what it holds, as root with: chown -R " + forShell(user) +
+                   " " + inFolder + "; or start the server as a user who may.";
+        }
+        return name + " cannot be read: " + std::strerror(first.error) + "; nothing was changed." +
+               std::string(first.remedy);
+    }
+    const std::string commands = accessCommands(denied, folder, writable);
+    if (denied.empty()) {
+        return folder.string() + " cannot be written by the user " + user +
+               ", as whom this server runs, and the server keeps its archive there and writes the files "
+               "that it makes; nothing was changed. Let the user " +
+               user + " write there, as root with: " + commands + "; or start the server as a user who may.";
+    }
+    const bool one = denied.size() == 1;
+    const std::string them = one ? "it" : "them";
+    std::vector<std::string> names;
+    std::vector<std::string> remade;
+    std::string whose;
+    for (const Unread* file : denied) {
+        const std::string name = file->file.string();
+        whose += (names.empty() ? name + " belongs to " : ", " + name + " to ") + whoseIs(*file->about);
+        names.push_back(name);
+        if (!file->remedy.empty()) {
+            remade.push_back(name);
+        }
+    }
+    const bool alike = std::ranges::all_of(
+        denied, [&](const Unread* file) { return whoseIs(*file->about) == whoseIs(*denied.front()->about); });
+    if (alike) {
+        whose = (one ? "it belongs to " : "they belong to ") + whoseIs(*denied.front()->about);
+    }
+    // Only the certificate and the key are ever made anew: the players' copies hang on the authority.
+    const std::string made = remade.size() == 1 ? "it" : "them";
+    const std::string ifMade =
+        remade.empty() ? ""
+        : one          ? std::string(denied.front()->remedy)
+              : " If the server made " + (remade.size() == names.size() ? made : listed(remade, " and ")) +
+                    ", remove " + made + " and start the server again: it makes " + made + " anew.";
+    const std::string write = writable ? "" : ", nor write in " + folder.string();
+    return listed(names, " and ") + " cannot be opened: " + whose + ", and this server runs as the user " +
+           user + ", who may not read " + them + write + "; nothing was changed. Let the user " + user +
+           " read " + them + (writable ? "" : " and write in the folder") + ", as root with: " + commands +
+           "; or start the server as a user who may." + ifMade;
+}
+
+}  // namespace
+
+// `word` as a shell takes it whole.
+std::string forShell(const std::string& word) {
+    constexpr std::string_view plain =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:=@%";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char letter : word) {
+        quoted += letter == '\'' ? std::string("'\\''") : std::string(1, letter);
+    }
+    return quoted + "'";
+}
+
+// "a, b, c", or with `last` before the last, as in "a, b and c".
+std::string listed(const std::vector<std::string>& names, const std::string& last) {
+    std::string text;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        text += (at == 0 ? "" : at + 1 == names.size() ? last : ", ") + names[at];
+    }
+    return text;
+}
+
+Folder readFolder(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) {
+    std::vector<Unread> unread;
+    const std::filesystem::path folder = certificateFile.parent_path();
+    // The authority's files are never removed for the owner, who may not know what the players' copies hang
+    // on.
+    Folder read{.key = readWhole(keyFile, ifTheServerMadeIt, unread),
+                .authority = readWhole(folder / "authority.pem", "", unread),
+                .authorityKey = readWhole(folder / "authority-key.pem", "", unread),
+                .certificate = readWhole(certificateFile, ifTheServerMadeIt, unread)};
+    // It keeps its archive beside them, and writes the files that it makes there.
+    const bool writable =
+        faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 || errno != EACCES;
+    const bool entered =
+        std::ranges::none_of(unread, [](const Unread& file) { return file.error == EACCES && !file.about; });
+    if (!unread.empty() || (!writable && entered)) {
+        throw std::runtime_error(toldOfUnread(unread, folder, writable));
+    }
+    return read;
+}
+
+void refuseLinks(const std::vector<std::filesystem::path>& files, const std::string& why) {
+    for (const auto& file : files) {
+        std::error_code unknown;
+        if (std::filesystem::is_symlink(file, unknown)) {
+            throw std::runtime_error(
+                why + "; but " + file.string() + " is a link to " +
+                std::filesystem::read_symlink(file, unknown).string() +
+                ", and a link is its owner's, which the server never replaces nor writes through; nothing "
+                "was "
+                "changed. Put a file there that needs no change, or remove the link for the server to make "
+                "its own.");
+        }
+    }
+}
+
+// Writes beside the file and then moves it in place, so that a crash leaves the old file or the new one.
+// The file gets `mode` whatever it had before.
+void writeFile(const std::filesystem::path& file, const std::string& content, mode_t mode) {
+    const std::filesystem::path partial = file.string() + ".new";
+    const int out = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    int error = out < 0 ? errno : 0;
+    bool written = out >= 0 && fchmod(out, mode) == 0;
+    for (std::size_t at = 0; written && at < content.size();) {
+        const ssize_t step = write(out, content.data() + at, content.size() - at);
+        written = step > 0;
+        at += written ? static_cast<std::size_t>(step) : 0;
+    }
+    written = written && fsync(out) == 0;
+    if (out >= 0 && close(out) != 0) {
+        written = false;
+    }
+    error = written || error != 0 ? error : errno;
+    std::error_code failure;
+    if (written) {
+        std::filesystem::rename(partial, file, failure);
+    }
+    if (!written || failure) {
+        std::filesystem::remove(partial, failure);
+        throw std::runtime_error("cannot write " + file.string() +
+                                 (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    }
+}
+
+void writeKey(const std::filesystem::path& file, EVP_PKEY* key) {
+    const std::string text = pemOf(key);
+    if (text.empty()) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+    writeFile(file, text, S_IRUSR | S_IWUSR);
+}
+
+// Writes `content`, what `file` held, to the first free name beside it, FILE.old-N, and gives that name.
+std::filesystem::path keepCopy(const std::filesystem::path& file, const std::string& content, mode_t mode) {
+    for (int number = 1;; ++number) {
+        std::filesystem::path copy = file.string() + ".old-" + std::to_string(number);
+        if (!std::filesystem::exists(copy)) {
+            writeFile(copy, content, mode);
+            return copy;
+        }
+    }
+}
+
+// The certificates in `text`, what `file` holds: none when it is not there. Throws, having changed nothing,
+// when it cannot be read whole; a certificate cut short is never taken for none.
+std::vector<Owned<X509>> readCertificates(const std::filesystem::path& file,
+                                          const std::optional<std::string>& text, std::string_view remedy) {
+    bool whole = true;
+    auto all = text ? certificatesIn(*text, whole) : std::vector<Owned<X509>>();
+    if (!whole || (text && all.empty())) {
+        throw std::runtime_error(
+            file.string() + " is not a whole certificate: " + howDamaged(*text, "certificate") +
+            "; nothing was changed. Put it back whole, as it came, the certificate first and after it each "
+            "authority's that signed the one before." +
+            std::string(remedy));
+    }
+    return all;
+}
+
+// The key that `text`, read from `file`, holds; none when it holds none whole. Throws for one that needs a
+// passphrase.
+Owned<EVP_PKEY> keyIn(const std::filesystem::path& file, const std::string& text) {
+    const Owned<BIO> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
+    bool asked = false;
+    Owned<EVP_PKEY> key(in ? PEM_read_bio_PrivateKey(in.get(), nullptr, refusePassphrase, &asked) : nullptr,
+                        EVP_PKEY_free);
+    ERR_clear_error();
+    if (asked) {
+        const std::string named = forShell(file.string());
+        const std::string plain = forShell(file.string() + ".plain");
+        throw std::runtime_error(
+            file.string() +
+            " needs a passphrase, which the server does not ask for, as it starts by itself; nothing was "
+            "changed. Keep the key without a passphrase. This writes it so, readable by its owner only, and "
+            "asks for the passphrase once: openssl pkey -in " +
+            named + " -out " + plain + " && mv " + plain + " " + named);
+    }
+    return key;
+}
+
+// The key in `text`, what `file` holds, or none when it is not there. Throws, having changed nothing, for one
+// that cannot be read whole, and for one that needs a passphrase.
+Owned<EVP_PKEY> readKey(const std::filesystem::path& file, const std::optional<std::string>& text,
+                        std::string_view remedy) {
+    Owned<EVP_PKEY> key = text ? keyIn(file, *text) : Owned<EVP_PKEY>(nullptr, EVP_PKEY_free);
+    if (text && !key) {
+        throw std::runtime_error(file.string() + " is not a whole key: " + howDamaged(*text, "key") +
+                                 "; nothing was changed. Put it back whole, as it came." +
+                                 std::string(remedy));
+    }
+    return key;
+}
+
+}  // namespace marovelle

@@ -1,0 +1,93 @@
+#include "trust/host_names.h"
+
+#include <gmock/gmock.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+#include <tuple>
+
+namespace marovelle {
+namespace {
+
+// A certificate with the common name and the entries given, as in a subjectAltName line ("DNS:a,IP:::1").
+std::shared_ptr<X509> made(const std::string& commonName, const std::string& entries) {
+    std::shared_ptr<X509> certificate(X509_new(), X509_free);
+    const std::shared_ptr<EVP_PKEY> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+    X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
+    X509_set_pubkey(certificate.get(), key.get());
+    if (!entries.empty()) {
+        X509V3_CTX context;
+        X509V3_set_ctx(&context, certificate.get(), certificate.get(), nullptr, nullptr, 0);
+        X509_EXTENSION* extension =
+            X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, entries.c_str());
+        X509_add_ext(certificate.get(), extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(certificate.get(), key.get(), EVP_sha256());
+    return certificate;
+}
+
+// The one rule by which both the game and the server tell whether a certificate is for the host dialled.
+TEST(HostNames, ACertificateIsForAnAddressByItsAddressesAndForANameByItsNames) {
+    const std::string ours = "Marovelle server";
+    using Case = std::tuple<std::string, std::string, std::string, bool>;
+    for (const auto& [commonName, entries, host, named] : std::vector<Case>{
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "family-pc", true},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "FAMILY-PC.", true},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "other-pc", false},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "127.0.0.1", true},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "127.0.0.2", false},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "::ffff:127.0.0.1", false},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "2001:0db8:0:0:0:0:0:9", true},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "2001:db8::a", false},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "marovelle server", false},
+             {ours, "DNS:family-pc,IP:127.0.0.1,IP:2001:db8::9", "", false},
+             {ours, "", "::1", false},
+             {ours, "", ours, false},
+             {"family-pc", "", "family-pc", true},
+             {"family-pc", "", "127.0.0.1", false},
+             {"127.0.0.1", "", "127.0.0.1", false},
+             {"family-pc", "DNS:other-pc", "family-pc", false},
+             {"game.example.org", "IP:192.0.2.7", "game.example.org", false},
+             {"game.example.org", "IP:192.0.2.7", "192.0.2.7", true},
+             {"game.example.org", "URI:https://game.example.org/", "game.example.org", false},
+             {"game.example.org", "email:owner@game.example.org", "game.example.org", false},
+             {"x", "IP:::ffff:192.0.2.7", "192.0.2.7", false},
+             {"x", "DNS:game.example.org", "GAME.Example.org.", true},
+             {"x", "DNS:gam*.example.org", "game.example.org", false},
+             {"x", "DNS:*.example.org", "game.example.org", true},
+             {"x", "DNS:*.example.org", "a.game.example.org", false},
+             {"x", "DNS:*.example.org", "example.org", false},
+             {"x", "DNS:*.org", "example.org", false},
+             {"x", "DNS:*.example.org", "xn--bcher-kva.example.org", false},
+             // A name in other letters is dialled in its ASCII form, in any case.
+             {"x", "DNS:xn--bcher-kva.example", "bücher.example", true},
+             {"x", "DNS:xn--bcher-kva.example", "BÜCHER.example", true},
+             {"x", "DNS:xn--bcher-kva.example", "xn--bcher-kva.example", true},
+             {"x", "DNS:bucher.example", "bücher.example", false},
+         }) {
+        EXPECT_EQ(certifies(made(commonName, entries).get(), host), named)
+            << commonName << " with " << entries << " for " << host;
+    }
+}
+
+TEST(HostNames, AreComparedInASCIIAndLowerCaseWithoutTheirFinalDot) {
+    for (const auto& [name, comparable] : std::vector<std::pair<std::string, std::string>>{
+             {"Family-PC.", "family-pc"},
+             {"bücher.example", "xn--bcher-kva.example"},
+             {"a b", ""},
+             {"-a", ""},
+             {"a..b", ""},
+             {std::string(64, 'a') + ".org", ""},
+         }) {
+        EXPECT_EQ(comparableName(name), comparable) << name;
+    }
+    EXPECT_TRUE(isHostName("bücher.example"));
+    EXPECT_FALSE(isHostName("family-pc."));
+    EXPECT_FALSE(isHostName("pc.0x1f"));
+}
+
+}  // namespace
+}  // namespace marovelle
