@@ -679,6 +679,25 @@ TEST_F(Certificates, OneThatAnAuthorityBeforeSignedIsKeptInACopyWhenItMustBeMade
     EXPECT_TRUE(letsIn(newCopy, certificate, "family-pc"));
 }
 
+// A name beside the certificate that a link holds, even one that leads nowhere, is its owner's: the copy of
+// the certificate takes the next free name.
+TEST_F(Certificates, ACopyOfTheCertificateTakesNoNameThatALinkHolds) {
+    ensure({"localhost", "127.0.0.1"});
+    const std::string before = contentOf(certificate);
+    std::filesystem::remove(authority);
+    std::filesystem::remove(authorityKey);
+    ensure({"localhost"});
+    const std::filesystem::path taken = certificate.string() + ".old-1";
+    std::filesystem::create_symlink(folder / "nowhere", taken);
+
+    EXPECT_THAT(ensure({"family-pc"}),
+                HasSubstr("The certificate that was there is kept as " + certificate.string() + ".old-2."));
+    EXPECT_TRUE(std::filesystem::is_symlink(taken));
+    EXPECT_EQ(std::filesystem::read_symlink(taken), folder / "nowhere");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+    EXPECT_EQ(contentOf(certificate.string() + ".old-2"), before);
+}
+
 // The clock said three days ahead at the first start, and was then put right; or the years have passed.
 TEST_F(Certificates, OneOfItsOwnThatTheClockDisagreesWithIsMadeAnewAndAnAuthorityOutOfTimeIsTold) {
     using std::chrono::days;
