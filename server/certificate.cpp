@@ -117,10 +117,6 @@ std::vector<Owned<X509>> certificatesInFile(const std::filesystem::path& file) {
     return whole ? std::move(all) : std::vector<Owned<X509>>();
 }
 
-std::string ownersSigner(bool itself) {
-    return itself ? "which signed itself" : "which another authority signed";
-}
-
 }  // namespace
 
 std::filesystem::path authorityFileBeside(const std::filesystem::path& certificateFile) {
@@ -153,21 +149,6 @@ bool certificateNames(const std::filesystem::path& certificateFile, const std::s
     const auto all = certificatesInFile(certificateFile);
     X509* served = servedAmong(all, nullptr);
     return served != nullptr && certifies(served, name);
-}
-
-std::string chainToServe(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) {
-    const auto all = certificatesInFile(certificateFile);
-    const auto key = keyIn(keyFile, contentOf(keyFile));
-    X509* served = servedAmong(all, key.get());
-    if (served == nullptr) {
-        return "";
-    }
-    const std::vector<X509*> order = inServedOrder(served, all);
-    std::string chain;
-    for (X509* certificate : order) {
-        chain += pemOf(certificate);
-    }
-    return std::ranges::equal(order, all, {}, {}, &Owned<X509>::get) ? "" : chain;
 }
 
 ServedCertificate ensureCertificate(const CertificateStart& start) {

@@ -82,10 +82,8 @@ bool certificateNames(const ServedCertificate& served, const std::string& name);
 
 std::filesystem::path authorityFileBeside(const ServedCertificate& served);
 
-// The same of what a certificate file holds now, read from it: the certificates of the file as they are to be
-// served, empty when the file has them so; the names of the one that it serves, empty when it cannot be read;
-// and whether a game that dials `name` finds it there.
-std::string chainToServe(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile);
+// The same of what a certificate file holds now, read from it: the names of the one that it serves, empty
+// when it cannot be read; and whether a game that dials `name` finds it there.
 std::vector<std::string> namesInCertificate(const std::filesystem::path& certificateFile);
 bool certificateNames(const std::filesystem::path& certificateFile, const std::string& name);
 

@@ -17,11 +17,11 @@ std::optional<OutOfTime> outOfTime(X509* certificate, std::time_t now) {
     return std::nullopt;
 }
 
-namespace {
-
 std::string ownersSigner(bool itself) {
     return itself ? "which signed itself" : "which another authority signed";
 }
+
+namespace {
 
 // The first link of the owner's chain that fails, as the games see it: following a sentence, without its
 // final stop.
@@ -37,7 +37,19 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
     const std::string thatSigned = ". " + signer + ", the authority that signed " + child + ", ";
     switch (broken.fault) {
         case Fault::unknownSigner:
+            if (broken.loops) {
+                return thatSigned + "is signed by " + child +
+                       " in turn: the chain in the file goes round, and reaches no root that this computer "
+                       "trusts, so a game refuses the server. Put in " +
+                       file +
+                       " the chain as the authority gave it: the certificate first, and after it each "
+                       "authority's that signed the one before, up to the root";
+            }
             return ". The file leaves out the authority that signed " + child + ", " + signer +
+                   (broken.namesakeSent
+                        ? " (the " + signer +
+                              " that it holds is another, with another key, which did not sign " + child + ")"
+                        : "") +
                    ", which this computer does not trust either: a game that trusts only the authority above "
                    "that one refuses the server. Put the whole chain in " +
                    file +

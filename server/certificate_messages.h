@@ -19,6 +19,9 @@ struct OutOfTime {
 
 std::optional<OutOfTime> outOfTime(X509* certificate, std::time_t now);
 
+// Who signed the owner's certificate, following its name: "which signed itself", or another authority.
+std::string ownersSigner(bool itself);
+
 // What changed in a server's folder as it started, and what is amiss in it, for its owner to read.
 struct Change {
     bool authorityMade = false;

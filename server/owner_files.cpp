@@ -316,7 +316,9 @@ void writeKey(const std::filesystem::path& file, EVP_PKEY* key) {
 std::filesystem::path keepCopy(const std::filesystem::path& file, const std::string& content, mode_t mode) {
     for (int number = 1;; ++number) {
         std::filesystem::path copy = file.string() + ".old-" + std::to_string(number);
-        if (!std::filesystem::exists(copy)) {
+        // A link there, even one that leads nowhere, holds its name: it is its owner's.
+        std::error_code unknown;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(copy, unknown))) {
             writeFile(copy, content, mode);
             return copy;
         }

@@ -107,6 +107,21 @@ QFuture<QList<QSslCertificate>> systemAuthorities() {
     return authorities;
 }
 
+// Calls `then` with the system's authorities, at once if they have been read, or once they are.
+void withSystemAuthorities(QObject& context, std::function<void(const QList<QSslCertificate>&)> then) {
+    const auto system = systemAuthorities();
+    if (system.isFinished()) {
+        then(system.result());
+        return;
+    }
+    auto* reading = new QFutureWatcher<QList<QSslCertificate>>(&context);
+    QObject::connect(reading, &QFutureWatcherBase::finished, &context, [reading, then = std::move(then)] {
+        reading->deleteLater();
+        then(reading->result());
+    });
+    reading->setFuture(system);
+}
+
 // A moment as the messages give it, to the minute.
 std::string timeOf(const QDateTime& moment) {
     return moment.toUTC().toString("yyyy-MM-dd HH:mm").toStdString() + " UTC";
@@ -232,6 +247,8 @@ struct HttpsNetwork::Attempt {
     bool unnamed = false;          // the certificate that the server showed does not name the host dialled
     QList<QSslCertificate> chain;  // as the server sent it, its own first
     QList<QSslError> certificateFaults;
+    // What Qt's check trusted: the authorities that it was given, or, where none were, the system's.
+    QList<QSslCertificate> authorities;
 };
 
 HttpsNetwork::HttpsNetwork(const Settings& settings, Messages& messages, std::chrono::milliseconds patience,
@@ -381,10 +398,24 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
     const QSslCertificate found = qtCertificateOf(broken.found.get());
     switch (broken.fault) {
         case Fault::unknownSigner: {
-            const std::string told = signedBy +
-                                     (below.size() == 1 ? ", which the server did not send with it"
-                                                        : ", which the server did not send") +
-                                     ", and which this computer does not have.";
+            if (broken.loops) {
+                return signedBy +
+                       " again: the chain that the server sent goes round, and reaches no root that this "
+                       "computer trusts. The server's owner must send the chain as its authority gave it, up "
+                       "to "
+                       "the root: put it in the server's certificate.pem, and start the server again.";
+            }
+            const std::string told =
+                signedBy +
+                (below.size() == 1 ? ", which the server did not send with it"
+                                   : ", which the server did not send") +
+                ", and which this computer does not have." +
+                (broken.namesakeSent || broken.namesakeTrusted
+                     ? std::string(" The ") + signer + " that " +
+                           (broken.namesakeSent ? "the server sent" : "this computer trusts") +
+                           " is another, with another key, which did not sign " +
+                           (below.size() == 1 ? "it" : below.back()) + "."
+                     : "");
             if (isServersAuthorityTitle(signer)) {
                 return told +
                        " That is the authority of a server of ours, which the game trusts by a copy of it." +
@@ -408,7 +439,16 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                               "sends lets the game in sooner."
                         : "");
         case Fault::signerPast:
-            return causeOf(QSslError::CertificateExpired, found, whose, remake);
+            // A root that this computer trusts is renewed where the game runs, as well as by the owner.
+            return causeOf(QSslError::CertificateExpired, found, whose, remake) +
+                   (broken.trusted && signsItself(broken.found.get()) && !isServersAuthority(found)
+                        ? " " + signer +
+                              " is the root that this computer trusts: if its authority has renewed it, " +
+                              "a copy of it as it is now lets the game in too. " +
+                              (trustsAFileOfItsOwn() ? "Put it in place of the old one in " +
+                                                           readable(settings_.text("trustedauthority")) + "."
+                                                     : "To use it, " + trustIt(signer))
+                        : "");
         case Fault::mayNotSign:
             return below.size() == 1 ? causeOf(QSslError::InvalidCaCertificate, found, whose, remake)
                                      : " " + whose +
@@ -443,8 +483,7 @@ std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& att
         std::vector<std::shared_ptr<X509>> held;
         std::ranges::transform(attempt.chain, std::back_inserter(held), x509Of);
         std::vector<std::shared_ptr<X509>> trusting;
-        std::ranges::transform(certificatesIn(settings_.text("trustedauthority")),
-                               std::back_inserter(trusting), x509Of);
+        std::ranges::transform(attempt.authorities, std::back_inserter(trusting), x509Of);
         const auto raw = [](const std::vector<std::shared_ptr<X509>>& all) {
             std::vector<X509*> pointers;
             for (const auto& certificate : all) {
@@ -456,7 +495,7 @@ std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& att
         };
         if (held.front()) {
             const std::vector<X509*> sent = raw(held);
-            broken = chainBreak(held.front().get(), {sent.begin() + 1, sent.end()}, raw(trusting), true,
+            broken = chainBreak(held.front().get(), {sent.begin() + 1, sent.end()}, raw(trusting), false,
                                 std::time(nullptr));
         }
     }
@@ -521,6 +560,9 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
             !comparableName(titleOf(shown.get())).empty()) {
             names.push_back(titleOf(shown.get()));
         }
+        // A name entry "*.example.org" stands for one name in its place, which is what servername must hold.
+        const bool wildcard =
+            std::ranges::any_of(names, [](const std::string& name) { return name.starts_with("*."); });
         std::string named;
         for (std::size_t at = 0; at < names.size(); ++at) {
             named += (at == 0 ? "" : at + 1 == names.size() ? " and " : ", ") + names[at];
@@ -530,6 +572,7 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
                     (names.empty() ? " It names no host or address, and no game takes it."
                                    : " It names only " + named + ". Set servername to " +
                                          (names.size() == 1 ? "that" : "one of them") +
+                                         (wildcard ? ", with the server's own name in place of the *" : "") +
                                          "; or, to reach the server as " + host +
                                          ", its owner must put that name in its certificate.")};
     }
@@ -605,18 +648,10 @@ void HttpsNetwork::post(const std::string& address, const Form& form, std::funct
     }
     // Once an authority is added, Qt no longer looks up the system's own as they are needed, so a server with
     // a public certificate would go untrusted: they are added too, once they have been read.
-    const auto system = systemAuthorities();
-    if (system.isFinished()) {
-        send(url, body, system.result() + own, std::move(done));
-        return;
-    }
-    auto* reading = new QFutureWatcher<QList<QSslCertificate>>(&listener_);
-    QObject::connect(reading, &QFutureWatcherBase::finished, &listener_,
-                     [this, reading, url, body, own, done = std::move(done)]() mutable {
-                         reading->deleteLater();
-                         send(url, body, reading->result() + own, std::move(done));
-                     });
-    reading->setFuture(system);
+    withSystemAuthorities(listener_, [this, url, body, own,
+                                      done = std::move(done)](const QList<QSslCertificate>& system) mutable {
+        send(url, body, system + own, std::move(done));
+    });
 }
 
 void HttpsNetwork::send(const QUrl& url, const QByteArray& body, const QList<QSslCertificate>& authorities,
@@ -639,6 +674,7 @@ void HttpsNetwork::send(const QUrl& url, const QByteArray& body, const QList<QSs
     }
     QNetworkReply* reply = manager_->post(request, body);
     auto attempt = std::make_shared<Attempt>();
+    attempt->authorities = authorities;
     QTimer::singleShot(patience_, Qt::PreciseTimer, reply, [reply, attempt] {
         attempt->timedOut = true;
         reply->abort();
@@ -666,12 +702,21 @@ void HttpsNetwork::send(const QUrl& url, const QByteArray& body, const QList<QSs
     });
     QObject::connect(
         reply, &QNetworkReply::finished, &listener_, [this, reply, attempt, done = std::move(done)] {
-            reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
                 !oversized(*reply)) {
+                reply->deleteLater();
                 done({.body = reply->readAll().toStdString()});
+            } else if (!attempt->certificateFaults.isEmpty() && attempt->authorities.isEmpty()) {
+                // Qt's check looked among the system's authorities, so the walk up the chain does too.
+                withSystemAuthorities(listener_,
+                                      [this, reply, attempt, done](const QList<QSslCertificate>& system) {
+                                          attempt->authorities = system;
+                                          reply->deleteLater();
+                                          done({.failure = failureOf(*reply, *attempt)});
+                                      });
             } else {
+                reply->deleteLater();
                 done({.failure = failureOf(*reply, *attempt)});
             }
         });

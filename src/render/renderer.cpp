@@ -317,7 +317,7 @@ private:
 
         void paintOn(Band& band) const {
             if (sprite) {
-                copy(*sprite, toImage, alpha, band);
+                copy(*sprite, toImage, alpha, area, band);
             } else {
                 paint(band);
             }
@@ -532,7 +532,9 @@ private:
         return toBand.tx == std::floor(toBand.tx) && toBand.ty == std::floor(toBand.ty);
     }
 
-    static void copy(const Sprite& sprite, const Matrix& toImage, double alpha, Band& band) {
+    // `area` holds all that the copy paints.
+    static void copy(const Sprite& sprite, const Matrix& toImage, double alpha, const Rect& area,
+                     Band& band) {
         const Matrix toBand = band.fromImage * toImage;
         if (alpha == 1 && !band.clipped()) {
             if (!onlyMoved(toBand)) {
@@ -546,11 +548,35 @@ private:
             }
         }
         QPainter& painter = band.painter();
-        painter.setTransform(toQt(toImage));
         painter.setOpacity(alpha);
-        drawBordered(painter, sprite.image);
+        if (!band.smooth && !onlyMoved(toBand)) {
+            copyUnsmoothed(sprite, toImage, area, band);
+        } else {
+            painter.setTransform(toQt(toImage));
+            drawBordered(painter, sprite.image);
+            painter.resetTransform();
+        }
         painter.setOpacity(1);
-        painter.resetTransform();
+    }
+
+    // Qt scales or turns an image without smoothing by stepping from the first row of its clip, which is
+    // the band's: some rows would come out otherwise in a band that begins elsewhere. So the copy is laid
+    // where the band's rows meet it, on pixels of its own that start transparent, each taking the sprite's
+    // pixel by where it lies in the whole image, and only these go through Qt, moved by whole pixels,
+    // faded and masked.
+    static void copyUnsmoothed(const Sprite& sprite, const Matrix& toImage, const Rect& area, Band& band) {
+        const QRect seen =
+            toQt(area).toAlignedRect().intersected(QRect(0, band.top, band.rows.width(), band.rows.height()));
+        if (seen.isEmpty()) {
+            return;
+        }
+        thread_local std::vector<QRgb> pixels;
+        pixels.assign(static_cast<std::size_t>(seen.width()) * static_cast<std::size_t>(seen.height()), 0);
+        QImage laid(reinterpret_cast<uchar*>(pixels.data()), seen.width(), seen.height(),
+                    static_cast<qsizetype>(seen.width()) * qsizetype{sizeof(QRgb)},
+                    QImage::Format_ARGB32_Premultiplied);
+        copyNearest(sprite.image, toImage, laid, seen.topLeft());
+        band.painter().drawImage(seen.topLeft(), laid);
     }
 
     std::shared_ptr<Sprite> spriteFor(Subject& subject, const Matrix& m, const Rect& area) {

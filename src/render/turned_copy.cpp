@@ -134,6 +134,19 @@ void copyRowPlainly(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
     }
 }
 
+// The walk is where smoothing a pixel would start, half a pixel up and to the left of the middle of the
+// sprite's pixel that the target pixel's middle falls on.
+void copyRowNearest(Walk walk, std::uint32_t* out, const std::uint32_t* end) {
+    constexpr std::int64_t half = std::int64_t{1} << (fractionBits - 1);
+    walk.u += half;
+    walk.v += half;
+    for (; out != end; ++out, walk.advance()) {
+        if (const std::uint32_t colour = *walk.near(); colour != 0) {
+            blend(colour, out);
+        }
+    }
+}
+
 #if defined(__SSE2__)
 // `weight` 256ths of the way from each channel of one to the other's, in 16-bit lanes.
 [[gnu::always_inline]] inline __m128i mixLanes(__m128i from, __m128i to, __m128i weight) {
@@ -236,21 +249,24 @@ inline void blendSmoothedPair(const Walk& first, const Walk& second, std::uint32
 }
 
 // The rows of a target that a turned copy falls on, each with the stretch of it that falls on the sprite
-// and the walk over that stretch. The target holds the rows of an image from its row `top` down, and each
-// walk is worked out from the image's own row, so that it does not depend on where the target begins.
+// and the walk over that stretch. The target holds some pixels of an image, with its top left pixel at `at`
+// in it, and each walk is worked out from the image's own row and stepped from its first column, so that it
+// does not depend on where the target begins.
 class Rows {
 public:
     Rows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toImage, const QImage& target,
-         int top)
+         QPoint at)
         : size_{static_cast<double>(sprite.width()), static_cast<double>(sprite.height())},
-          area_(toImage.map(Rect{0, 0, size_.width, size_.height})
-                    .intersected({0, static_cast<double>(top), static_cast<double>(target.width()),
-                                  static_cast<double>(target.height())})),
+          area_(
+              toImage.map(Rect{0, 0, size_.width, size_.height})
+                  .intersected({static_cast<double>(at.x()), static_cast<double>(at.y()),
+                                static_cast<double>(target.width()), static_cast<double>(target.height())})),
           toSprite_(toImage.inverted()),
           step_{toSprite_.a, toSprite_.b},
-          width_(target.width()),
-          top_(top),
-          bottom_(top + target.height()),
+          left_(at.x()),
+          right_(at.x() + target.width()),
+          top_(at.y()),
+          bottom_(at.y() + target.height()),
           walk_{reinterpret_cast<const std::uint32_t*>(sprite.constBits()),
                 sprite.bytesPerLine() / 4,
                 blocks == nullptr ? nullptr : blocks->codes(),
@@ -287,15 +303,17 @@ public:
         }
         for (int y = static_cast<int>(area_.y); y < std::min<double>(area_.bottom(), bottom_); ++y) {
             const Point start = toSprite_.map(Point{0.5, y + 0.5}) - Point{0.5, 0.5};
-            Span span{0, width_ - 1.0};
+            Span span{0, right_ - 1.0};
             span.keepWithin(start.x, step_.x, perStep_.x, size_.width - 1);
             span.keepWithin(start.y, step_.y, perStep_.y, size_.height - 1);
-            if (span.first <= span.last) {
+            const int first = static_cast<int>(std::max<double>(span.first, left_));
+            if (first <= span.last) {
                 const Point from = start + step_ * span.first;
-                walk_.u = rounded(from.x * fixedOne);
-                walk_.v = rounded(from.y * fixedOne);
-                eachRow(static_cast<const Walk&>(walk_), y - top_, static_cast<int>(span.first),
-                        static_cast<int>(span.last));
+                const std::int64_t skipped = first - static_cast<std::int64_t>(span.first);
+                walk_.u = rounded(from.x * fixedOne) + skipped * walk_.du;
+                walk_.v = rounded(from.y * fixedOne) + skipped * walk_.dv;
+                eachRow(static_cast<const Walk&>(walk_), y - top_, first - left_,
+                        static_cast<int>(span.last) - left_);
             }
         }
     }
@@ -306,7 +324,8 @@ private:
     Matrix toSprite_;
     Point step_;
     Point perStep_;
-    int width_;
+    int left_;
+    int right_;
     int top_;
     int bottom_;
     Walk walk_;
@@ -315,8 +334,8 @@ private:
 using RowCopy = void (*)(Walk, std::uint32_t*, const std::uint32_t*);
 
 void copyRows(const QImage& sprite, const SpriteBlocks* blocks, const Matrix& toImage, QImage& target,
-              int top, RowCopy copyRow) {
-    Rows rows(sprite, blocks, toImage, target, top);
+              QPoint at, RowCopy copyRow) {
+    Rows rows(sprite, blocks, toImage, target, at);
     if (rows.empty()) {
         return;
     }
@@ -503,7 +522,7 @@ ALSO_FOR_AVX2 std::size_t TurnedBand::plan(const QImage& sprite, const SpriteBlo
     if (blocks.empty()) {
         return none;
     }
-    Rows rows(sprite, &blocks, toImage, *target_, top_);
+    Rows rows(sprite, &blocks, toImage, *target_, {0, top_});
     const std::size_t planned = copies_.size();
     copies_.push_back({rows.walk(), stretches_.size()});
     rows.each([&](const Walk& row, int y, int first, int last) __attribute__((always_inline)) {
@@ -614,13 +633,17 @@ ALSO_FOR_AVX2 void TurnedBand::paint(std::size_t planned) const {
 }
 
 void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target) {
-    copyRows(sprite, nullptr, toTarget, target, 0, copyRowPlainly);
+    copyRows(sprite, nullptr, toTarget, target, {}, copyRowPlainly);
 }
 
 void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage, QImage& rows,
                 int top) {
-    copyRows(sprite, blocks.empty() ? nullptr : &blocks, toImage, rows, top,
+    copyRows(sprite, blocks.empty() ? nullptr : &blocks, toImage, rows, {0, top},
              blocks.empty() ? copyRowPlainly : copyRowByBlocks);
+}
+
+void copyNearest(const QImage& sprite, const Matrix& toImage, QImage& pixels, QPoint at) {
+    copyRows(sprite, nullptr, toImage, pixels, at, copyRowNearest);
 }
 
 }  // namespace marovelle

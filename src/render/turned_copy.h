@@ -1,6 +1,6 @@
 #pragma once
-// Lays a turned or scaled sprite over an image, smoothed. Animated figures spend most of their frame here,
-// and their sprites are largely empty or flat, which this skips and a general painter does not.
+// Lays a turned or scaled sprite over an image, smoothed or not. Animated figures spend most of their frame
+// here, and their sprites are largely empty or flat, which this skips and a general painter does not.
 
 #include <QImage>
 #include <QRect>
@@ -59,6 +59,10 @@ void copyTurned(const QImage& sprite, const Matrix& toTarget, QImage& target);
 // Each pixel comes out the same however the image is cut into rows.
 void copyTurned(const QImage& sprite, const SpriteBlocks& blocks, const Matrix& toImage, QImage& rows,
                 int top = 0);
+// Lays over each pixel, unsmoothed, the sprite's pixel that its middle falls on. `pixels` may be some
+// pixels of a bigger image, with its top left pixel at `at` in it, and `toImage` is onto that image. Each
+// pixel comes out the same however the image is cut.
+void copyNearest(const QImage& sprite, const Matrix& toImage, QImage& pixels, QPoint at = {});
 
 // The turned copies that one band of an image takes, planned from the topmost down and then painted from
 // the bottom up. Where a later copy lays opaque pixels, the copies under it leave those pixels out, as they

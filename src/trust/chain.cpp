@@ -89,11 +89,7 @@ std::string dateOf(std::time_t time) {
 
 std::string dateOf(const ASN1_TIME* time) {
     std::tm parts{};
-    std::array<char, 32> text{};
-    return ASN1_TIME_to_tm(time, &parts) == 1 &&
-                   std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M UTC", &parts) > 0
-               ? text.data()
-               : "";
+    return ASN1_TIME_to_tm(time, &parts) == 1 ? dateOf(timegm(&parts)) : "";
 }
 
 bool signsItself(X509* certificate) {
@@ -153,6 +149,17 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
         if (signers.empty()) {
             told.fault = ChainBreak::Fault::unknownSigner;
             told.signer = titleOf(X509_get_issuer_name(child));
+            const auto namesake = [&](const std::shared_ptr<X509>& other) {
+                return !among(other.get(), chain) &&
+                       X509_NAME_cmp(X509_get_subject_name(other.get()), X509_get_issuer_name(child)) == 0;
+            };
+            told.loops = std::ranges::any_of(chain, [&](const std::shared_ptr<X509>& below) {
+                return below.get() != child && signedBy(child, below.get());
+            });
+            told.namesakeSent = std::ranges::any_of(sentOnes, namesake);
+            told.namesakeTrusted =
+                std::ranges::any_of(trustedOnes, namesake) ||
+                std::ranges::any_of(systems.named(child, X509_get_issuer_name(child)), namesake);
             return told;
         }
         X509* signer = signers.front().get();

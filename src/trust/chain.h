@@ -48,7 +48,13 @@ struct ChainBreak {
     bool sent = false;            // whether the signer was among those sent
     bool trusted = false;         // whether it was among those trusted
     bool itself = false;          // the certificate that goes with the key signed itself
-    long allowed = -1;            // for tooLong, how many authorities the signer allows below itself
+    // For unknownSigner: another certificate of the signer's name was sent, or is trusted, which did not sign
+    // it, as one of another key.
+    bool namesakeSent = false;
+    bool namesakeTrusted = false;
+    // For unknownSigner: the signer is one that stands below in the chain already, so that it goes round.
+    bool loops = false;
+    long allowed = -1;  // for tooLong, how many authorities the signer allows below itself
 };
 
 // The first link of the chain from `served` that fails, or nothing when it leads to a trusted root. `sent`

@@ -18,8 +18,12 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// The ASCII form of a name written in other letters too, as a resolver looks it up; empty when it has none.
+// The ASCII form of a name written in other letters too, as a resolver looks it up; empty when it has none,
+// as a name with a zero byte in it has not: the conversion would stop there.
 std::string asciiOf(const std::string& name) {
+    if (name.find('\0') != std::string::npos) {
+        return "";
+    }
     if (std::ranges::all_of(name, [](unsigned char letter) { return letter < 0x80; })) {
         return name;
     }

@@ -297,7 +297,11 @@ TEST_F(NetworkTest, ATrustFailureIsToldByItsCause) {
     const std::string runOut =
         " Its authority, Old authority, was valid from " + at(earlier) + " to " + at(behind) +
         ", and this computer's clock says {clock}. If this computer's clock is wrong, put it right; if not, "
-        "that authority has run out, and the server needs a certificate from one that is valid now.";
+        "that authority has run out, and the server needs a certificate from one that is valid now. Old "
+        "authority is the root that this computer trusts: if its authority has renewed it, a copy of it as "
+        "it "
+        "is now lets the game in too. Put it in place of the old one in " +
+        (folder / "old-authority.pem").string() + ".";
     const std::string remake =
         "on the server's computer remove authority.pem, authority-key.pem and certificate.pem from the "
         "server's folder (~/.local/share/marovelle-server, or the one given with --data) and start the "
@@ -465,6 +469,12 @@ TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDia
         post(address("https://localhost")), Kind::misnamed,
         "does not name localhost. It names only 192.0.2.1. Set servername to that; or, to reach the "
         "server as localhost, its owner must put that name in its certificate.");
+    // A name entry that stands for any one name is no servername itself.
+    serve(signedCertificate("wildcard", "localhost", "DNS:*.example.org"));
+    expectFailure(post(address("https://localhost")), Kind::misnamed,
+                  "does not name localhost. It names only *.example.org. Set servername to that, with the "
+                  "server's own name in place of the *; or, to reach the server as localhost, its owner must "
+                  "put that name in its certificate.");
     EXPECT_EQ(heard, "");
 }
 

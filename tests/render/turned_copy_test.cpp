@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,61 @@ TEST(TurnedCopy, BlocksPaintWhatThePixelsWould) {
                 copyTurned(sprite, blocks, placing, fast);
                 EXPECT_EQ(worstDifference(plain, fast), 0) << placing.tx << ' ' << size.width();
             }
+        }
+    }
+}
+
+// Every pixel, with a transparent margin, so that whichever pixel a copy takes shows.
+QImage everyPixelApart(int width, int height) {
+    QImage sprite(width, height, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    for (int y = 1; y < height - 1; ++y) {
+        for (int x = 1; x < width - 1; ++x) {
+            const int alpha = (x + 3 * y) % 4 == 0 ? 128 : 255;
+            sprite.setPixel(x, y, qPremultiply(qRgba(x * 41 % 256, y * 23 % 256, (x * y) % 256, alpha)));
+        }
+    }
+    return sprite;
+}
+
+// Unsmoothed, a pixel takes the sprite's pixel that its middle falls on, which a walk along its row misses
+// only a hair from where two meet; and it takes the same one however the image is cut into pieces, each
+// laid on its own.
+TEST(TurnedCopy, AnUnsmoothedCopyTakesThePixelUnderEachMiddleHoweverTheImageIsCut) {
+    const QImage sprite = everyPixelApart(37, 29);
+    const QColor ground(90, 140, 60, 200);
+    for (const Matrix& placing : placings) {
+        QImage whole(131, 97, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(ground);
+        copyNearest(sprite, placing, whole);
+        const Matrix toSprite = placing.inverted();
+        int checked = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const Point at = toSprite.map(Point{x + 0.5, y + 0.5});
+                const Point under{std::floor(at.x), std::floor(at.y)};
+                const bool clear =
+                    std::abs(at.x - std::round(at.x)) > 1e-3 && std::abs(at.y - std::round(at.y)) > 1e-3;
+                if (!clear) {
+                    continue;
+                }
+                ++checked;
+                QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+                one.fill(ground);
+                if (QRectF(0, 0, sprite.width(), sprite.height()).contains(under.x, under.y)) {
+                    QPainter(&one).drawImage(
+                        0, 0, sprite.copy(static_cast<int>(under.x), static_cast<int>(under.y), 1, 1));
+                }
+                ASSERT_EQ(whole.pixel(x, y), one.pixel(0, 0)) << placing.tx << ": " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(checked, whole.width() * whole.height() * 9 / 10);
+        for (const QRect piece : {QRect(0, 13, 131, 30), QRect(17, 5, 60, 71), QRect(40, 50, 91, 47)}) {
+            QImage cut(piece.size(), QImage::Format_ARGB32_Premultiplied);
+            cut.fill(ground);
+            copyNearest(sprite, placing, cut, piece.topLeft());
+            EXPECT_EQ(worstDifference(cut, whole.copy(piece)), 0)
+                << placing.tx << " in " << piece.x() << ", " << piece.y();
         }
     }
 }

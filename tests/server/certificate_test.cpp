@@ -3,6 +3,8 @@
 #include "https_server.h"
 #include "tls_stream.h"
 
+#include "made_certificates.h"
+
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <grp.h>
@@ -32,6 +34,11 @@
 
 namespace marovelle {
 namespace {
+
+using made_certificates::Held;
+using made_certificates::Made;
+using made_certificates::make;
+using made_certificates::pemOf;
 
 using testing::AllOf;
 using testing::ElementsAre;
@@ -119,14 +126,6 @@ bool handshakeLetsIn(const std::string& trusted, int port, const std::string& na
     return letIn;
 }
 
-std::string pemOf(X509* certificate) {
-    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
-    PEM_write_bio_X509(out.get(), certificate);
-    char* bytes = nullptr;
-    const long size = BIO_get_mem_data(out.get(), &bytes);
-    return {bytes, static_cast<std::size_t>(size)};
-}
-
 Owned<X509> certificateIn(const std::filesystem::path& file) {
     const Owned<BIO> in(BIO_new_file(file.c_str(), "r"), BIO_free_all);
     return {in ? PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr) : nullptr, X509_free};
@@ -144,45 +143,16 @@ std::string commonNameOf(X509* certificate) {
     return size < 0 ? "" : text.data();
 }
 
-// A certificate that the test makes with OpenSSL alone, as another authority would: for `names` (as in a
-// subjectAltName line, such as "DNS:a,IP:1.2.3.4"), or an authority when there are none; signed with
-// `issuerKey` by `issuer`, or by itself.
-struct Made {
-    Owned<X509> certificate{nullptr, X509_free};
-    Owned<EVP_PKEY> key{nullptr, EVP_PKEY_free};
-};
-
+// A certificate for `names` (as in a subjectAltName line, such as "DNS:a,IP:1.2.3.4"), or an authority when
+// there are none; signed by `issuer`, or by itself; valid from an hour ago for a day.
 Made makeCertificate(const std::string& commonName, const std::string& names, const Made* issuer = nullptr,
-                     EVP_PKEY* key = nullptr) {
-    Made made;
-    made.key.reset(key != nullptr && EVP_PKEY_up_ref(key) == 1 ? key : EVP_EC_gen("P-256"));
-    made.certificate.reset(X509_new());
-    X509* certificate = made.certificate.get();
-    X509* signer = issuer != nullptr ? issuer->certificate.get() : certificate;
-    X509_set_version(certificate, X509_VERSION_3);
-    static long serial = 1000;
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), ++serial);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
-    X509_set_issuer_name(certificate, X509_get_subject_name(signer));
-    X509_set_pubkey(certificate, made.key.get());
-    X509V3_CTX context;
-    X509V3_set_ctx(&context, signer, certificate, nullptr, nullptr, 0);
-    for (const auto& [kind, value] : std::vector<std::pair<int, std::string>>{
-             {NID_basic_constraints, names.empty() ? "critical,CA:TRUE" : "critical,CA:FALSE"},
-             {NID_key_usage, names.empty() ? "critical,keyCertSign" : "critical,digitalSignature"},
-             {NID_subject_alt_name, names},
-         }) {
-        if (!value.empty()) {
-            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, kind, value.c_str());
-            X509_add_ext(certificate, extension, -1);
-            X509_EXTENSION_free(extension);
-        }
-    }
-    X509_sign(certificate, issuer != nullptr ? issuer->key.get() : made.key.get(), EVP_sha256());
-    return made;
+                     Held<EVP_PKEY> key = nullptr) {
+    return make({.title = commonName,
+                 .names = names,
+                 .signer = issuer,
+                 .from = -60 * 60,
+                 .until = 24 * 60 * 60,
+                 .key = std::move(key)});
 }
 
 void writePem(const std::filesystem::path& file, X509* certificate) {
@@ -509,7 +479,12 @@ TEST_F(Certificates, OneThatIsCutShortIsNeverReplacedOrCopiedAndTheStartSaysWhat
 TEST_F(Certificates, AChainInTheWrongOrderIsServedFromTheCertificateThatGoesWithTheKey) {
     const Chain chain;
     putChain(chain);
-    EXPECT_EQ(chainToServe(certificate, key), "") << "in order already";
+    const auto served = [&] {
+        return ensureCertificate(
+                   {.certificateFile = certificate, .keyFile = key, .names = {"game.example.org"}})
+            .chain;
+    };
+    EXPECT_EQ(served(), contentOf(certificate)) << "in order already";
     const std::string reversed =
         pemOf(chain.issuer.certificate.get()) + pemOf(chain.served.certificate.get());
     std::ofstream(certificate) << reversed;
@@ -519,8 +494,7 @@ TEST_F(Certificates, AChainInTheWrongOrderIsServedFromTheCertificateThatGoesWith
                                 "The file holds the certificate that goes with " +
                                 key.string() + " after another, where it must come first"),
                       Not(HasSubstr("does not go with"))));
-    EXPECT_EQ(chainToServe(certificate, key),
-              pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
+    EXPECT_EQ(served(), pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
     EXPECT_THAT(namesInCertificate(certificate), ElementsAre("game.example.org"));
     EXPECT_TRUE(certificateNames(certificate, "game.example.org"));
     EXPECT_EQ(contentOf(certificate), reversed);
@@ -642,7 +616,7 @@ TEST_F(Certificates, TheCommonNameIsOneOfItsNamesAndOneThatIsNotIsMadeAnew) {
     const std::string copy = contentOf(authority);
     const Made signer{certificateIn(authority), keyIn(authorityKey)};
     const Made earlier =
-        makeCertificate("Marovelle server", "DNS:localhost,IP:127.0.0.1,IP:::1", &signer, keyIn(key).get());
+        makeCertificate("Marovelle server", "DNS:localhost,IP:127.0.0.1,IP:::1", &signer, keyIn(key));
     writePem(certificate, earlier.certificate.get());
     const std::string keyText = contentOf(key);
     EXPECT_TRUE(letsIn(copy, certificate, "::1"));
@@ -703,6 +677,25 @@ TEST_F(Certificates, OneThatAnAuthorityBeforeSignedIsKeptInACopyWhenItMustBeMade
     EXPECT_EQ(modeOf(key), 0600);
     EXPECT_EQ(contentOf(firstCopy), before);
     EXPECT_TRUE(letsIn(newCopy, certificate, "family-pc"));
+}
+
+// A name beside the certificate that a link holds, even one that leads nowhere, is its owner's: the copy of
+// the certificate takes the next free name.
+TEST_F(Certificates, ACopyOfTheCertificateTakesNoNameThatALinkHolds) {
+    ensure({"localhost", "127.0.0.1"});
+    const std::string before = contentOf(certificate);
+    std::filesystem::remove(authority);
+    std::filesystem::remove(authorityKey);
+    ensure({"localhost"});
+    const std::filesystem::path taken = certificate.string() + ".old-1";
+    std::filesystem::create_symlink(folder / "nowhere", taken);
+
+    EXPECT_THAT(ensure({"family-pc"}),
+                HasSubstr("The certificate that was there is kept as " + certificate.string() + ".old-2."));
+    EXPECT_TRUE(std::filesystem::is_symlink(taken));
+    EXPECT_EQ(std::filesystem::read_symlink(taken), folder / "nowhere");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+    EXPECT_EQ(contentOf(certificate.string() + ".old-2"), before);
 }
 
 // The clock said three days ahead at the first start, and was then put right; or the years have passed.

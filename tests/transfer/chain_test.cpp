@@ -2,14 +2,12 @@
 // the server's start and the game's failure name the certificate and the signer at fault, and what they say
 // to do lets the player upload, or they say why the owner cannot mend it.
 
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <functional>
 
 #include "common/stand_ins.h"
+#include "made_certificates.h"
 #include "platform/event_wait.h"
 #include "platform/https_network.h"
 #include "platform/scratch_folder.h"
@@ -18,82 +16,18 @@
 namespace marovelle {
 namespace {
 
+using made_certificates::Made;
+using made_certificates::make;
+using made_certificates::pemOf;
+using made_certificates::Shape;
+
 using namespace std::chrono_literals;
 using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
-template <class T>
-using Owned = std::shared_ptr<T>;
-
 constexpr long hour = 60 * 60;
 constexpr long day = 24 * hour;
-
-// A certificate that the test makes, with its key.
-struct Made {
-    Owned<X509> certificate;
-    Owned<EVP_PKEY> key;
-};
-
-// How a certificate is made: an authority unless it has names; valid from and until these offsets from now;
-// signed by `signer`, or by itself; with the key given, as a renewed one keeps it.
-struct Shape {
-    std::string title;
-    std::string names = "";  // as in a subjectAltName line, "DNS:localhost,IP:127.0.0.1"
-    const Made* signer = nullptr;
-    bool maySign = true;
-    long from = -day;
-    long until = 2 * day;
-    Owned<EVP_PKEY> key = nullptr;
-};
-
-Made make(const Shape& shape) {
-    Made made{{X509_new(), X509_free},
-              shape.key ? shape.key : Owned<EVP_PKEY>(EVP_EC_gen("P-256"), EVP_PKEY_free)};
-    X509* certificate = made.certificate.get();
-    X509* signer = shape.signer != nullptr ? shape.signer->certificate.get() : certificate;
-    static long serial = 5000;
-    X509_set_version(certificate, X509_VERSION_3);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), ++serial);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), shape.from);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), shape.until);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(shape.title.c_str()), -1, -1, 0);
-    X509_set_issuer_name(certificate, X509_get_subject_name(signer));
-    X509_set_pubkey(certificate, made.key.get());
-    const bool served = !shape.names.empty();
-    X509V3_CTX context;
-    X509V3_set_ctx(&context, signer, certificate, nullptr, nullptr, 0);
-    for (const auto& [kind, value] : std::vector<std::pair<int, std::string>>{
-             {NID_basic_constraints, served || !shape.maySign ? "critical,CA:FALSE" : "critical,CA:TRUE"},
-             {NID_key_usage, served ? "critical,digitalSignature" : "critical,keyCertSign"},
-             {NID_subject_alt_name, shape.names},
-         }) {
-        if (!value.empty()) {
-            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, kind, value.c_str());
-            X509_add_ext(certificate, extension, -1);
-            X509_EXTENSION_free(extension);
-        }
-    }
-    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(), EVP_sha256());
-    return made;
-}
-
-std::string pemOf(X509* certificate) {
-    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
-    PEM_write_bio_X509(out.get(), certificate);
-    char* bytes = nullptr;
-    const long size = BIO_get_mem_data(out.get(), &bytes);
-    return {bytes, static_cast<std::size_t>(size)};
-}
-
-std::string pemOf(EVP_PKEY* key) {
-    const Owned<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
-    PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
-    char* bytes = nullptr;
-    const long size = BIO_get_mem_data(out.get(), &bytes);
-    return {bytes, static_cast<std::size_t>(size)};
-}
 
 // root → R1 → R2 → the server's certificate, each made as the row likes.
 struct Chain {
@@ -105,6 +39,8 @@ struct Chain {
         r2 = make(r2Shape);
         servedShape.signer = &r2;
         served = make(servedShape);
+        otherR2 = make({.title = "R2", .signer = &r1});
+        roundR1 = make({.title = "R1", .signer = &r2, .key = r1.key});
     }
 
     Shape rootShape{.title = "Root"};
@@ -115,6 +51,8 @@ struct Chain {
     Made r1;
     Made r2;
     Made served;
+    Made otherR2;  // of R2's name and another key, as one renewed with a key of its own
+    Made roundR1;  // R1 as R2 signed it, so that the two sign each other
 };
 
 // What the owner does: which certificates the server's file holds, in order, and which of the two ends
@@ -222,6 +160,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         std::string game;    // what the game's failure says
         // What the remedy has the owner or the player do; none where it cannot be mended, as both say why.
         std::function<void(Chain&, Owner&)> mend;
+        std::string gameToo = "";  // more that the game's failure says, where it says more
     };
     const auto renewing = [](Shape Chain::*shape, Made Chain::*made) {
         return [shape, made](Chain& chain, Owner&) { renew(chain.*shape, chain.*made); };
@@ -251,6 +190,27 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "its "
          "certificate after R2's",
          wholeFile},
+        {"R2 of another key",
+         {},
+         holding([](const Chain& chain) {
+             return std::vector{&chain.served, &chain.otherR2, &chain.r1};
+         }),
+         "The file leaves out the authority that signed it, \"R2\" (the \"R2\" that it holds is another, "
+         "with "
+         "another key, which did not sign it)",
+         "It is signed by R2, which the server did not send with it, and which this computer does not have. "
+         "The R2 that the server sent is another, with another key, which did not sign it.",
+         wholeFile},
+        {"R1 signed by R2",
+         {},
+         holding([](const Chain& chain) {
+             return std::vector{&chain.served, &chain.r2, &chain.roundR1};
+         }),
+         "\"R2\", the authority that signed \"R1\", is signed by \"R1\" in turn: the chain in the file goes "
+         "round",
+         "It is signed by R2, which is signed by R1, which is signed by R2 again: the chain that the server "
+         "sent goes round, and reaches no root that this computer trusts.",
+         wholeFile},
         {"R2 run out", [](Chain& chain) { chain.r2Shape.until = -hour; }, whole,
          "\"R2\", the authority that signed it, was valid only until ", "Its authority, R2, was valid from ",
          renewing(&Chain::r2Shape, &Chain::r2)},
@@ -261,7 +221,10 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         {"root run out", [](Chain& chain) { chain.rootShape.until = -hour; }, whole,
          "\"Root\", the authority that signed \"R1\", was valid only until ",
          "The authority Root, which signed R1, which signed its authority R2, was valid from ",
-         renewing(&Chain::rootShape, &Chain::root)},
+         renewing(&Chain::rootShape, &Chain::root),
+         // What the mend does, here at the game's end: the trusted copy is renewed.
+         "Root is the root that this computer trusts: if its authority has renewed it, a copy of it as it is "
+         "now lets the game in too. Put it in place of the old one in "},
         {"R2 not valid yet", [](Chain& chain) { chain.r2Shape.from = day; }, whole,
          "\"R2\", the authority that signed it, is valid only from ", "Its authority, R2, is valid from ",
          renewing(&Chain::r2Shape, &Chain::r2)},
@@ -297,13 +260,14 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         Owner setup = row.broken;
         const Started broken = start(chain, setup);
         EXPECT_THAT(broken.said, HasSubstr(row.server));
-        EXPECT_THAT(refusal(broken.port), HasSubstr(row.game));
+        const std::string refused = refusal(broken.port);
+        EXPECT_THAT(refused, AllOf(HasSubstr(row.game), HasSubstr(row.gameToo)));
         if (!row.mend) {
             // The games take the root only from its time on, and nothing that the owner sends changes that.
             EXPECT_THAT(broken.said,
                         HasSubstr("nothing in " + (folder / "server" / "certificate.pem").string() +
                                   " can let them in sooner"));
-            EXPECT_THAT(refusal(broken.port),
+            EXPECT_THAT(refused,
                         HasSubstr("Root is the root that this computer trusts, so nothing that the server's "
                                   "owner sends lets the game in sooner."));
             continue;
@@ -331,10 +295,16 @@ TEST_F(ChainBreaks, ARootThatTheGameDoesNotTrustIsToldAsOneToTrustAndTrustingItL
                 HasSubstr("The file holds \"Root\", a root, which signs itself, and which this "
                           "computer does not trust: a root is not trusted for being sent, so a game "
                           "takes the server only if it trusts \"Root\" itself"));
-    EXPECT_THAT(
-        refusal(started.port),
-        HasSubstr("It is signed by R2, which is signed by R1, which is signed by Root, a root, which signed "
-                  "itself: the server sent it, and this computer does not trust it"));
+    const std::string signedBy =
+        "It is signed by R2, which is signed by R1, which is signed by Root, a root, "
+        "which signed itself: the server sent it, and this computer does not trust it";
+    EXPECT_THAT(refusal(started.port), HasSubstr(signedBy));
+    // The game looks for the system's authorities where its own check does, which a setting for other
+    // programs does not move.
+    setenv("SSL_CERT_FILE", (folder / "root.pem").c_str(), 1);
+    const std::string elsewhere = refusal(started.port);
+    unsetenv("SSL_CERT_FILE");
+    EXPECT_THAT(elsewhere, HasSubstr(signedBy));
     sent.gameTrusts = true;
     started = start(chain, sent);
     upload(started.port);

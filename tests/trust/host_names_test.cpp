@@ -1,32 +1,20 @@
 #include "trust/host_names.h"
 
 #include <gmock/gmock.h>
-#include <openssl/x509v3.h>
 
 #include <memory>
 #include <tuple>
 
+#include "made_certificates.h"
+
 namespace marovelle {
 namespace {
 
+using made_certificates::make;
+
 // A certificate with the common name and the entries given, as in a subjectAltName line ("DNS:a,IP:::1").
 std::shared_ptr<X509> made(const std::string& commonName, const std::string& entries) {
-    std::shared_ptr<X509> certificate(X509_new(), X509_free);
-    const std::shared_ptr<EVP_PKEY> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
-    X509_set_issuer_name(certificate.get(), X509_get_subject_name(certificate.get()));
-    X509_set_pubkey(certificate.get(), key.get());
-    if (!entries.empty()) {
-        X509V3_CTX context;
-        X509V3_set_ctx(&context, certificate.get(), certificate.get(), nullptr, nullptr, 0);
-        X509_EXTENSION* extension =
-            X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, entries.c_str());
-        X509_add_ext(certificate.get(), extension, -1);
-        X509_EXTENSION_free(extension);
-    }
-    X509_sign(certificate.get(), key.get(), EVP_sha256());
-    return certificate;
+    return make({.title = commonName, .names = entries}).certificate;
 }
 
 // The one rule by which both the game and the server tell whether a certificate is for the host dialled.
@@ -67,6 +55,12 @@ TEST(HostNames, ACertificateIsForAnAddressByItsAddressesAndForANameByItsNames) {
              {"x", "DNS:xn--bcher-kva.example", "BÜCHER.example", true},
              {"x", "DNS:xn--bcher-kva.example", "xn--bcher-kva.example", true},
              {"x", "DNS:bucher.example", "bücher.example", false},
+             // An entry stands in a certificate in ASCII only: one in other letters is taken by no game.
+             {"x", "DNS:bücher.example", "bücher.example", false},
+             {"bücher.example", "", "xn--bcher-kva.example", true},
+             // Nor does a name stop at a zero byte in it.
+             {std::string("family-pc") + '\0' + "ü", "", "family-pc", false},
+             {std::string("family-pc") + '\0' + ".example", "", "family-pc", false},
          }) {
         EXPECT_EQ(certifies(made(commonName, entries).get(), host), named)
             << commonName << " with " << entries << " for " << host;

@@ -1,0 +1,85 @@
+#pragma once
+// Certificates that a test makes itself, with OpenSSL alone, as an authority other than the server would, and
+// their PEM text. In a namespace of their own, as the game has a Shape of its own.
+
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace marovelle::made_certificates {
+
+template <class T>
+using Held = std::shared_ptr<T>;
+
+// A certificate that the test makes, with its key.
+struct Made {
+    Held<X509> certificate;
+    Held<EVP_PKEY> key;
+};
+
+// How a certificate is made: an authority unless it has names; valid from and until these offsets from now,
+// in seconds; signed by `signer`, or by itself; with the key given, as a renewed one keeps it.
+struct Shape {
+    std::string title;       // its common name, which may hold any bytes
+    std::string names = "";  // as in a subjectAltName line, "DNS:localhost,IP:127.0.0.1"
+    const Made* signer = nullptr;
+    bool maySign = true;
+    long from = -24 * 60 * 60;
+    long until = 2 * 24 * 60 * 60;
+    Held<EVP_PKEY> key = nullptr;
+};
+
+inline Made make(const Shape& shape) {
+    Made made{{X509_new(), X509_free},
+              shape.key ? shape.key : Held<EVP_PKEY>(EVP_EC_gen("P-256"), EVP_PKEY_free)};
+    X509* certificate = made.certificate.get();
+    X509* signer = shape.signer != nullptr ? shape.signer->certificate.get() : certificate;
+    static long serial = 5000;
+    X509_set_version(certificate, X509_VERSION_3);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), ++serial);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), shape.from);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), shape.until);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(shape.title.data()),
+                               static_cast<int>(shape.title.size()), -1, 0);
+    X509_set_issuer_name(certificate, X509_get_subject_name(signer));
+    X509_set_pubkey(certificate, made.key.get());
+    const bool served = !shape.names.empty();
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, signer, certificate, nullptr, nullptr, 0);
+    for (const auto& [kind, value] : std::vector<std::pair<int, std::string>>{
+             {NID_basic_constraints, served || !shape.maySign ? "critical,CA:FALSE" : "critical,CA:TRUE"},
+             {NID_key_usage, served ? "critical,digitalSignature" : "critical,keyCertSign"},
+             {NID_subject_alt_name, shape.names},
+         }) {
+        if (!value.empty()) {
+            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, kind, value.c_str());
+            X509_add_ext(certificate, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+    }
+    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(), EVP_sha256());
+    return made;
+}
+
+inline std::string pemOf(X509* certificate) {
+    const Held<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
+    PEM_write_bio_X509(out.get(), certificate);
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &bytes);
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+inline std::string pemOf(EVP_PKEY* key) {
+    const Held<BIO> out(BIO_new(BIO_s_mem()), BIO_free_all);
+    PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &bytes);
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+}  // namespace marovelle::made_certificates
