@@ -267,11 +267,12 @@ void Watch::rest() {
 // else is cut.
 void Watch::sweep(Clock::time_point now) {
     const auto& patience = watched_.patience;
-    std::vector<int> deferred;
+    // Those that wait for a session, by when they came.
+    std::vector<std::pair<Clock::time_point, int>> deferred;
     for (auto each = held_.begin(); each != held_.end();) {
         const Connection& connection = *each->second;
         if (connection.awaits == Awaits::session) {
-            deferred.push_back(connection.socket);
+            deferred.emplace_back(connection.opened, connection.socket);
         }
         const auto deadline =
             connection.awaits == Awaits::answerRead
@@ -286,7 +287,10 @@ void Watch::sweep(Clock::time_point now) {
             each = drop(each);
         }
     }
-    for (const int socket : deferred) {
+    // A session that has come free goes to the one that has waited longest, not to whichever the map of
+    // connections happens to hold first.
+    std::ranges::sort(deferred);
+    for (const auto& [since, socket] : deferred) {
         if (const auto found = held_.find(socket); found != held_.end()) {
             advance(found);
         }

@@ -257,6 +257,39 @@ TEST_F(Served, ACrowdThatTakesEveryPlaceMakesRoomForAPlayer) {
     }
 }
 
+// When every session is held, greetings that have come whole wait for one, and the one that came first has
+// the first that comes free.
+TEST_F(Served, ASessionThatComesFreeGoesToTheGreetingThatHasWaitedLongest) {
+    // Long enough that no one is cut to make room while the test runs.
+    start({.firstByte = 30s, .request = 60s, .sessions = 2});
+    const auto inSession = [&](const std::string& from) {
+        auto stream = std::make_unique<TlsStream>(connectTo("127.0.0.1", port, from), trusting.get(), false);
+        stream->until(std::chrono::steady_clock::now() + 5s);
+        EXPECT_TRUE(stream->handshake() && stream->write("POST /echo HTTP/1.1\r\n"));
+        return stream;
+    };
+    auto holder = inSession("127.0.1.1");
+    const auto other = inSession("127.0.1.2");
+
+    // Each waits in a handshake of its own, which goes on only once it has a session.
+    std::vector<std::unique_ptr<TlsStream>> waiting;
+    std::vector<std::future<bool>> greeted;
+    for (int member = 0; member < 4; ++member) {
+        waiting.push_back(std::make_unique<TlsStream>(
+            connectTo("127.0.0.1", port, "127.0.2." + std::to_string(1 + member)), trusting.get(), false));
+        waiting.back()->until(std::chrono::steady_clock::now() + 4s);
+        greeted.push_back(
+            std::async(std::launch::async, [stream = waiting.back().get()] { return stream->handshake(); }));
+        // So that each greeting is whole at the server before the next.
+        std::this_thread::sleep_for(200ms);
+    }
+    holder.reset();
+    EXPECT_TRUE(greeted.front().get()) << "the first to come has the session that came free";
+    for (std::size_t member = 1; member < greeted.size(); ++member) {
+        EXPECT_FALSE(greeted[member].get()) << member;
+    }
+}
+
 TEST_F(Served, AClientIsKnownByItsAddressAndOverIPv6ByItsNetwork) {
     try {
         start({}, {"::"});
