@@ -124,7 +124,7 @@ void withSystemAuthorities(QObject& context, std::function<void(const QList<QSsl
 
 // A moment as the messages give it, to the minute.
 std::string timeOf(const QDateTime& moment) {
-    return moment.toUTC().toString("yyyy-MM-dd HH:mm").toStdString() + " UTC";
+    return dateOf(static_cast<std::time_t>(moment.toSecsSinceEpoch()));
 }
 
 // A certificate's name as its owner titled it.
