@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tls_stream.h"
+
 struct ssl_ctx_st;
 
 namespace marovelle {
@@ -101,7 +103,7 @@ struct Identity {
     std::string key;
 };
 
-struct Connection;
+class Connection;
 class Handover;
 
 class HttpsServer {
@@ -146,7 +148,7 @@ public:
 
 private:
     void work();
-    bool answer(Connection& connection);
+    TlsStream::Progress answer(Connection& connection);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;
