@@ -53,6 +53,8 @@ struct Patience {
     std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
     // Bytes of answers that a client may leave unread at once; beyond them its next requests wait their turn.
+    // An answer that a route works out counts toward them from when a worker takes it, as one of a size not
+    // yet known, so that meanwhile the client's next requests wait too.
     std::size_t unreadPerClient = 1 << 20;
     std::size_t largestBody = 128 << 10;
 };
