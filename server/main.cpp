@@ -424,9 +424,12 @@ std::string whoReaches(const Options& options, int port, const ServedCertificate
     if (reach == Reach::chosen) {
         return "";
     }
+    // A link-local address means a place only together with a network interface, and the game dials an
+    // address alone: it is no way in.
     std::vector<std::string> ways;
     for (const std::string& name : options.names) {
-        if (name != "localhost" && reachOf(name) != Reach::loopback && certificateNames(certificate, name)) {
+        if (name != "localhost" && reachOf(name) != Reach::loopback && !isLinkLocal(name) &&
+            certificateNames(certificate, name)) {
             ways.push_back(dialled(name, port));
         }
     }
