@@ -306,7 +306,7 @@ Plan plan(const CertificateStart& start, Read& read, Judged& judged) {
     Plan planned;
     planned.key = std::move(read.key);
     if (judged.owners) {
-        planned.names = namesIn(shown.get());
+        planned.names = namesToTell(shown.get());
     } else if (remade) {
         std::ranges::transform(shown ? namesIn(shown.get()) : start.courtesy,
                                std::back_inserter(planned.names), usual);

@@ -310,7 +310,7 @@ std::string whatStandsAt(const std::filesystem::path& place) {
         return "something";
     }
     std::error_code unknown;
-    return S_ISLNK(about.st_mode) ? "a link to " + std::filesystem::read_symlink(place, unknown).string()
+    return S_ISLNK(about.st_mode)   ? "a link to " + std::filesystem::read_symlink(place, unknown).string()
            : S_ISREG(about.st_mode) ? std::string("a file")
                                     : kindOf(about.st_mode);
 }
@@ -389,8 +389,9 @@ Staged writeBeside(const std::vector<Write>& writes) {
             }
         }
         if (error != 0) {
-            throw std::runtime_error("cannot write " + write.file.string() + ": " + std::strerror(error) +
-                                     "; nothing was changed. Once it can be written, start the server again.");
+            throw std::runtime_error(
+                "cannot write " + write.file.string() + ": " + std::strerror(error) +
+                "; nothing was changed. Once it can be written, start the server again.");
         }
     }
     return staged;
@@ -411,7 +412,8 @@ void moveIn(Staged& staged) {
                 file.moved = true;
                 continue;
             }
-            failure = errno == EEXIST ? whatStandsAt(place) + " came to stand there meanwhile" : std::strerror(errno);
+            failure = errno == EEXIST ? whatStandsAt(place) + " came to stand there meanwhile"
+                                      : std::strerror(errno);
         } else if (!S_ISREG(there.st_mode)) {
             failure = "it is " + whatStandsAt(place) + " now, which the server never replaces";
         } else if (renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) {

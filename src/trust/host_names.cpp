@@ -108,7 +108,8 @@ bool isHostName(const std::string& name) {
 // dots alone, in any case, with or without a final dot; empty for any other. An entry is never mapped as the
 // player's typing is, so that one in other letters, or in full-width ones, stands for no name.
 std::string entryForm(const std::string& entry) {
-    const bool plain = std::ranges::all_of(entry, [](unsigned char letter) { return letter > 0x20 && letter < 0x7f; });
+    const bool plain =
+        std::ranges::all_of(entry, [](unsigned char letter) { return letter > 0x20 && letter < 0x7f; });
     return plain ? comparableName(entry) : "";
 }
 
@@ -191,6 +192,20 @@ std::vector<std::string> namesIn(X509* certificate) {
         }
     }
     return found;
+}
+
+std::vector<std::string> namesToTell(X509* certificate) {
+    std::vector<std::string> names = namesIn(certificate);
+    if (names.empty() && X509_get_ext_by_NID(certificate, NID_subject_alt_name, -1) < 0) {
+        const X509_NAME* subject = X509_get_subject_name(certificate);
+        const int at = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
+        const std::string title =
+            at >= 0 ? textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at))) : "";
+        if (!comparableName(title).empty()) {
+            names.push_back(title);
+        }
+    }
+    return names;
 }
 
 }  // namespace marovelle

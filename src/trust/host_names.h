@@ -52,4 +52,8 @@ std::string textOf(const ASN1_STRING* text);
 // The certificate's name and address entries, in its order, addresses in their usual form.
 std::vector<std::string> namesIn(X509* certificate);
 
+// The names that a certificate is told to name: its entries, or, where it has none of any kind, its common
+// name, where that is a host name in some form.
+std::vector<std::string> namesToTell(X509* certificate);
+
 }  // namespace marovelle

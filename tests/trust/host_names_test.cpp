@@ -90,7 +90,8 @@ TEST(HostNames, AreComparedInASCIIAndLowerCaseWithoutTheirFinalDot) {
     EXPECT_FALSE(isHostName("pc.0x1f"));
 }
 
-// A name with a zero byte or another control character in it is shown escaped, and never given as one to dial.
+// A name with a zero byte or another control character in it is shown escaped, and never given as one to
+// dial.
 TEST(HostNames, AreShownEscapedAndGivenToDialOnlyWhereAGameCanDialThem) {
     using Case = std::tuple<std::string, std::string, bool>;
     for (const auto& [name, shown, dialled] : std::vector<Case>{
