@@ -1,7 +1,7 @@
 #pragma once
 // The files of the server's folder: read once each, whole, before anything is looked into; written, all of
-// them, beside their places before any is moved in; and, where the server's user may not read or write them, or a link leads nowhere, one
-// message that says all that is needed at once.
+// them, beside their places before any is moved in; and, where the server's user may not read or write them,
+// or a link leads nowhere, one message that says all that is needed at once.
 
 #include <sys/stat.h>
 
