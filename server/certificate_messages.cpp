@@ -46,10 +46,12 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
                        "authority's that signed the one before, up to the root";
             }
             if (broken.leaveOut) {
-                return ". The file holds more than one " + child + ", and a game goes by the first: the one that " +
-                       signer +
-                       " signed, which the file leaves out and this computer does not trust either, so a game "
-                       "refuses the server. The others of that name lead to a root that it trusts: take that " +
+                return ". The file holds more than one " + child +
+                       ", and a game goes by the first: the one that " + signer +
+                       " signed, which the file leaves out and this computer does not trust either, so a "
+                       "game "
+                       "refuses the server. The others of that name lead to a root that it trusts: take "
+                       "that " +
                        child + " out of " + file;
             }
             return ". The file leaves out the authority that signed " + child + ", " + signer +
@@ -93,8 +95,10 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
                    "its place";
         case Fault::notMarked:
             return thatSigned +
-                   "may sign certificates by its key usage, but is not marked as an authority (it has no basic "
-                   "constraints that say CA:TRUE), and a game takes no authority between the root and the server "
+                   "may sign certificates by its key usage, but is not marked as an authority (it has no "
+                   "basic "
+                   "constraints that say CA:TRUE), and a game takes no authority between the root and the "
+                   "server "
                    "that is not: it refuses the server. Put in " +
                    file + " the chain with a certificate of " + signer +
                    " that is marked as an authority, as its authority gives it, after " + child;
@@ -109,7 +113,8 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
         case Fault::otherKey:
             return thatSigned + "has a key other than the one that " + child +
                    " names as its signer's (by its authority key identifier), so a game finds no signer of " +
-                   child + " and refuses the server. Put in " + file + " the chain as the authority gives it, with " +
+                   child + " and refuses the server. Put in " + file +
+                   " the chain as the authority gives it, with " +
                    (broken.below.size() == 1 ? "a certificate" : "a certificate of " + child) +
                    " that names the key of " + signer + " as its signer's";
         case Fault::refused:

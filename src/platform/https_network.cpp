@@ -465,21 +465,24 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
             return causeOf(QSslError::PathLengthExceeded, found, whose, remake);
         case Fault::notMarked:
             return " " + whose +
-                   " may sign certificates by its key usage, but is not marked as an authority (it has no basic "
+                   " may sign certificates by its key usage, but is not marked as an authority (it has no "
+                   "basic "
                    "constraints that say CA:TRUE), and the game takes no authority between the root and the "
                    "server that is not. The server's owner needs a certificate of " +
                    signer + " that is marked as one, from its authority.";
         case Fault::outsideNames: {
             const std::string named = broken.outside == 0 ? "it" : below.at(broken.outside);
-            return " " + whose + " allows below itself only the names that its name constraints permit, and " +
-                   named + " has one that they leave out (" + broken.reason +
+            return " " + whose +
+                   " allows below itself only the names that its name constraints permit, and " + named +
+                   " has one that they leave out (" + broken.reason +
                    "). The server needs a certificate that names only what " + signer +
                    " permits, or one from an authority that allows its names.";
         }
         case Fault::otherKey: {
             const std::string child = below.size() == 1 ? "it" : below.back();
             return signedBy + ", whose key is another than the one that " + child +
-                   " names as its signer's (by its authority key identifier), so the game finds no signer of " +
+                   " names as its signer's (by its authority key identifier), so the game finds no signer "
+                   "of " +
                    child + ". The server's owner must send the chain as its authority gives it, with " +
                    (below.size() == 1 ? "a certificate" : "a certificate of " + child) +
                    " that names the key of " + signer + ".";

@@ -132,8 +132,9 @@ struct Verdict {
 int noted(int ok, X509_STORE_CTX* context) {
     const int error = X509_STORE_CTX_get_error(context);
     const int depth = X509_STORE_CTX_get_error_depth(context);
-    if (ok == 1 || (depth == 0 && (error == X509_V_ERR_CERT_NOT_YET_VALID ||
-                                   error == X509_V_ERR_CERT_HAS_EXPIRED || error == X509_V_ERR_INVALID_PURPOSE))) {
+    if (ok == 1 ||
+        (depth == 0 && (error == X509_V_ERR_CERT_NOT_YET_VALID || error == X509_V_ERR_CERT_HAS_EXPIRED ||
+                        error == X509_V_ERR_INVALID_PURPOSE))) {
         return 1;
     }
     auto* verdict = static_cast<Verdict*>(X509_STORE_CTX_get_app_data(context));
@@ -143,13 +144,13 @@ int noted(int ok, X509_STORE_CTX* context) {
 }
 
 // The check of a TLS client that verifies a server: for its purpose, at its security level.
-Verdict verdictOn(X509* served, const std::vector<X509*>& sent, const std::vector<X509*>& trusted, bool system,
-                  std::time_t now) {
+Verdict verdictOn(X509* served, const std::vector<X509*>& sent, const std::vector<X509*>& trusted,
+                  bool system, std::time_t now) {
     Verdict verdict;
     const std::unique_ptr<X509_STORE, void (*)(X509_STORE*)> store(X509_STORE_new(), X509_STORE_free);
     const std::unique_ptr<X509_STORE_CTX, void (*)(X509_STORE_CTX*)> context(X509_STORE_CTX_new(),
                                                                              X509_STORE_CTX_free);
-    const auto freeStack = [](STACK_OF(X509)* stack) { sk_X509_free(stack); };
+    const auto freeStack = [](STACK_OF(X509) * stack) { sk_X509_free(stack); };
     const std::unique_ptr<STACK_OF(X509), decltype(freeStack)> untrusted(sk_X509_new_null(), freeStack);
     bool ready = store && context && untrusted && (!system || X509_STORE_set_default_paths(store.get()) == 1);
     for (X509* certificate : trusted) {
@@ -244,7 +245,8 @@ struct Walk {
             std::ranges::for_each(trusted, add);
             std::ranges::for_each(systems.named(child, X509_get_issuer_name(child)), add);
             std::ranges::for_each(sent, add);
-            std::ranges::stable_partition(signers, [&](const auto& signer) { return inTime(signer.get(), now); });
+            std::ranges::stable_partition(signers,
+                                          [&](const auto& signer) { return inTime(signer.get(), now); });
             if (signers.empty() && !ofOtherKey.empty()) {
                 described(told, ofOtherKey.front());
                 told.fault = ChainBreak::Fault::otherKey;
@@ -254,8 +256,8 @@ struct Walk {
                 told.fault = ChainBreak::Fault::unknownSigner;
                 told.signer = titleOf(X509_get_issuer_name(child));
                 const auto namesake = [&](const std::shared_ptr<X509>& other) {
-                    return !among(other.get(), chain) &&
-                           X509_NAME_cmp(X509_get_subject_name(other.get()), X509_get_issuer_name(child)) == 0;
+                    return !among(other.get(), chain) && X509_NAME_cmp(X509_get_subject_name(other.get()),
+                                                                       X509_get_issuer_name(child)) == 0;
                 };
                 told.loops = std::ranges::any_of(chain, [&](const std::shared_ptr<X509>& below) {
                     return below.get() != child && signedBy(child, below.get());
@@ -285,8 +287,9 @@ struct Walk {
 
     bool isTrusted(X509* certificate) const {
         return among(certificate, trusted) ||
-               std::ranges::any_of(systems.named(certificate, X509_get_subject_name(certificate)),
-                                   [&](const auto& other) { return X509_cmp(other.get(), certificate) == 0; });
+               std::ranges::any_of(
+                   systems.named(certificate, X509_get_subject_name(certificate)),
+                   [&](const auto& other) { return X509_cmp(other.get(), certificate) == 0; });
     }
 
     // The signer as the break tells it.
