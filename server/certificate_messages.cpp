@@ -119,12 +119,12 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
                    " that names the key of " + signer + " as its signer's";
         case Fault::refused:
             if (broken.belowAtFault) {
-                return ". A game's check refuses it, which " + signer + " signed: " + broken.reason +
-                       ". Put a certificate that a game takes in its place";
+                return ". A game's check refuses it, which " + signer + " signed (" + broken.reason +
+                       "): a game refuses the server. Put a certificate that a game takes in its place";
             }
-            return thatSigned + "is refused by a game's check: " + broken.reason +
-                   ", however the chain is given. Put in its place a certificate whose authorities a game "
-                   "takes";
+            return thatSigned + "is refused by a game's check (" + broken.reason +
+                   "), however the chain is given: a game refuses the server. Put in its place a certificate "
+                   "whose authorities a game takes";
         case Fault::tooLong:
             return thatSigned + "allows " + std::to_string(broken.allowed) +
                    " authorities below itself, and the chain has more: a game refuses the server. Put a "

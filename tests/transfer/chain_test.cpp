@@ -364,8 +364,8 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
              chain.r1Shape.extensions = {{"1.3.6.1.4.1.55555.7", "critical,DER:05:00"}};
          },
          whole,
-         "\"R1\", the authority that signed \"R2\", is refused by a game's check: unhandled critical "
-         "extension",
+         "\"R1\", the authority that signed \"R2\", is refused by a game's check (unhandled critical "
+         "extension)",
          "The authority R1, which signed its authority R2, is refused by the game's check: unhandled "
          "critical "
          "extension.",
@@ -406,8 +406,8 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
              setup.file = [](const Chain& held) { return std::vector{&held.served, &held.r1}; };
          }},
         {"R1 with a key too weak", [](Chain& chain) { chain.r1Shape.rsaBits = 1024; }, whole,
-         "\"R1\", the authority that signed \"R2\", is refused by a game's check: CA certificate key too "
-         "weak",
+         "\"R1\", the authority that signed \"R2\", is refused by a game's check (CA certificate key too "
+         "weak)",
          "The authority R1, which signed its authority R2, is refused by the game's check: CA certificate "
          "key "
          "too weak.",
