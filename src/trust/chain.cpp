@@ -34,10 +34,11 @@ bool among(X509* certificate, const std::vector<std::shared_ptr<X509>>& all) {
                                [&](const auto& other) { return X509_cmp(other.get(), certificate) == 0; });
 }
 
-// The system's authorities, looked up by name as they are needed.
+// The system's authorities, if they are wanted, looked up by name as they are needed. The check adds those
+// that are trusted besides to the same store, so that the system's are read once.
 struct System {
-    explicit System(bool wanted) {
-        if (!wanted || (store && X509_STORE_set_default_paths(store.get()) != 1)) {
+    explicit System(bool wanted) : wanted(wanted) {
+        if (wanted && store && X509_STORE_set_default_paths(store.get()) != 1) {
             store.reset();
         }
         ERR_clear_error();
@@ -48,7 +49,7 @@ struct System {
         std::vector<std::shared_ptr<X509>> found;
         const std::unique_ptr<X509_STORE_CTX, void (*)(X509_STORE_CTX*)> context(X509_STORE_CTX_new(),
                                                                                  X509_STORE_CTX_free);
-        if (!store || !context ||
+        if (!wanted || !store || !context ||
             X509_STORE_CTX_init(context.get(), store.get(), certificate, nullptr) != 1) {
             return found;
         }
@@ -61,6 +62,7 @@ struct System {
         return found;
     }
 
+    bool wanted;
     std::unique_ptr<X509_STORE, void (*)(X509_STORE*)> store{X509_STORE_new(), X509_STORE_free};
 };
 
@@ -145,21 +147,21 @@ int noted(int ok, X509_STORE_CTX* context) {
 
 // The check of a TLS client that verifies a server: for its purpose, at its security level.
 Verdict verdictOn(X509* served, const std::vector<X509*>& sent, const std::vector<X509*>& trusted,
-                  bool system, std::time_t now) {
+                  const System& system, std::time_t now) {
     Verdict verdict;
-    const std::unique_ptr<X509_STORE, void (*)(X509_STORE*)> store(X509_STORE_new(), X509_STORE_free);
+    X509_STORE* store = system.store.get();
     const std::unique_ptr<X509_STORE_CTX, void (*)(X509_STORE_CTX*)> context(X509_STORE_CTX_new(),
                                                                              X509_STORE_CTX_free);
     const auto freeStack = [](STACK_OF(X509) * stack) { sk_X509_free(stack); };
     const std::unique_ptr<STACK_OF(X509), decltype(freeStack)> untrusted(sk_X509_new_null(), freeStack);
-    bool ready = store && context && untrusted && (!system || X509_STORE_set_default_paths(store.get()) == 1);
+    bool ready = store != nullptr && context && untrusted;
     for (X509* certificate : trusted) {
-        ready = ready && X509_STORE_add_cert(store.get(), certificate) == 1;
+        ready = ready && X509_STORE_add_cert(store, certificate) == 1;
     }
     for (X509* certificate : sent) {
         ready = ready && sk_X509_push(untrusted.get(), certificate) > 0;
     }
-    ready = ready && X509_STORE_CTX_init(context.get(), store.get(), served, untrusted.get()) == 1 &&
+    ready = ready && X509_STORE_CTX_init(context.get(), store, served, untrusted.get()) == 1 &&
             X509_STORE_CTX_set_default(context.get(), "ssl_server") == 1;
     if (!ready) {
         ERR_clear_error();
@@ -310,11 +312,11 @@ struct Walk {
 
 std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
                                      const std::vector<X509*>& trusted, bool system, std::time_t now) {
-    const Verdict verdict = verdictOn(served, sent, trusted, system, now);
+    const System systems(system);
+    const Verdict verdict = verdictOn(served, sent, trusted, systems, now);
     if (verdict.error == X509_V_OK) {
         return std::nullopt;
     }
-    const System systems(system);
     Walk walk{.systems = systems, .sent = {}, .trusted = {}, .now = now};
     std::ranges::transform(sent, std::back_inserter(walk.sent), shared);
     std::ranges::transform(trusted, std::back_inserter(walk.trusted), shared);
@@ -363,12 +365,16 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
             told->reason = X509_verify_cert_error_string(verdict.error);
             // Another of the same name and key, sent after the one that the check took, may lead on.
             X509* child = chain.empty() ? nullptr : chain.back().get();
+            const auto namesake = [&](X509* other) {
+                return X509_cmp(other, child) != 0 &&
+                       X509_NAME_cmp(X509_get_subject_name(other), X509_get_subject_name(child)) == 0;
+            };
             if (told->fault == Fault::unknownSigner && !told->loops && child != nullptr && child != served &&
-                among(child, walk.sent)) {
+                among(child, walk.sent) && std::ranges::any_of(sent, namesake)) {
                 std::vector<X509*> without;
                 std::ranges::copy_if(sent, std::back_inserter(without),
                                      [&](X509* other) { return X509_cmp(other, child) != 0; });
-                told->leaveOut = verdictOn(served, without, trusted, system, now).error == X509_V_OK;
+                told->leaveOut = verdictOn(served, without, trusted, systems, now).error == X509_V_OK;
             }
             return told;
         }
