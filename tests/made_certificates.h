@@ -36,7 +36,8 @@ struct Shape {
     long pathLength = -1;  // how many authorities it allows below itself, if it says
     // Names as its signer's key that of this one, in place of the signer's.
     const Made* keyIdOf = nullptr;
-    int rsaBits = 0;  // an RSA key of that size, in place of an elliptic one
+    int rsaBits = 0;    // an RSA key of that size, in place of an elliptic one
+    bool sha1 = false;  // signed over a SHA-1 digest, as authorities no longer sign
     // Further extensions, by name (or number) and value as in a configuration file.
     std::vector<std::pair<std::string, std::string>> extensions = {};
 };
@@ -91,7 +92,8 @@ inline Made make(const Shape& shape) {
         X509_add_ext(certificate, extension, -1);
         X509_EXTENSION_free(extension);
     }
-    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(), EVP_sha256());
+    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(),
+              shape.sha1 ? EVP_sha1() : EVP_sha256());
     return made;
 }
 

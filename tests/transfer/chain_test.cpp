@@ -414,6 +414,11 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          [](Chain& chain, Owner&) { chain.r1Shape.rsaBits = 0; }, "", false,
          "cannot use the certificate with its key: the authority \"R1\" that is served after it is refused: "
          "ca key too small"},
+        {"the certificate signed over SHA-1", [](Chain& chain) { chain.servedShape.sha1 = true; }, whole,
+         "A game's check refuses it, which \"R2\" signed (CA signature digest algorithm too weak)",
+         "The game's check refuses it, which R2 signed: CA signature digest algorithm too weak.",
+         [](Chain& chain, Owner&) { chain.servedShape.sha1 = false; }, "", false,
+         "cannot use the certificate with its key: the certificate \"localhost\" is refused: ca md too weak"},
         {"R1 signed twice, by a root that is not trusted first",
          {},
          holding([](const Chain& chain) {
