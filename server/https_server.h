@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/device.h"
+
 struct ssl_ctx_st;
 
 namespace marovelle {
@@ -40,13 +42,23 @@ struct Reply {
 
 using Handler = std::function<Reply(const Request&)>;
 
+// Of the game's patience, what is kept for the way there and back: the connection made before the server
+// takes it, and the answer's way to the game.
+constexpr std::chrono::seconds answerMargin{3};
+
 struct Patience {
     using Duration = std::chrono::milliseconds;
     // From the connection to the request's first byte, the handshake included. A connection that has had a
     // fifth of this may be cut to make room for a new one.
     Duration firstByte{5000};
-    Duration request{20000};          // from the connection to the request's last byte
-    Duration reply{20000};            // for writing the reply
+    // From the connection to the request's last byte, and to its answer, whether served or busy: the game's
+    // patience less the margin, so that no answer comes after the game has stopped waiting for it.
+    Duration request{replyPatience - answerMargin};
+    Duration reply{20000};  // for writing the reply
+    // From the connection to a busy answer (503), which is held until then, within `request`: a client that
+    // tries again as soon as it is answered comes back only so often, and what it costs in handshakes stays
+    // far below the turns that it asks for.
+    Duration busyHeld{5000};
     std::size_t connections = 16384;  // fewer where the system allows this process fewer open files
     std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
