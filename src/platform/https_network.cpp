@@ -405,6 +405,13 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                        "to "
                        "the root: put it in the server's certificate.pem, and start the server again.";
             }
+            if (broken.leaveOut) {
+                return signedBy + ": the server sent more than one " + below.back() +
+                       ", and the game goes by the first, which " + signer +
+                       " signed, which the server did not send and this computer does not have. The others "
+                       "of that name lead to a root that it trusts: the server's owner must take that " +
+                       below.back() + " out of the server's certificate.pem, and start the server again.";
+            }
             const std::string told =
                 signedBy +
                 (below.size() == 1 ? ", which the server did not send with it"
@@ -456,6 +463,37 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                                            "authorities that may.";
         case Fault::tooLong:
             return causeOf(QSslError::PathLengthExceeded, found, whose, remake);
+        case Fault::notMarked:
+            return " " + whose +
+                   " may sign certificates by its key usage, but is not marked as an authority (it has no "
+                   "basic "
+                   "constraints that say CA:TRUE), and the game takes no authority between the root and the "
+                   "server that is not. The server's owner needs a certificate of " +
+                   signer + " that is marked as one, from its authority.";
+        case Fault::outsideNames: {
+            const std::string named = broken.outside == 0 ? "it" : below.at(broken.outside);
+            return " " + whose +
+                   " allows below itself only the names that its name constraints permit, and " + named +
+                   " has one that they leave out (" + broken.reason +
+                   "). The server needs a certificate that names only what " + signer +
+                   " permits, or one from an authority that allows its names.";
+        }
+        case Fault::otherKey: {
+            const std::string child = below.size() == 1 ? "it" : below.back();
+            return signedBy + ", whose key is another than the one that " + child +
+                   " names as its signer's (by its authority key identifier), so the game finds no signer "
+                   "of " +
+                   child + ". The server's owner must send the chain as its authority gives it, with " +
+                   (below.size() == 1 ? "a certificate" : "a certificate of " + child) +
+                   " that names the key of " + signer + ".";
+        }
+        case Fault::refused:
+            if (broken.belowAtFault) {
+                return " The game's check refuses it, which " + signer + " signed: " + broken.reason +
+                       ". The server needs a certificate that the game takes.";
+            }
+            return " " + whose + " is refused by the game's check: " + broken.reason +
+                   ". The server needs a certificate whose authorities the game takes.";
         case Fault::untrustedRoot:
             // One that signed itself, as servers of ours made them before they had an authority.
             if (broken.itself) {
@@ -530,6 +568,10 @@ std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& att
     } else if (unknownSigner) {
         causes.push_back(authorityNote());
     }
+    // The check's verdict on the chain says in its own words what Qt's names only as an unknown error.
+    if (broken) {
+        other.reset();
+    }
     std::string told =
         "The certificate of the server at " + peer + " is not trusted" + (other ? " (" + *other + ")." : ".");
     for (const std::string& cause : causes) {
@@ -555,26 +597,34 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
     if (misnamed) {
         const std::string host = url.host().toStdString();
         const auto shown = attempt.chain.isEmpty() ? nullptr : x509Of(attempt.chain.front());
-        std::vector<std::string> names = shown ? namesIn(shown.get()) : std::vector<std::string>();
-        if (shown && names.empty() && X509_get_ext_by_NID(shown.get(), NID_subject_alt_name, -1) < 0 &&
-            !comparableName(titleOf(shown.get())).empty()) {
-            names.push_back(titleOf(shown.get()));
-        }
+        const std::vector<std::string> names = shown ? namesToTell(shown.get()) : std::vector<std::string>();
+        // Only a name that a game can dial is given for servername; one with a zero byte or another control
+        // character in it is shown escaped, and never advised.
+        std::vector<std::string> dialled;
+        std::ranges::copy_if(names, std::back_inserter(dialled), dialable);
         // A name entry "*.example.org" stands for one name in its place, which is what servername must hold.
         const bool wildcard =
-            std::ranges::any_of(names, [](const std::string& name) { return name.starts_with("*."); });
-        std::string named;
-        for (std::size_t at = 0; at < names.size(); ++at) {
-            named += (at == 0 ? "" : at + 1 == names.size() ? " and " : ", ") + names[at];
-        }
-        return {Kind::misnamed,
-                "The certificate of the server at " + peer + " does not name " + host + "." +
-                    (names.empty() ? " It names no host or address, and no game takes it."
-                                   : " It names only " + named + ". Set servername to " +
-                                         (names.size() == 1 ? "that" : "one of them") +
-                                         (wildcard ? ", with the server's own name in place of the *" : "") +
-                                         "; or, to reach the server as " + host +
-                                         ", its owner must put that name in its certificate.")};
+            std::ranges::any_of(dialled, [](const std::string& name) { return name.starts_with("*."); });
+        const auto joined = [](const std::vector<std::string>& all, const std::string& last) {
+            std::string text;
+            for (std::size_t at = 0; at < all.size(); ++at) {
+                text += (at == 0 ? "" : at + 1 == all.size() ? last : ", ") + shownName(all[at]);
+            }
+            return text;
+        };
+        const std::string ownersPart =
+            "to reach the server as " + host + ", its owner must put that name in its certificate.";
+        const std::string advice =
+            dialled.empty() ? ", which no game can dial: " + ownersPart
+                            : ". Set servername to " +
+                                  (dialled.size() < names.size() ? joined(dialled, " or ")
+                                   : names.size() == 1           ? std::string("that")
+                                                                 : std::string("one of them")) +
+                                  (wildcard ? ", with the server's own name in place of the *" : "") +
+                                  "; or, " + ownersPart;
+        return {Kind::misnamed, "The certificate of the server at " + peer + " does not name " + host + "." +
+                                    (names.empty() ? " It names no host or address, and no game takes it."
+                                                   : " It names only " + joined(names, " and ") + advice)};
     }
     if (!attempt.certificateFaults.isEmpty()) {
         return {Kind::untrusted, distrustOf(peer, attempt)};
