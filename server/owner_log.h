@@ -19,7 +19,8 @@ public:
     // How long the end waits for the output to take what is left.
     static constexpr std::chrono::milliseconds patienceAtEnd{2000};
 
-    // Writes to `file`, which it does not close.
+    // Writes to `file`, which it does not close, and which is to stay open for as long as the writer may
+    // write to it: until all that it was given has been written, or for good, as standard output does.
     explicit OwnerLog(int file, std::size_t room = OwnerLog::room,
                       std::chrono::milliseconds patience = patienceAtEnd);
     // Writes what the output takes of what is left within the patience, and then leaves the rest to the

@@ -166,7 +166,9 @@ TEST_F(OwnerLogs, TheEndWritesWhatTheOutputTakesAndWaitsOnlySoLongForOneThatNobo
         }
     });
     EXPECT_EQ(ending.wait_for(10s), std::future_status::ready) << "the end waited on an output nobody reads";
-    // What is left is still the writer's, which gives up once the output has gone.
+    // What is left is still the writer's, which gives up once the output has gone; the end that it writes to
+    // stays open for it, as standard output does.
+    output.ends[1] = -1;
     output.closeEnd(0);
 }
 
