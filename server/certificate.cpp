@@ -184,13 +184,11 @@ ServedCertificate ensureCertificate(const CertificateStart& start) {
                                  keyFile.string() +
                                  "; or, to serve a certificate of the server's own, move " + file + " away.");
     }
-    // The first link that fails of the chain that the owner's file holds, as the games walk it: they trust
-    // what this computer does, as far as it can tell.
-    std::vector<X509*> others;
-    for (const auto& certificate : held) {
-        if (certificate.get() != served) {
-            others.push_back(certificate.get());
-        }
+    // The link at which a game's check refuses the chain that the owner's file holds, sent in the order in
+    // which it is served: the games trust what this computer does, as far as it can tell.
+    std::vector<X509*> others = served != nullptr ? inServedOrder(served, held) : std::vector<X509*>();
+    if (!others.empty()) {
+        others.erase(others.begin());
     }
     const std::optional<ChainBreak> broken =
         owners && !ownSigner ? chainBreak(shown.get(), others, {}, true, now) : std::nullopt;

@@ -45,6 +45,15 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
                        " the chain as the authority gave it: the certificate first, and after it each "
                        "authority's that signed the one before, up to the root";
             }
+            if (broken.leaveOut) {
+                return ". The file holds more than one " + child +
+                       ", and a game goes by the first: the one that " + signer +
+                       " signed, which the file leaves out and this computer does not trust either, so a "
+                       "game "
+                       "refuses the server. The others of that name lead to a root that it trusts: take "
+                       "that " +
+                       child + " out of " + file;
+            }
             return ". The file leaves out the authority that signed " + child + ", " + signer +
                    (broken.namesakeSent
                         ? " (the " + signer +
@@ -84,6 +93,38 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
                    "putting it in the file does not help. Put a certificate from an authority that may sign "
                    "in "
                    "its place";
+        case Fault::notMarked:
+            return thatSigned +
+                   "may sign certificates by its key usage, but is not marked as an authority (it has no "
+                   "basic "
+                   "constraints that say CA:TRUE), and a game takes no authority between the root and the "
+                   "server "
+                   "that is not: it refuses the server. Put in " +
+                   file + " the chain with a certificate of " + signer +
+                   " that is marked as an authority, as its authority gives it, after " + child;
+        case Fault::outsideNames: {
+            const std::string named =
+                broken.outside == 0 ? "it" : "\"" + broken.below.at(broken.outside) + "\"";
+            return thatSigned + "allows below itself only the names that its name constraints permit, and " +
+                   named + " has one that they leave out (" + broken.reason +
+                   "): a game refuses the server. Put in its place a certificate that names only what " +
+                   signer + " permits, or one from an authority that allows its names";
+        }
+        case Fault::otherKey:
+            return thatSigned + "has a key other than the one that " + child +
+                   " names as its signer's (by its authority key identifier), so a game finds no signer of " +
+                   child + " and refuses the server. Put in " + file +
+                   " the chain as the authority gives it, with " +
+                   (broken.below.size() == 1 ? "a certificate" : "a certificate of " + child) +
+                   " that names the key of " + signer + " as its signer's";
+        case Fault::refused:
+            if (broken.belowAtFault) {
+                return ". A game's check refuses it, which " + signer + " signed (" + broken.reason +
+                       "): a game refuses the server. Put a certificate that a game takes in its place";
+            }
+            return thatSigned + "is refused by a game's check (" + broken.reason +
+                   "), however the chain is given: a game refuses the server. Put in its place a certificate "
+                   "whose authorities a game takes";
         case Fault::tooLong:
             return thatSigned + "allows " + std::to_string(broken.allowed) +
                    " authorities below itself, and the chain has more: a game refuses the server. Put a "

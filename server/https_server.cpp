@@ -20,6 +20,7 @@
 #include "addresses.h"
 #include "handover.h"
 #include "owner_log.h"
+#include "trust/chain.h"
 #include "watch.h"
 
 namespace marovelle {
@@ -39,28 +40,49 @@ std::string contentOf(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Takes the certificate, the authorities after it, and the key, from PEM text.
-bool useIdentity(SSL_CTX* context, const Identity& identity) {
+// Takes the certificate, the authorities after it, and the key, from PEM text. Empty when all were taken,
+// or else which was refused, and why in OpenSSL's words, as for a key too weak for this computer's security
+// level.
+std::string refusalOf(SSL_CTX* context, const Identity& identity) {
     const auto bio = [](const std::string& text) {
         return std::unique_ptr<BIO, void (*)(BIO*)>(
             BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), BIO_free_all);
     };
+    const auto why = [](const std::string& what) {
+        const unsigned long error = ERR_peek_last_error();
+        const char* reason = error != 0 ? ERR_reason_error_string(error) : nullptr;
+        ERR_clear_error();
+        return what + (reason != nullptr ? ": " + std::string(reason) : std::string());
+    };
     const auto chain = bio(identity.chain);
     const auto keyText = bio(identity.key);
-    X509* first = chain ? PEM_read_bio_X509(chain.get(), nullptr, nullptr, nullptr) : nullptr;
-    bool used = first != nullptr && SSL_CTX_use_certificate(context, first) == 1;
-    X509_free(first);
-    while (X509* next = used ? PEM_read_bio_X509(chain.get(), nullptr, nullptr, nullptr) : nullptr) {
-        used = SSL_CTX_add0_chain_cert(context, next) == 1;
-        if (!used) {
+    const std::unique_ptr<X509, void (*)(X509*)> first(
+        chain ? PEM_read_bio_X509(chain.get(), nullptr, nullptr, nullptr) : nullptr, X509_free);
+    if (!first) {
+        return why("the certificate cannot be read");
+    }
+    if (SSL_CTX_use_certificate(context, first.get()) != 1) {
+        return why("the certificate \"" + titleOf(first.get()) + "\" is refused");
+    }
+    while (X509* next = PEM_read_bio_X509(chain.get(), nullptr, nullptr, nullptr)) {
+        if (SSL_CTX_add0_chain_cert(context, next) != 1) {
+            const std::string title = titleOf(next);
             X509_free(next);
+            return why("the authority \"" + title + "\" that is served after it is refused");
         }
     }
-    EVP_PKEY* key = keyText ? PEM_read_bio_PrivateKey(keyText.get(), nullptr, nullptr, nullptr) : nullptr;
-    used = used && key != nullptr && SSL_CTX_use_PrivateKey(context, key) == 1;
-    EVP_PKEY_free(key);
+    // The end of the text is no fault.
     ERR_clear_error();
-    return used;
+    const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
+        keyText ? PEM_read_bio_PrivateKey(keyText.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
+    if (!key) {
+        return why("the key cannot be read");
+    }
+    if (SSL_CTX_use_PrivateKey(context, key.get()) != 1 || SSL_CTX_check_private_key(context) != 1) {
+        return why("the key is refused");
+    }
+    ERR_clear_error();
+    return "";
 }
 
 }  // namespace
@@ -77,9 +99,10 @@ HttpsServer::HttpsServer(const Identity& identity, std::map<std::string, Handler
       patience_(patience),
       turns_(std::move(turns)) {
     SSL_CTX* context = context_.get();
-    require(context != nullptr && SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) == 1 &&
-                useIdentity(context, identity) && SSL_CTX_check_private_key(context) == 1,
-            "cannot use the certificate with its key");
+    require(context != nullptr && SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) == 1,
+            "cannot make a TLS context");
+    const std::string refused = refusalOf(context, identity);
+    require(refused.empty(), "cannot use the certificate with its key: " + refused);
     SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
     handover_ = std::make_unique<Handover>(patience_, turns_.atOnce);
     require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0, "cannot make a pipe");

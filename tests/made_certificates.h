@@ -31,11 +31,23 @@ struct Shape {
     long from = -24 * 60 * 60;
     long until = 2 * 24 * 60 * 60;
     Held<EVP_PKEY> key = nullptr;
+    // An authority with no basic constraints at all, which only its key usage lets sign.
+    bool unmarked = false;
+    long pathLength = -1;  // how many authorities it allows below itself, if it says
+    // Names as its signer's key that of this one, in place of the signer's.
+    const Made* keyIdOf = nullptr;
+    int rsaBits = 0;    // an RSA key of that size, in place of an elliptic one
+    bool sha1 = false;  // signed over a SHA-1 digest, as authorities no longer sign
+    // Further extensions, by name (or number) and value as in a configuration file.
+    std::vector<std::pair<std::string, std::string>> extensions = {};
 };
 
 inline Made make(const Shape& shape) {
     Made made{{X509_new(), X509_free},
-              shape.key ? shape.key : Held<EVP_PKEY>(EVP_EC_gen("P-256"), EVP_PKEY_free)};
+              shape.key ? shape.key
+              : shape.rsaBits > 0
+                  ? Held<EVP_PKEY>(EVP_RSA_gen(static_cast<unsigned>(shape.rsaBits)), EVP_PKEY_free)
+                  : Held<EVP_PKEY>(EVP_EC_gen("P-256"), EVP_PKEY_free)};
     X509* certificate = made.certificate.get();
     X509* signer = shape.signer != nullptr ? shape.signer->certificate.get() : certificate;
     static long serial = 5000;
@@ -51,18 +63,37 @@ inline Made make(const Shape& shape) {
     const bool served = !shape.names.empty();
     X509V3_CTX context;
     X509V3_set_ctx(&context, signer, certificate, nullptr, nullptr, 0);
-    for (const auto& [kind, value] : std::vector<std::pair<int, std::string>>{
-             {NID_basic_constraints, served || !shape.maySign ? "critical,CA:FALSE" : "critical,CA:TRUE"},
-             {NID_key_usage, served ? "critical,digitalSignature" : "critical,keyCertSign"},
-             {NID_subject_alt_name, shape.names},
-         }) {
+    const std::string length = shape.pathLength >= 0 ? ",pathlen:" + std::to_string(shape.pathLength) : "";
+    std::vector<std::pair<std::string, std::string>> extensions{
+        {"basicConstraints", shape.unmarked             ? ""
+                             : served || !shape.maySign ? "critical,CA:FALSE"
+                                                        : "critical,CA:TRUE" + length},
+        {"keyUsage", served ? "critical,digitalSignature" : "critical,keyCertSign"},
+        {"subjectAltName", shape.names},
+        {"subjectKeyIdentifier", "hash"},
+    };
+    extensions.insert(extensions.end(), shape.extensions.begin(), shape.extensions.end());
+    // One that an authority signed names the authority's key, as authorities do.
+    const Made* keyOf = shape.keyIdOf != nullptr ? shape.keyIdOf : shape.signer;
+    X509V3_CTX signersKey;
+    if (keyOf != nullptr) {
+        X509V3_set_ctx(&signersKey, keyOf->certificate.get(), certificate, nullptr, nullptr, 0);
+    }
+    for (const auto& [kind, value] : extensions) {
         if (!value.empty()) {
-            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, kind, value.c_str());
+            X509_EXTENSION* extension = X509V3_EXT_nconf(nullptr, &context, kind.c_str(), value.c_str());
             X509_add_ext(certificate, extension, -1);
             X509_EXTENSION_free(extension);
         }
     }
-    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(), EVP_sha256());
+    if (keyOf != nullptr) {
+        X509_EXTENSION* extension =
+            X509V3_EXT_nconf(nullptr, &signersKey, "authorityKeyIdentifier", "keyid:always");
+        X509_add_ext(certificate, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(certificate, shape.signer != nullptr ? shape.signer->key.get() : made.key.get(),
+              shape.sha1 ? EVP_sha1() : EVP_sha256());
     return made;
 }
 

@@ -405,6 +405,13 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                        "to "
                        "the root: put it in the server's certificate.pem, and start the server again.";
             }
+            if (broken.leaveOut) {
+                return signedBy + ": the server sent more than one " + below.back() +
+                       ", and the game goes by the first, which " + signer +
+                       " signed, which the server did not send and this computer does not have. The others "
+                       "of that name lead to a root that it trusts: the server's owner must take that " +
+                       below.back() + " out of the server's certificate.pem, and start the server again.";
+            }
             const std::string told =
                 signedBy +
                 (below.size() == 1 ? ", which the server did not send with it"
@@ -456,6 +463,37 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
                                            "authorities that may.";
         case Fault::tooLong:
             return causeOf(QSslError::PathLengthExceeded, found, whose, remake);
+        case Fault::notMarked:
+            return " " + whose +
+                   " may sign certificates by its key usage, but is not marked as an authority (it has no "
+                   "basic "
+                   "constraints that say CA:TRUE), and the game takes no authority between the root and the "
+                   "server that is not. The server's owner needs a certificate of " +
+                   signer + " that is marked as one, from its authority.";
+        case Fault::outsideNames: {
+            const std::string named = broken.outside == 0 ? "it" : below.at(broken.outside);
+            return " " + whose +
+                   " allows below itself only the names that its name constraints permit, and " + named +
+                   " has one that they leave out (" + broken.reason +
+                   "). The server needs a certificate that names only what " + signer +
+                   " permits, or one from an authority that allows its names.";
+        }
+        case Fault::otherKey: {
+            const std::string child = below.size() == 1 ? "it" : below.back();
+            return signedBy + ", whose key is another than the one that " + child +
+                   " names as its signer's (by its authority key identifier), so the game finds no signer "
+                   "of " +
+                   child + ". The server's owner must send the chain as its authority gives it, with " +
+                   (below.size() == 1 ? "a certificate" : "a certificate of " + child) +
+                   " that names the key of " + signer + ".";
+        }
+        case Fault::refused:
+            if (broken.belowAtFault) {
+                return " The game's check refuses it, which " + signer + " signed: " + broken.reason +
+                       ". The server needs a certificate that the game takes.";
+            }
+            return " " + whose + " is refused by the game's check: " + broken.reason +
+                   ". The server needs a certificate whose authorities the game takes.";
         case Fault::untrustedRoot:
             // One that signed itself, as servers of ours made them before they had an authority.
             if (broken.itself) {
@@ -529,6 +567,10 @@ std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& att
         causes.push_back(toldOfBreak(*broken, remake));
     } else if (unknownSigner) {
         causes.push_back(authorityNote());
+    }
+    // The check's verdict on the chain says in its own words what Qt's names only as an unknown error.
+    if (broken) {
+        other.reset();
     }
     std::string told =
         "The certificate of the server at " + peer + " is not trusted" + (other ? " (" + *other + ")." : ".");

@@ -1,12 +1,15 @@
 #pragma once
-// The walk up a server's chain of certificates, which the server makes as it starts and the game as a
-// server is refused: from the certificate that goes with the key, through the certificates that were sent
-// with it, then those of the file that the game trusts and the system's authorities, each matched to the one
-// before by its name and by the signature. It tells the first link that fails, so that both say the same of
-// one chain, whichever link it is.
+// The verdict on a server's chain of certificates, which the server asks as it starts and the game as a
+// server is refused: OpenSSL's own check, as a TLS client makes it, of the certificate that goes with the
+// key, the certificates that were sent with it, and the authorities that are trusted. Where it refuses, the
+// error and the certificate that it names tell the link that fails, so that both ends say the same of one
+// chain, whichever link it is. Only what the check cannot say, as of a signer that is neither sent nor
+// trusted, is found by a walk up the chain: each certificate matched to the one before by its name, the
+// signature and the key that it names as its signer's.
 
 #include <openssl/types.h>
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -35,7 +38,11 @@ struct ChainBreak {
         signerAhead,    // the signer is not valid yet by the clock
         signerPast,     // the signer has run out
         mayNotSign,     // the signer is no authority, or one that may not sign certificates
+        notMarked,      // the signer may sign by its key usage, but nothing marks it as an authority
         tooLong,        // the signer allows fewer authorities below itself than stand there
+        outsideNames,   // the signer's name constraints leave out a name of a certificate below it
+        otherKey,       // the certificate names, as its signer's key, another than that of its signer
+        refused,        // any other refusal of the check, in its own words
         untrustedRoot,  // the chain ends in a root, which signed itself, that is not trusted
     };
     Fault fault = Fault::unknownSigner;
@@ -54,13 +61,22 @@ struct ChainBreak {
     bool namesakeTrusted = false;
     // For unknownSigner: the signer is one that stands below in the chain already, so that it goes round.
     bool loops = false;
-    long allowed = -1;  // for tooLong, how many authorities the signer allows below itself
+    // For unknownSigner: another certificate of the same name and key as the one whose signer is unknown was
+    // sent, and without that one the chain holds.
+    bool leaveOut = false;
+    long allowed = -1;   // for tooLong, how many authorities the signer allows below itself
+    std::string reason;  // the check's own words for what it refused
+    // For refused: the certificate that `signer` signed, the last of `below`, is the one at fault.
+    bool belowAtFault = false;
+    // For outsideNames: which of `below` has the name that the signer leaves out.
+    std::size_t outside = 0;
 };
 
-// The first link of the chain from `served` that fails, or nothing when it leads to a trusted root. `sent`
-// are the certificates sent with it, in any order; `trusted` those of a file that is trusted, and with
-// `system` the system's authorities too, by the clock `now`. The certificate's own faults (its names, its
-// dates) are not looked into.
+// The link of the chain from `served` at which OpenSSL's check refuses it, or nothing when the check takes
+// it. `sent` are the certificates sent with it, in the order sent; `trusted` those of a file that is trusted,
+// and with `system` the system's authorities too, by the clock `now`. The check is made as a TLS client
+// makes it of a server, at the security level of this computer's clients. The certificate's own faults (its
+// names, its dates, its use) are not looked into.
 std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
                                      const std::vector<X509*>& trusted, bool system, std::time_t now);
 

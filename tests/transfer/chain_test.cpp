@@ -1,10 +1,20 @@
 // An owner's chain of two authorities between the root and the server's certificate, broken link by link:
-// the server's start and the game's failure name the certificate and the signer at fault, and what they say
-// to do lets the player upload, or they say why the owner cannot mend it.
+// each end warns exactly where a real handshake fails, the server's start and the game's failure name the
+// certificate and the signer at fault, and what they say to do lets the player upload, or they say why the
+// owner cannot mend it.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <functional>
+#include <thread>
 
 #include "common/stand_ins.h"
 #include "made_certificates.h"
@@ -32,15 +42,17 @@ constexpr long day = 24 * hour;
 // root → R1 → R2 → the server's certificate, each made as the row likes.
 struct Chain {
     void remake() {
+        otherRoot = make({.title = "Other root"});
         root = make(rootShape);
         r1Shape.signer = &root;
         r1 = make(r1Shape);
         r2Shape.signer = &r1;
         r2 = make(r2Shape);
-        servedShape.signer = &r2;
+        servedShape.signer = underR1 ? &r1 : &r2;
         served = make(servedShape);
         otherR2 = make({.title = "R2", .signer = &r1});
         roundR1 = make({.title = "R1", .signer = &r2, .key = r1.key});
+        otherR1 = make({.title = "R1", .signer = &otherRoot, .key = r1.key});
     }
 
     Shape rootShape{.title = "Root"};
@@ -51,8 +63,11 @@ struct Chain {
     Made r1;
     Made r2;
     Made served;
-    Made otherR2;  // of R2's name and another key, as one renewed with a key of its own
-    Made roundR1;  // R1 as R2 signed it, so that the two sign each other
+    Made otherR2;          // of R2's name and another key, as one renewed with a key of its own
+    Made roundR1;          // R1 as R2 signed it, so that the two sign each other
+    Made otherRoot;        // a root that neither end trusts
+    Made otherR1;          // R1, its name and key, as the other root signed it too
+    bool underR1 = false;  // R1 signs the server's certificate itself, and R2 nothing
 };
 
 // What the owner does: which certificates the server's file holds, in order, and which of the two ends
@@ -66,11 +81,91 @@ struct Owner {
     const Made* root = nullptr;  // the root trusted, the chain's own if null
 };
 
-// A start of the real server, and what it told its owner.
+// A start of the real server, and what it told its owner; no port when it did not start.
 struct Started {
     int port = 0;
     std::string said;
 };
+
+// A TLS server of the test's own on loopback, which serves a chain at any security level, for one that the
+// real server refuses to serve. It completes each handshake that a client makes until it is dropped.
+class PlainServer {
+public:
+    PlainServer(const std::vector<const Made*>& chain, EVP_PKEY* key)
+        : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free) {
+        SSL_CTX_set_security_level(context_.get(), 0);
+        SSL_CTX_use_certificate(context_.get(), chain.front()->certificate.get());
+        for (std::size_t at = 1; at < chain.size(); ++at) {
+            SSL_CTX_add1_chain_cert(context_.get(), chain[at]->certificate.get());
+        }
+        SSL_CTX_use_PrivateKey(context_.get(), key);
+        sockaddr_in place{
+            .sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof place;
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bind(listener_, reinterpret_cast<sockaddr*>(&place), size);
+        listen(listener_, 8);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&place), &size);
+        port_ = ntohs(place.sin_port);
+        serving_ = std::jthread([this](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                pollfd waiting{.fd = listener_, .events = POLLIN, .revents = 0};
+                if (poll(&waiting, 1, 100) != 1) {
+                    continue;
+                }
+                const int client = accept(listener_, nullptr, nullptr);
+                SSL* session = SSL_new(context_.get());
+                SSL_set_fd(session, client);
+                if (SSL_accept(session) == 1) {
+                    SSL_shutdown(session);
+                }
+                SSL_free(session);
+                close(client);
+                ERR_clear_error();
+            }
+        });
+    }
+    PlainServer(const PlainServer&) = delete;
+    PlainServer& operator=(const PlainServer&) = delete;
+    ~PlainServer() {
+        serving_.request_stop();
+        serving_.join();
+        close(listener_);
+    }
+
+    int port() const { return port_; }
+
+private:
+    std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::jthread serving_;
+};
+
+// Whether a client that checks the server as the game's TLS check does, with this computer's authorities and
+// those of `trusted`, at its security level, completes a handshake with the server on the port.
+bool handshakeTakes(int port, const std::filesystem::path& trusted) {
+    const std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context(SSL_CTX_new(TLS_client_method()),
+                                                               SSL_CTX_free);
+    SSL_CTX_set_default_verify_paths(context.get());
+    SSL_CTX_load_verify_locations(context.get(), trusted.c_str(), nullptr);
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval patience{.tv_sec = 10, .tv_usec = 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    sockaddr_in place{.sin_family = AF_INET,
+                      .sin_port = htons(static_cast<std::uint16_t>(port)),
+                      .sin_addr = {htonl(INADDR_LOOPBACK)},
+                      .sin_zero = {}};
+    const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context.get()), SSL_free);
+    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session.get()), "127.0.0.1");
+    SSL_set_fd(session.get(), connection);
+    const bool taken = connect(connection, reinterpret_cast<sockaddr*>(&place), sizeof place) == 0 &&
+                       SSL_connect(session.get()) == 1;
+    close(connection);
+    ERR_clear_error();
+    return taken;
+}
 
 struct ChainBreaks : ScratchFolder {
     void TearDown() override { stop(); }
@@ -95,10 +190,13 @@ struct ChainBreaks : ScratchFolder {
             QString::fromStdString((folder / (setup.serverTrusts ? "root.pem" : "nothing.pem")).string()));
         server.setProcessEnvironment(environment);
         server.start(MAROVELLE_SERVER, {"--data", (folder / "server").c_str(), "--port", "0"});
-        EXPECT_TRUE(server.waitForReadyRead(20000));
-        Started started{.port = server.readLine().trimmed().split(':').last().toInt(), .said = ""};
         trusted = folder / (setup.gameTrusts ? "root.pem" : "nothing.pem");
         settings.values["trustedauthority"] = trusted;
+        if (!server.waitForReadyRead(20000)) {
+            server.waitForFinished();
+            return {.port = 0, .said = server.readAllStandardError().toStdString()};
+        }
+        Started started{.port = server.readLine().trimmed().split(':').last().toInt(), .said = ""};
         // Told before it listens.
         server.waitForReadyRead(100);
         started.said = server.readAllStandardError().toStdString();
@@ -160,7 +258,9 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         std::string game;    // what the game's failure says
         // What the remedy has the owner or the player do; none where it cannot be mended, as both say why.
         std::function<void(Chain&, Owner&)> mend;
-        std::string gameToo = "";  // more that the game's failure says, where it says more
+        std::string gameToo = "";    // more that the game's failure says, where it says more
+        bool takes = false;          // the handshake takes the chain, and neither end warns
+        std::string serverToo = "";  // more that the start says, where it says more
     };
     const auto renewing = [](Shape Chain::*shape, Made Chain::*made) {
         return [shape, made](Chain& chain, Owner&) { renew(chain.*shape, chain.*made); };
@@ -249,6 +349,97 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "\"Root\", the authority that signed \"R1\", may not sign certificates",
          "The authority Root, which signed R1, which signed its authority R2, may not sign certificates.",
          renewing(&Chain::rootShape, &Chain::root)},
+        {"R1 leaves out the server's name",
+         [](Chain& chain) {
+             chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;DNS:example.org"}};
+         },
+         whole,
+         "\"R1\", the authority that signed \"R2\", allows below itself only the names that its name "
+         "constraints permit, and it has one that they leave out (permitted subtree violation)",
+         "The authority R1, which signed its authority R2, allows below itself only the names that its name "
+         "constraints permit, and it has one that they leave out (permitted subtree violation).",
+         [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
+        {"R1 with an unknown critical extension",
+         [](Chain& chain) {
+             chain.r1Shape.extensions = {{"1.3.6.1.4.1.55555.7", "critical,DER:05:00"}};
+         },
+         whole,
+         "\"R1\", the authority that signed \"R2\", is refused by a game's check (unhandled critical "
+         "extension)",
+         "The authority R1, which signed its authority R2, is refused by the game's check: unhandled "
+         "critical "
+         "extension.",
+         [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
+        {"R1 may sign by its key usage alone", [](Chain& chain) { chain.r1Shape.unmarked = true; }, whole,
+         "\"R1\", the authority that signed \"R2\", may sign certificates by its key usage, but is not "
+         "marked "
+         "as an authority",
+         "The authority R1, which signed its authority R2, may sign certificates by its key usage, but is "
+         "not "
+         "marked as an authority",
+         [](Chain& chain, Owner&) { chain.r1Shape.unmarked = false; }},
+        {"R1 names another key as its signer's",
+         [](Chain& chain) { chain.r1Shape.keyIdOf = &chain.otherRoot; }, whole,
+         "\"Root\", the authority that signed \"R1\", has a key other than the one that \"R1\" names as its "
+         "signer's",
+         "It is signed by R2, which is signed by R1, which is signed by Root, whose key is another than the "
+         "one "
+         "that R1 names as its signer's",
+         [](Chain& chain, Owner&) { chain.r1Shape.keyIdOf = nullptr; }},
+        {"an authority of R1's name below R1, under a root that allows one",
+         [](Chain& chain) {
+             chain.rootShape.pathLength = 1;
+             chain.r2Shape.title = "R1";
+         },
+         whole,
+         "",
+         "",
+         {},
+         "",
+         true},
+        {"a root that allows one", [](Chain& chain) { chain.rootShape.pathLength = 1; }, whole,
+         "\"Root\", the authority that signed \"R1\", allows 1 authorities below itself, and the chain has "
+         "more",
+         "Its chain has more authorities below Root than that authority allows, which is 1.",
+         [](Chain& chain, Owner& setup) {
+             chain.underR1 = true;
+             setup.file = [](const Chain& held) { return std::vector{&held.served, &held.r1}; };
+         }},
+        {"R1 with a key too weak", [](Chain& chain) { chain.r1Shape.rsaBits = 1024; }, whole,
+         "\"R1\", the authority that signed \"R2\", is refused by a game's check (CA certificate key too "
+         "weak)",
+         "The authority R1, which signed its authority R2, is refused by the game's check: CA certificate "
+         "key "
+         "too weak.",
+         [](Chain& chain, Owner&) { chain.r1Shape.rsaBits = 0; }, "", false,
+         "cannot use the certificate with its key: the authority \"R1\" that is served after it is refused: "
+         "ca key too small"},
+        {"the certificate signed over SHA-1", [](Chain& chain) { chain.servedShape.sha1 = true; }, whole,
+         "A game's check refuses it, which \"R2\" signed (CA signature digest algorithm too weak)",
+         "The game's check refuses it, which R2 signed: CA signature digest algorithm too weak.",
+         [](Chain& chain, Owner&) { chain.servedShape.sha1 = false; }, "", false,
+         "cannot use the certificate with its key: the certificate \"localhost\" is refused: ca md too weak"},
+        {"R1 signed twice, by a root that is not trusted first",
+         {},
+         holding([](const Chain& chain) {
+             return std::vector{&chain.served, &chain.r2, &chain.otherR1, &chain.r1};
+         }),
+         "The file holds more than one \"R1\", and a game goes by the first: the one that \"Other root\" "
+         "signed",
+         "the server sent more than one R1, and the game goes by the first, which Other root signed",
+         [](Chain&, Owner& setup) {
+             setup.file = [](const Chain& held) { return std::vector{&held.served, &held.r2, &held.r1}; };
+         }},
+        {"R1 signed twice, by the trusted root first",
+         {},
+         holding([](const Chain& chain) {
+             return std::vector{&chain.served, &chain.r2, &chain.r1, &chain.otherR1};
+         }),
+         "",
+         "",
+         {},
+         "",
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -259,8 +450,22 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         chain.remake();
         Owner setup = row.broken;
         const Started broken = start(chain, setup);
-        EXPECT_THAT(broken.said, HasSubstr(row.server));
-        const std::string refused = refusal(broken.port);
+        // A chain that the real server refuses to serve, a plain one serves, so that the handshake and the
+        // game meet it all the same.
+        std::optional<PlainServer> plain;
+        if (broken.port == 0) {
+            plain.emplace(setup.file(chain), setup.file(chain).front()->key.get());
+        }
+        const int port = plain ? plain->port() : broken.port;
+        EXPECT_EQ(handshakeTakes(port, trusted), row.takes);
+        const std::string refused = refusal(port);
+        if (row.takes) {
+            EXPECT_THAT(broken.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
+            EXPECT_EQ(refused, "");
+            upload(port);
+            continue;
+        }
+        EXPECT_THAT(broken.said, AllOf(HasSubstr(row.server), HasSubstr(row.serverToo)));
         EXPECT_THAT(refused, AllOf(HasSubstr(row.game), HasSubstr(row.gameToo)));
         if (!row.mend) {
             // The games take the root only from its time on, and nothing that the owner sends changes that.
@@ -276,6 +481,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         chain.remake();
         const Started mended = start(chain, setup);
         EXPECT_THAT(mended.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
+        EXPECT_TRUE(handshakeTakes(mended.port, trusted));
         EXPECT_EQ(refusal(mended.port), "");
         upload(mended.port);
     }
