@@ -1197,6 +1197,44 @@ TEST_F(Certificates, AChainInTheWrongOrderIsServedInOrderAndTheGamesTakeIt) {
     EXPECT_EQ(contentOf(certificate), reversed);
 }
 
+// The owner may put a new certificate in place while the server starts, as a renewal does, by moving it over
+// the old one. Whichever of the two the start read, it serves that one and tells of that one: here the other
+// names only "stranger", with the same key, so a start that checked one and served the other shows.
+TEST_F(Certificates, WhatTheStartCheckedIsWhatItServes) {
+    const Chain chain;
+    putChain(chain);
+    const Made stranger = make(
+        {.title = "stranger", .names = "DNS:stranger", .signer = &chain.issuer, .key = chain.served.key});
+    const std::filesystem::path whole = folder / "whole.pem";
+    const std::filesystem::path other = folder / "other.pem";
+    std::filesystem::copy_file(certificate, whole);
+    std::ofstream(other) << pemOf(stranger.certificate.get()) + pemOf(chain.issuer.certificate.get());
+    const std::string pidFile = (folder / "swapper.pid").string();
+    const std::string into = " " + (folder / "swapped.pem").string();
+    const std::string swapper = "while :; do cp " + whole.string() + into + "; mv -f" + into + " " +
+                                certificate.string() + "; cp " + other.string() + into + "; mv -f" + into +
+                                " " + certificate.string() + "; done";
+    ASSERT_EQ(std::system(("timeout 60 sh -c '" + swapper + "' & echo $! >" + pidFile).c_str()), 0);
+    int served = 0;
+    int strangers = 0;
+    for (int start = 0; start < 12; ++start) {
+        bool letIn = false;
+        const Started started = runServer(
+            {"--data", folder.string(), "--port", "0", "--name", "game.example.org"}, "", [&](int port) {
+                letIn = handshakeLetsIn(pemOf(chain.root.certificate.get()), port, "game.example.org");
+            });
+        EXPECT_EQ(started.status, 0) << started.said;
+        const bool toldOfStranger = started.said.find("stranger") != std::string::npos;
+        EXPECT_NE(letIn, toldOfStranger) << started.said;
+        ++(letIn ? served : strangers);
+    }
+    kill(std::stoi(contentOf(pidFile)), SIGTERM);
+    // Both are seen in most runs; either alone still holds the rule.
+    std::cout << "served the whole chain " << served << " times, the stranger " << strangers << '\n';
+    EXPECT_EQ(contentOf(whole),
+              pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
+}
+
 // A link is the owner's, as one to a volume that is mounted later: it was replaced by a file of the
 // server's while it led nowhere, and the server's own certificate was written over it.
 TEST_F(Certificates, ALinkIsNeverReplacedAndOneThatLeadsNowhereStopsTheStart) {
