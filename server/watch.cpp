@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "addresses.h"
+#include "http_head.h"
 
 namespace marovelle {
 namespace {
@@ -293,7 +294,15 @@ bool Watch::cutSlowest(Clock::time_point now, bool withSession) {
     if (slowest.member == nullptr) {
         return false;
     }
-    drop(held_.find(slowest.member->socket));
+    const auto found = held_.find(slowest.member->socket);
+    if (Connection& connection = *found->second; connection.awaits() == Awaits::busy) {
+        // Its client waits for its answer, which is a few bytes that the socket takes at once: it is told
+        // that the server is busy, as it would have been, only sooner.
+        connection.reply = replyText(connection.status, "");
+        connection.unwritten = connection.reply;
+        connection.stream->writeNow(connection.unwritten);
+    }
+    drop(found);
     return true;
 }
 

@@ -1508,6 +1508,32 @@ TEST_F(Served, ABusyAnswerIsHeldAWhileSoThatItsClientComesBackOnlySoOften) {
     }
 }
 
+// A busy answer held while its client waits may be cut to make room when every session is taken; its client
+// is told that the server is busy all the same, and not left with nothing.
+TEST_F(Served, ABusyAnswerCutToMakeRoomIsStillAnsweredBusy) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 1, .waitingFromANetwork = 1};
+    start({.firstByte = 1s, .busyHeld = 10s, .sessions = 1});  // in line or in turn holds none
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    auto second = turnFrom(trusting.get(), port, "127.0.2.1");
+    std::this_thread::sleep_for(300ms);  // time for it to take the line's one place
+    auto busy = turnFrom(trusting.get(), port, "127.0.3.1");
+    std::this_thread::sleep_for(500ms);  // held long enough to be cut
+    EXPECT_TRUE(echo("", "127.0.4.1"));
+    ASSERT_EQ(busy.wait_for(5s), std::future_status::ready) << "it was answered when it was cut";
+    const auto reply = busy.get();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 503);
+    gate.let();
+    for (auto* each : {&first, &second}) {
+        const auto answered = each->get();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->status, 200);
+    }
+}
+
 // The player sees only 400 when the proxy names nobody, so the owner is told why, once for each cause.
 TEST_F(Served, ARequestThatTheProxyNamesNoPlayerInIsRefusedAndTheOwnerToldWhy) {
     proxies = {"127.0.0.1"};
