@@ -181,6 +181,9 @@ void Watch::askStep(Held::iterator found) {
 Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
     Connection& connection = *found->second;
     connection.status = 503;
+    if (connection.proxy.empty()) {
+        answeredBusy_[connection.network] = Clock::now() + watched_.patience.busyHeld;
+    }
     if (Clock::now() >= busyDue(connection)) {
         return handOn(found);
     }
@@ -192,6 +195,16 @@ Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
 
 Clock::time_point Watch::busyDue(const Connection& connection) const {
     return connection.opened + std::min(watched_.patience.busyHeld, watched_.patience.request);
+}
+
+// Whether a new connection whose greeting has come waits before its handshake, as its network was answered
+// busy lately: a client that closes as soon as it is held and connects again costs no handshake, and one
+// that waits has its handshake once its network has waited as long as a busy answer is held, or within half
+// the time that its first byte may take, so that it still has time to send its request.
+bool Watch::waitsAfterBusy(const Connection& connection, Clock::time_point now) const {
+    const auto found = answeredBusy_.find(connection.network);
+    return connection.proxy.empty() && found != answeredBusy_.end() &&
+           now < std::min(found->second, connection.opened + watched_.patience.firstByte / 2);
 }
 
 // Goes on with the connections whose handshake a worker has taken a step of, the answers that the workers
@@ -344,6 +357,7 @@ void Watch::sweep(Clock::time_point now) {
             each = drop(each);
         }
     }
+    std::erase_if(answeredBusy_, [now](const auto& each) { return each.second <= now; });
     // A session that has come free goes to the one that has waited longest, not to whichever the map of
     // connections happens to hold first.
     std::ranges::sort(deferred);
@@ -392,6 +406,11 @@ void Watch::giveBack(Clock::time_point now) {
 // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
 void Watch::advance(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
+    // One that waits before its handshake and whose client has closed is let go, and costs none.
+    if (connection.awaits() == Awaits::session && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+        drop(found);
+        return;
+    }
     // A complete request that is held is not read further: only its client's leaving matters.
     if (connection.awaits() == Awaits::earlierAnswersRead || connection.awaits() == Awaits::turn ||
         connection.awaits() == Awaits::busy) {
@@ -612,7 +631,8 @@ Watch::Outcome Watch::advance(Connection& connection) {
         if (greeted != Outcome::complete) {
             return greeted;
         }
-        if (handover_.sessions() >= watched_.patience.sessions && !cutSlowest(Clock::now(), true)) {
+        if (waitsAfterBusy(connection, Clock::now()) ||
+            (handover_.sessions() >= watched_.patience.sessions && !cutSlowest(Clock::now(), true))) {
             handover_.enter(connection, Awaits::session);
             return Outcome::waiting;
         }

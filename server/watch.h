@@ -104,6 +104,7 @@ private:
     void holdBack(Connection& connection);
     bool joinLine(Held::iterator found);
     bool inTime(const Connection& connection);
+    bool waitsAfterBusy(const Connection& connection, Clock::time_point now) const;
     void letGo();
     void startTurns();
 
@@ -121,6 +122,8 @@ private:
     std::unordered_map<std::string, std::deque<int>> heldBack_;
     std::vector<std::string> owedLess_;  // clients whose held requests may now go on
     TurnLine line_;                      // of the requests held here for a turn, by their sockets
+    // The networks answered busy lately, each until when its new connections wait before their handshake.
+    std::unordered_map<std::string, Clock::time_point> answeredBusy_;
     std::uint32_t generations_ = 0;      // of the connections taken so far
     std::size_t mostHeld_ = 0;           // connections held at once since memory was last given back
     // Since when no connection has been taken or ended, and how many had been, and were open, then.

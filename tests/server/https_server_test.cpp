@@ -1508,6 +1508,41 @@ TEST_F(Served, ABusyAnswerIsHeldAWhileSoThatItsClientComesBackOnlySoOften) {
     }
 }
 
+// A network just answered busy has its next connections wait before their handshake, for as long as a busy
+// answer is held, so that a client that closes at once and connects again costs no handshake; one that waits
+// is told that the server is busy still, and other networks are not held.
+TEST_F(Served, ANetworkJustAnsweredBusyHasItsNextHandshakesWait) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 1, .waitingFromANetwork = 1};
+    start({.busyHeld = 4s});
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    auto second = turnFrom(trusting.get(), port, "127.0.2.1");
+    std::this_thread::sleep_for(300ms);  // time for it to take the line's one place
+    auto busy = turnFrom(trusting.get(), port, "127.0.3.1");
+    std::this_thread::sleep_for(300ms);  // time for it to be found busy
+    const auto handshaken = [&](const std::string& from) {
+        TlsStream stream(connectTo("127.0.0.1", port, from), trusting.get(), false);
+        stream.until(std::chrono::steady_clock::now() + 1s);
+        return stream.handshake();
+    };
+    EXPECT_FALSE(handshaken("127.0.3.2"));
+    EXPECT_TRUE(handshaken("127.0.4.1"));
+    const auto waited = post(trusting.get(), "127.0.0.1", port, "/turn", "", "127.0.3.3", 10s);
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(waited->status, 503);
+    const auto answered = busy.get();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 503);
+    gate.let();
+    for (auto* each : {&first, &second}) {
+        const auto reply = each->get();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+    }
+}
+
 // A busy answer held while its client waits may be cut to make room when every session is taken; its client
 // is told that the server is busy all the same, and not left with nothing.
 TEST_F(Served, ABusyAnswerCutToMakeRoomIsStillAnsweredBusy) {
