@@ -105,6 +105,19 @@ private:
     Counted counted_;
 };
 
+// Whether the connection's handshake is still to be done.
+inline bool beforeSession(const Connection& connection) {
+    return connection.awaits() == Awaits::greeting || connection.awaits() == Awaits::session ||
+           connection.awaits() == Awaits::handshake || connection.awaits() == Awaits::handshakeStep;
+}
+
+// Whether a client has shut its sending side or gone, which leaves a handshake that it has not finished no
+// way to end, looked at without waiting.
+inline bool shut(int socket) {
+    pollfd watch{socket, POLLRDHUP, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 // Whether the client has gone, which its reset tells, looked at without waiting. A client that has only shut
 // its sending side still reads.
 inline bool gone(int socket) {

@@ -41,8 +41,13 @@ const char* reason(int status) {
 
 }  // namespace
 
-std::string replyText(int status, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) +
+std::string replyText(int status, const std::string& body, std::chrono::milliseconds retryAfter) {
+    const std::string retry =
+        status == 503 && retryAfter.count() > 0
+            ? "\r\nRetry-After: " +
+                  std::to_string(std::chrono::ceil<std::chrono::seconds>(retryAfter).count())
+            : "";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + retry +
            "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The little of HTTP/1.1 that the server speaks: what a request's head says, and a reply's text.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ struct Head {
 // The head's text, up to the end of its last line and without the empty line after it.
 Head headOf(std::string_view text);
 
-// A whole reply, after which the connection closes.
-std::string replyText(int status, const std::string& body);
+// A whole reply, after which the connection closes. A busy one (503) names when to try again, in whole
+// seconds from now, where `retryAfter` is more than none.
+std::string replyText(int status, const std::string& body, std::chrono::milliseconds retryAfter = {});
 
 }  // namespace marovelle

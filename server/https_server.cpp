@@ -241,7 +241,9 @@ void HttpsServer::work() {
         if (job->step) {
             // A step of the handshake before this side has said all its part: the answer to the greeting,
             // which is where a handshake spends most of its time, or a step toward it.
-            const Progress progress = job->step->stream->handshakeNow();
+            // One whose client has closed meanwhile is not worth it.
+            const Progress progress =
+                shut(job->step->socket) ? Progress::failed : job->step->stream->handshakeNow();
             handover_->stepped(std::move(job->step), progress);
             continue;
         }
@@ -268,7 +270,7 @@ TlsStream::Progress HttpsServer::answer(Connection& connection) {
         reply = routes_.at(head.path)({head.path, head.contentType, connection.text, connection.client});
     }
     connection.text = {};
-    connection.reply = replyText(reply.status, reply.body);
+    connection.reply = replyText(reply.status, reply.body, patience_.busyHeld);
     connection.unwritten = connection.reply;
     connection.replyBy = std::min(connection.replyBy, Clock::now() + patience_.reply);
     return connection.stream->writeNow(connection.unwritten);

@@ -311,7 +311,7 @@ bool Watch::cutSlowest(Clock::time_point now, bool withSession) {
     if (Connection& connection = *found->second; connection.awaits() == Awaits::busy) {
         // Its client waits for its answer, which is a few bytes that the socket takes at once: it is told
         // that the server is busy, as it would have been, only sooner.
-        connection.reply = replyText(connection.status, "");
+        connection.reply = replyText(connection.status, "", watched_.patience.busyHeld);
         connection.unwritten = connection.reply;
         connection.stream->writeNow(connection.unwritten);
     }
@@ -406,8 +406,9 @@ void Watch::giveBack(Clock::time_point now) {
 // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
 void Watch::advance(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
-    // One that waits before its handshake and whose client has closed is let go, and costs none.
-    if (connection.awaits() == Awaits::session && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+    // One whose client has closed before its session is made is let go, as it could never finish its
+    // handshake, and costs none.
+    if (beforeSession(connection) && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
         drop(found);
         return;
     }

@@ -124,8 +124,8 @@ private:
     TurnLine line_;                      // of the requests held here for a turn, by their sockets
     // The networks answered busy lately, each until when its new connections wait before their handshake.
     std::unordered_map<std::string, Clock::time_point> answeredBusy_;
-    std::uint32_t generations_ = 0;      // of the connections taken so far
-    std::size_t mostHeld_ = 0;           // connections held at once since memory was last given back
+    std::uint32_t generations_ = 0;  // of the connections taken so far
+    std::size_t mostHeld_ = 0;       // connections held at once since memory was last given back
     // Since when no connection has been taken or ended, and how many had been, and were open, then.
     struct Still {
         Clock::time_point when;

@@ -290,6 +290,29 @@ TEST_F(Served, ASessionThatComesFreeGoesToTheGreetingThatHasWaitedLongest) {
     }
 }
 
+// A client that closes before its handshake is done, as one does that gives up and connects again at once,
+// could never finish it: it costs no step of it, the costly answer to its greeting least of all.
+TEST_F(Served, AClientThatClosesBeforeItsHandshakeCostsNone) {
+    start({.firstByte = 30s, .request = 60s, .sessions = 1});
+    auto holder =
+        std::make_unique<TlsStream>(connectTo("127.0.0.1", port, "127.0.1.1"), trusting.get(), false);
+    holder->until(std::chrono::steady_clock::now() + 5s);
+    ASSERT_TRUE(holder->handshake() && holder->write("POST /echo HTTP/1.1\r\n"));
+    const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(trusting.get()), SSL_free);
+    const std::string greeting = greetingOf(session.get());
+    const int socket = connectTo("127.0.0.1", port, "127.0.2.1");
+    ASSERT_EQ(write(socket, greeting.data(), greeting.size()), static_cast<ssize_t>(greeting.size()));
+    std::this_thread::sleep_for(200ms);  // whole at the server, which waits for a session for it
+    shutdown(socket, SHUT_WR);
+    std::this_thread::sleep_for(200ms);
+    holder.reset();
+    pollfd watch{socket, POLLIN, 0};
+    ASSERT_EQ(poll(&watch, 1, 5000), 1);
+    std::array<char, 64> answer{};
+    EXPECT_LE(read(socket, answer.data(), answer.size()), 0) << "no answer to the greeting was sent";
+    close(socket);
+}
+
 TEST_F(Served, AClientIsKnownByItsAddressAndOverIPv6ByItsNetwork) {
     try {
         start({}, {"::"});
@@ -1494,10 +1517,11 @@ TEST_F(Served, ABusyAnswerIsHeldAWhileSoThatItsClientComesBackOnlySoOften) {
     auto second = turnFrom(trusting.get(), port, "127.0.2.1");
     std::this_thread::sleep_for(300ms);  // time for it to take the line's one place
     const auto asked = std::chrono::steady_clock::now();
-    const auto busy = post(trusting.get(), "127.0.0.1", port, "/turn", "", "127.0.3.1", 10s);
+    const auto busy = exchange("POST /turn HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "127.0.3.1");
     const auto took = std::chrono::steady_clock::now() - asked;
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->status, 503);
+    EXPECT_THAT(busy, StartsWith("HTTP/1.1 503"));
+    // The network's next handshakes wait as long as the answer was held, which is what it is told.
+    EXPECT_THAT(busy, HasSubstr("\r\nRetry-After: 2\r\n"));
     EXPECT_GE(took, held);
     EXPECT_LT(took, Patience{}.request);
     gate.let();

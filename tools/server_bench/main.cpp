@@ -1005,9 +1005,10 @@ std::string missingLogin(unsigned each) {
 }
 
 // With the server on one core: the logins that it hashes a second alone, and then beside `count` networks,
-// each of whose clients tries again as soon as it is answered or has waited `patience`, from the address that `from` gives, with the
-// logins answered busy and those served after the game's patience, when the game would have given up; and
-// beside them the player's logins, one after another, from an address of its own, as the game gives them up.
+// each of whose clients tries again as soon as it is answered or has waited `patience`, from the address that
+// `from` gives, with the logins answered busy and those served after the game's patience, when the game would
+// have given up; and beside them the player's logins, one after another, from an address of its own, as the
+// game gives them up.
 void oneCoreFigures(const Server& server, const std::string& name, int count,
                     const std::function<std::string(int guesser, int guess)>& from,
                     std::chrono::milliseconds patience = guesserPatience,
@@ -1258,9 +1259,9 @@ const std::vector<Phase>& phases() {
         {"line400x24", true, [](const Server& server) { lineOfNetworks(server, 400); }},
         {"core200", true, [](const Server& server) { oneCoreFigures(server, "core200", 200, ownNetwork); }},
         {"core400", true, [](const Server& server) { oneCoreFigures(server, "core400", 400, ownNetwork); }},
-        // Each client gives up a quarter of a second after it connects, and connects again at once.
+        // Each client gives up a second after it connects, and connects again at once.
         {"core400closing", true,
-         [](const Server& server) { oneCoreFigures(server, "core400closing", 400, ownNetwork, 250ms); }},
+         [](const Server& server) { oneCoreFigures(server, "core400closing", 400, ownNetwork, 1s); }},
         {"nested300x24in2x16", true,
          [](const Server& server) { oneCoreFigures(server, "nested300x24in2x16", 300, twoShares); }},
         {"gone300", true, goneFigures},
