@@ -75,8 +75,12 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
     }
     int error = in < 0 ? errno : 0;
     struct stat opened {};
-    if (in >= 0 && fstat(in, &opened) == 0 && !S_ISREG(opened.st_mode)) {
-        close(in);
+    // A socket cannot be opened at all, and is told for what it is all the same.
+    const bool looked = in >= 0 ? fstat(in, &opened) == 0 : stat(file.c_str(), &opened) == 0;
+    if (looked && !S_ISREG(opened.st_mode)) {
+        if (in >= 0) {
+            close(in);
+        }
         unread.push_back({file, 0, std::nullopt, remedy, std::nullopt, kindOf(opened.st_mode)});
         return std::nullopt;
     }

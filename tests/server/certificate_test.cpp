@@ -1380,18 +1380,20 @@ TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
 // nothing. Now a file that is no plain file is told at once, and nothing changes.
 TEST_F(Certificates, AFileThatIsNoPlainFileIsToldAtOnceAndChangesNothing) {
     const std::string remade = "; or remove it, and the server makes one of its own.";
-    for (const auto& [file, folderThere, kind, remedy] :
-         std::vector<std::tuple<std::filesystem::path, bool, std::string, std::string>>{
-             {certificate, false, "a named pipe", remade},
-             {key, false, "a named pipe", remade},
-             {certificate, true, "a folder", remade},
-             {authority, false, "a named pipe", "."},
+    for (const auto& [file, type, kind, remedy] :
+         std::vector<std::tuple<std::filesystem::path, mode_t, std::string, std::string>>{
+             {certificate, S_IFIFO, "a named pipe", remade},
+             {key, S_IFIFO, "a named pipe", remade},
+             {certificate, S_IFDIR, "a folder", remade},
+             {authority, S_IFIFO, "a named pipe", "."},
+             // One that cannot be opened at all, which was told as "No such device or address".
+             {key, S_IFSOCK, "a socket", remade},
          }) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ensure({"localhost"});
         std::filesystem::remove(file);
-        ASSERT_EQ(folderThere ? mkdir(file.c_str(), 0755) : mkfifo(file.c_str(), 0644), 0);
+        ASSERT_EQ(type == S_IFDIR ? mkdir(file.c_str(), 0755) : mknod(file.c_str(), type | 0644, 0), 0);
         const auto before = listingOf(folder);
         // The server itself, which a pipe that no one writes to held for ever.
         const Started started = runServer({"--data", folder.string(), "--port", "0"});
