@@ -350,24 +350,25 @@ Plan plan(const CertificateStart& start, Read& read, Judged& judged) {
     constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
     if (authority.made) {
         writes.push_back({authorityKeyFile, keyText(authority.key.get(), authorityKeyFile), ownerOnly,
-                          !read.folder.authorityKey});
+                          read.folder.authorityKey});
     }
     if (remade) {
         // One that the players trusted otherwise may be worth going back to.
         // Its key, which was not there or goes with it, is never replaced.
         if (judged.trustedElsewise) {
             const std::filesystem::path copy = copyNameBeside(certificateFile);
-            writes.push_back({copy, *read.folder.certificate, publicMode, true});
+            writes.push_back({copy, *read.folder.certificate, publicMode, std::nullopt});
             planned.kept.push_back(copy.string());
         }
         if (planned.newKey) {
-            writes.push_back({start.keyFile, keyText(planned.key.get(), start.keyFile), ownerOnly, true});
+            writes.push_back(
+                {start.keyFile, keyText(planned.key.get(), start.keyFile), ownerOnly, std::nullopt});
         }
         writes.push_back({certificateFile, pemOf(shown.get()) + pemOf(authority.certificate.get()),
-                          publicMode, !judged.there});
+                          publicMode, read.folder.certificate});
     }
     if (newAuthorityFile) {
-        writes.push_back({authorityFile, trusted, publicMode, !read.folder.authority});
+        writes.push_back({authorityFile, trusted, publicMode, read.folder.authority});
     }
     return planned;
 }

@@ -407,7 +407,7 @@ void moveIn(Staged& staged) {
         const std::filesystem::path& place = file.write.file;
         struct stat there {};
         const bool standing = lstat(place.c_str(), &there) == 0;
-        if (file.write.isNew || !standing) {
+        if (!file.write.was || !standing) {
             // Moved in so as never to replace what came to stand there meanwhile.
             const bool renamed =
                 renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_NOREPLACE) == 0;
@@ -421,10 +421,15 @@ void moveIn(Staged& staged) {
         } else if (!S_ISREG(there.st_mode)) {
             failure = "it is " + whatStandsAt(place) + " now, which the server never replaces";
         } else if (renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) {
-            // The file that was there now stands at the partial name, to go once all are in, or to come back.
+            // The file that was there now stands at the partial name, to go once all are in, or to come back;
+            // unless it is another than the one read, as one that its owner put there meanwhile.
             file.moved = true;
             file.replaced = true;
-            continue;
+            std::vector<Unread> unread;
+            if (readWhole(file.partial, "", unread) == file.write.was) {
+                continue;
+            }
+            failure = "another file came to stand there meanwhile, which the server never replaces";
         } else if (errno == EINVAL && rename(file.partial.c_str(), place.c_str()) == 0) {
             // Where the folder's volume cannot swap two names, the new file is in for good.
             file.moved = true;

@@ -1376,6 +1376,31 @@ TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
     EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc"));
 }
 
+// The owner put a certificate of their own in place of the server's while the start wrote the new one: the
+// start moved its own in and removed the owner's. Now it stops and leaves the owner's file where they put it.
+TEST_F(Certificates, AFileMovedInWhileTheStartWritesIsTheOwnersAndStaysWhereItWasPut) {
+    ensure({"localhost"});
+    const auto before = listingOf(folder);
+    writeFault = [](const std::filesystem::path& file) {
+        if (file.filename() == "certificate.pem") {
+            std::ofstream(file.string() + ".renewed") << "the owner's renewal";
+            std::filesystem::rename(file.string() + ".renewed", file);
+        }
+        return 0;
+    };
+    EXPECT_EQ(failureOf([&] { ensure({"family-pc"}); }),
+              "cannot write " + certificate.string() +
+                  ": another file came to stand there meanwhile, which the server never replaces; nothing "
+                  "was changed. Once it can be written, start the server again.");
+    writeFault = nullptr;
+    auto after = listingOf(folder);
+    EXPECT_EQ(contentOf(certificate), "the owner's renewal");
+    after.erase("certificate.pem");
+    auto rest = before;
+    rest.erase("certificate.pem");
+    EXPECT_EQ(after, rest);
+}
+
 // A named pipe in place of the certificate or its key held the start in open() for ever, and it said
 // nothing. Now a file that is no plain file is told at once, and nothing changes.
 TEST_F(Certificates, AFileThatIsNoPlainFileIsToldAtOnceAndChangesNothing) {
