@@ -368,20 +368,53 @@ std::filesystem::path copyNameBeside(const std::filesystem::path& file) {
     }
 }
 
+namespace {
+
+// Why the start stops for what stands at the partial names of `writes`, if anything does: all of them at
+// once, as those that an ended start left there, so that they are moved away once.
+void refuseWhatStandsBeside(const std::vector<Write>& writes) {
+    std::vector<std::string> files;
+    std::vector<std::string> standing;
+    std::string partial;  // and what stands there, for one alone
+    std::string what;
+    for (const Write& write : writes) {
+        const std::string at = write.file.string() + ".new";
+        struct stat about {};
+        if (lstat(at.c_str(), &about) == 0 || errno != ENOENT) {
+            partial = at;
+            what = whatStandsAt(at);
+            files.push_back(write.file.string());
+            standing.push_back(what + " at " + at);
+        }
+    }
+    const std::string end =
+        ", which this start did not make and never replaces nor removes; nothing was changed. Move ";
+    if (files.size() == 1) {
+        throw std::runtime_error("cannot write " + files.front() +
+                                 ": the server writes it first beside its place, as " + partial + ", and " +
+                                 what + " stands there" + end + "it away, and start the server again.");
+    }
+    if (!files.empty()) {
+        throw std::runtime_error("cannot write " + listed(files, " and ") +
+                                 ": the server writes each first beside its place, and " +
+                                 listed(standing, " and ") + " stand there" + end +
+                                 "them away, and start the server again.");
+    }
+}
+
+}  // namespace
+
 Staged writeBeside(const std::vector<Write>& writes) {
+    refuseWhatStandsBeside(writes);
     Staged staged;
     for (const Write& write : writes) {
         const std::filesystem::path partial = write.file.string() + ".new";
         // Only a name that nothing holds is opened, so that nothing that stands there is written through,
-        // cut short or removed.
+        // cut short or removed, even what came there since it was looked at.
         const int out =
             open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, write.mode);
         if (out < 0 && errno == EEXIST) {
-            throw std::runtime_error(
-                "cannot write " + write.file.string() + ": the server writes it first beside its place, as " +
-                partial.string() + ", and " + whatStandsAt(partial) +
-                " stands there, which the server did not make and never replaces nor removes; nothing was "
-                "changed. Move it away, and start the server again.");
+            refuseWhatStandsBeside({write});
         }
         struct stat made {};
         int error = out < 0 ? errno : fstat(out, &made) != 0 ? errno : 0;

@@ -1329,7 +1329,7 @@ TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
             {[&] { std::filesystem::create_symlink(elsewhere, partial); },
              "the server writes it first beside its place, as " + partial.string() + ", and a link to " +
                  elsewhere.string() +
-                 " stands there, which the server did not make and never replaces nor removes; nothing was "
+                 " stands there, which this start did not make and never replaces nor removes; nothing was "
                  "changed. Move it away, and start the server again."},
             {[&] { std::filesystem::create_directory(partial); }, "and a folder stands there"},
             {[&] { full = file; }, "No space left on device; nothing was changed."},
@@ -1374,6 +1374,49 @@ TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
     kept.erase("certificate.pem");
     EXPECT_EQ(after, kept) << "nothing else, nor anything left beside";
     EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc"));
+}
+
+// A start that is ended after writing its files beside their places, as by a power cut, leaves them there.
+// The next start told one of them, and once it was moved away the next one, one start each. Now it tells them
+// all, and moving them away, as it says, lets the start through.
+TEST_F(Certificates, WhatAnEndedStartLeftBesideIsToldAllAtOnce) {
+    copyFolder("earlier_server");
+    std::filesystem::remove(key);
+    const pid_t child = fork();
+    if (child == 0) {
+        writeFault = [](const std::filesystem::path& file) {
+            if (file.filename() == "authority.pem") {
+                _exit(9);
+            }
+            return 0;
+        };
+        ensure({"family-pc"});
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    std::vector<std::string> files;
+    std::vector<std::string> standing;
+    for (const std::filesystem::path& file :
+         {authorityKey, std::filesystem::path(certificate.string() + ".old-1"), key, certificate,
+          authority}) {
+        files.push_back(file.string());
+        standing.push_back("a file at " + file.string() + ".new");
+    }
+    const auto before = listingOf(folder);
+    EXPECT_EQ(failureOf([&] { ensure({"family-pc"}); }),
+              "cannot write " + listed(files, " and ") +
+                  ": the server writes each first beside its place, and " + listed(standing, " and ") +
+                  " stand there, which this start did not make and never replaces nor removes; nothing was "
+                  "changed. Move them away, and start the server again.");
+    EXPECT_EQ(listingOf(folder), before);
+    const std::filesystem::path away = folder / "away";
+    std::filesystem::create_directory(away);
+    for (const std::string& file : files) {
+        std::filesystem::rename(file + ".new", away / std::filesystem::path(file + ".new").filename());
+    }
+    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("did not name family-pc, so it was made anew"));
 }
 
 // The owner put a certificate of their own in place of the server's while the start wrote the new one: the
