@@ -380,7 +380,7 @@ void refuseWhatStandsBeside(const std::vector<Write>& writes) {
     for (const Write& write : writes) {
         const std::string at = write.file.string() + ".new";
         struct stat about {};
-        if (lstat(at.c_str(), &about) == 0 || errno != ENOENT) {
+        if (lstat(at.c_str(), &about) == 0) {
             partial = at;
             what = whatStandsAt(at);
             files.push_back(write.file.string());
