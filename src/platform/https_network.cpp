@@ -494,6 +494,8 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
             }
             return " " + whose + " is refused by the game's check: " + broken.reason +
                    ". The server needs a certificate whose authorities the game takes.";
+        case Fault::notForServers:
+            return causeOf(QSslError::InvalidPurpose, found, "It", remake);
         case Fault::untrustedRoot:
             // One that signed itself, as servers of ours made them before they had an authority.
             if (broken.itself) {
