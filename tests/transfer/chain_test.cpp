@@ -489,6 +489,14 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          [](Chain&, Owner& setup) {
              setup.file = [](const Chain& held) { return std::vector{&held.served, &held.r2, &held.r1}; };
          }},
+        {"a root that may sign by its key usage alone",
+         [](Chain& chain) { chain.rootShape.unmarked = true; },
+         whole,
+         "",
+         "",
+         {},
+         "",
+         true},
         {"R1 signed twice, by the trusted root first",
          {},
          holding([](const Chain& chain) {
@@ -508,6 +516,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         }
         chain.remake();
         Owner setup = row.broken;
+        messages.given.clear();
         const Started broken = start(chain, setup);
         // A chain that the real server refuses to serve, a plain one serves, so that the handshake and the
         // game meet it all the same.
@@ -521,6 +530,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         if (row.takes) {
             EXPECT_THAT(broken.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
             EXPECT_EQ(refused, "");
+            EXPECT_THAT(messages.given, testing::IsEmpty());
             upload(port);
             continue;
         }
@@ -541,7 +551,9 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         const Started mended = start(chain, setup);
         EXPECT_THAT(mended.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
         EXPECT_TRUE(handshakeTakes(mended.port, trusted));
+        messages.given.clear();
         EXPECT_EQ(refusal(mended.port), "");
+        EXPECT_THAT(messages.given, testing::IsEmpty());
         upload(mended.port);
     }
 }
