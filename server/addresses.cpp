@@ -50,4 +50,8 @@ std::string groupOf(const sockaddr_storage& peer) {
     return prefixOf(peer, 24, 48);
 }
 
+std::string shareOf(const sockaddr_storage& peer) {
+    return prefixOf(peer, 16, 32);
+}
+
 }  // namespace marovelle

@@ -151,30 +151,85 @@ bool certificateNames(const std::filesystem::path& certificateFile, const std::s
     return served != nullptr && certifies(served, name);
 }
 
-ServedCertificate ensureCertificate(const CertificateStart& start) {
-    const std::filesystem::path& certificateFile = start.certificateFile;
+namespace {
+
+// What the start read of the server's folder, each file once and whole.
+struct Read {
+    Folder folder;
+    Owned<EVP_PKEY> key{nullptr, EVP_PKEY_free};
+    Authority authority;
+    std::vector<Owned<X509>> held;  // what the certificate's file holds
+};
+
+// What the start made of what it read.
+struct Judged {
+    X509* served = nullptr;  // the one of `held` that is served, if any
+    Owned<X509> shown{nullptr, X509_free};
+    bool there = false;
+    bool owners = false;
+    // One that the players trusted some other way: a copy of it, as before there was an authority, or an
+    // authority of the server's from before, or a public authority.
+    bool trustedElsewise = false;
+    bool ownSigner = false;
+    bool selfSigned = false;
+    std::optional<ChainBreak> broken;
+    std::vector<std::string> wanted;
+    std::vector<std::string> missing;
+    std::optional<OutOfTime> shownOutOfTime;
+    std::string fault;  // why the certificate is to be made anew, if it is
+};
+
+// What the start is to serve, and the files that it writes for that.
+struct Plan {
+    Owned<EVP_PKEY> key{nullptr, EVP_PKEY_free};
+    bool newKey = false;
+    bool foreign = false;  // what is served is not signed by the authority
+    std::vector<std::string> names;
+    std::vector<std::string> kept;
+    std::vector<Write> writes;
+};
+
+std::string usual(const std::string& name) {
+    return certifiedForm(name);
+}
+
+// Adds to `to` what it lacks of `from`, in the form in which a certificate holds it.
+void addNew(std::vector<std::string>& to, const std::vector<std::string>& from) {
+    for (const std::string& name : from) {
+        if (std::ranges::find(to, usual(name)) == to.end()) {
+            to.push_back(usual(name));
+        }
+    }
+}
+
+// All is read before anything is written, so that a start that cannot go on changes nothing. A file that
+// is there and cannot be read whole may be the owner's, and is never replaced.
+Read readAll(const CertificateStart& start) {
+    Read read;
+    read.folder = readFolder(start.certificateFile, start.keyFile);
+    read.key = readKey(start.keyFile, read.folder.key, ifTheServerMadeIt);
+    read.authority = authorityBeside(start.certificateFile, read.folder);
+    read.held = readCertificates(start.certificateFile, read.folder.certificate, ifTheServerMadeIt);
+    return read;
+}
+
+Judged judge(const CertificateStart& start, const Read& read) {
+    const std::string file = start.certificateFile.string();
     const std::filesystem::path& keyFile = start.keyFile;
     const std::time_t now = Clock::to_time_t(start.now);
-    const std::string authorityFile = authorityFileBeside(certificateFile).string();
-    const std::string file = certificateFile.string();
-    // All is read before anything is written, so that a start that cannot go on changes nothing. A file that
-    // is there and cannot be read whole may be the owner's, and is never replaced.
-    const Folder folder = readFolder(certificateFile, keyFile);
-    auto key = readKey(keyFile, folder.key, ifTheServerMadeIt);
-    Authority authority = authorityBeside(certificateFile, folder);
-    const std::optional<std::string>& shownText = folder.certificate;
-    const auto held = readCertificates(certificateFile, shownText, ifTheServerMadeIt);
-    const bool there = shownText.has_value();
-    X509* served = servedAmong(held, key.get());
+    const auto& key = read.key;
+    const auto& authority = read.authority;
+    const auto& held = read.held;
+    Judged judged;
+    judged.there = read.folder.certificate.has_value();
+    X509* served = judged.served = servedAmong(held, key.get());
     Owned<X509> shown(served != nullptr && X509_up_ref(served) == 1 ? served : nullptr, X509_free);
     const bool signedByOurs =
         shown && authority.certificate && signedBy(shown.get(), authority.certificate.get());
-    const bool owners = shown && !signedByOurs && !madeByAServer(shown.get());
-    // One that the players trusted some other way: a copy of it, as before there was an authority, or an
-    // authority of the server's from before, or a public authority.
-    const bool trustedElsewise = there && !signedByOurs;
-    const bool ownSigner = shown && signsItself(shown.get());
-    const bool selfSigned = ownSigner && !owners && !signedByOurs;
+    const bool owners = judged.owners = shown && !signedByOurs && !madeByAServer(shown.get());
+    judged.trustedElsewise = judged.there && !signedByOurs;
+    const bool ownSigner = judged.ownSigner = shown && signsItself(shown.get());
+    judged.selfSigned = ownSigner && !owners && !signedByOurs;
     if (owners && (!key || X509_check_private_key(shown.get(), key.get()) != 1)) {
         const std::string why =
             key ? file + " does not go with " + keyFile.string() : keyFile.string() + " is not there";
@@ -193,25 +248,16 @@ ServedCertificate ensureCertificate(const CertificateStart& start) {
     }
     const std::optional<ChainBreak> broken =
         owners && !ownSigner ? chainBreak(shown.get(), others, {}, true, now, true) : std::nullopt;
-    if (!authority.certificate) {
-        makeAuthorityBeside(certificateFile, authority, now);
-    }
+    judged.broken = broken;
 
     // One from elsewhere need not name `ours`, since the players reach it by the other names.
-    const auto usual = [](const std::string& name) { return certifiedForm(name); };
-    const auto addNew = [&](std::vector<std::string>& to, const std::vector<std::string>& from) {
-        for (const std::string& name : from) {
-            if (std::ranges::find(to, usual(name)) == to.end()) {
-                to.push_back(usual(name));
-            }
-        }
-    };
-    std::vector<std::string> wanted;
+    std::vector<std::string>& wanted = judged.wanted;
     std::ranges::transform(start.names, std::back_inserter(wanted), usual);
     const std::size_t wantedOfAny = wanted.size();
     addNew(wanted, start.ours);
-    const auto wantedOfShown = trustedElsewise ? std::span(wanted).first(wantedOfAny) : std::span(wanted);
-    std::vector<std::string> missing;
+    const auto wantedOfShown =
+        judged.trustedElsewise ? std::span(wanted).first(wantedOfAny) : std::span(wanted);
+    std::vector<std::string>& missing = judged.missing;
     const auto lacks = [&](const std::string& name) { return !shown || !certifies(shown.get(), name); };
     std::ranges::copy_if(wantedOfShown, std::back_inserter(missing), lacks);
     // Once the owner's misses a name that it was given, every way in that it lacks is told.
@@ -222,12 +268,12 @@ ServedCertificate ensureCertificate(const CertificateStart& start) {
         std::ranges::copy_if(ways, std::back_inserter(missing), lacks);
     }
     const std::optional<std::string> oldTitle =
-        shown && !trustedElsewise ? unnamedCommonName(shown.get()) : std::nullopt;
-    const std::optional<OutOfTime> shownOutOfTime = shown ? outOfTime(shown.get(), now) : std::nullopt;
-    std::string fault;
+        shown && !judged.trustedElsewise ? unnamedCommonName(shown.get()) : std::nullopt;
+    judged.shownOutOfTime = shown ? outOfTime(shown.get(), now) : std::nullopt;
+    std::string& fault = judged.fault;
     if (owners) {
         // Never replaced: the owner chose it, and the players may trust it by its own authority alone.
-    } else if (!there) {
+    } else if (!judged.there) {
         fault = file + " was not there";
     } else if (!missing.empty()) {
         fault = file + " did not name " + listed(missing);
@@ -235,105 +281,150 @@ ServedCertificate ensureCertificate(const CertificateStart& start) {
         fault = key ? file + " does not go with " + keyFile.string() : keyFile.string() + " was not there";
     } else if (oldTitle) {
         fault = file + " had the common name \"" + *oldTitle + "\", which is not one of its names";
-    } else if (shownOutOfTime) {
-        fault = file + " " + shownOutOfTime->told;
+    } else if (judged.shownOutOfTime) {
+        fault = file + " " + judged.shownOutOfTime->told;
     }
+    judged.shown = std::move(shown);
+    return judged;
+}
 
-    std::vector<std::string> all;
-    if (owners) {
-        all = namesIn(shown.get());
-    } else if (!fault.empty()) {
-        std::ranges::transform(shown ? namesIn(shown.get()) : start.courtesy, std::back_inserter(all), usual);
-        for (const std::string& name : wanted) {
-            if (std::ranges::find(all, name) == all.end()) {
-                all.push_back(name);
-            }
+// Makes in memory what is to be made, and plans every file to write. Nothing is written through a link, nor
+// is one replaced, so a link that would be stops the start before anything is written.
+Plan plan(const CertificateStart& start, Read& read, Judged& judged) {
+    const std::filesystem::path& certificateFile = start.certificateFile;
+    const std::string file = certificateFile.string();
+    const std::filesystem::path authorityFile = authorityFileBeside(certificateFile);
+    const std::filesystem::path authorityKeyFile = authorityKeyFileBeside(certificateFile);
+    const std::time_t now = Clock::to_time_t(start.now);
+    Authority& authority = read.authority;
+    Owned<X509>& shown = judged.shown;
+    const bool remade = !judged.owners && !judged.fault.empty();
+    if (!authority.certificate) {
+        makeAuthorityBeside(certificateFile, authority, now);
+    }
+    Plan planned;
+    planned.key = std::move(read.key);
+    if (judged.owners) {
+        planned.names = namesToTell(shown.get());
+    } else if (remade) {
+        std::ranges::transform(shown ? namesIn(shown.get()) : start.courtesy,
+                               std::back_inserter(planned.names), usual);
+        addNew(planned.names, judged.wanted);
+        if (!planned.key) {
+            planned.key.reset(EVP_EC_gen("P-256"));
+            planned.newKey = true;
         }
-        if (!key) {
-            key.reset(EVP_EC_gen("P-256"));
-        }
-        std::vector<std::string> titles = wanted;
-        titles.insert(titles.end(), all.begin(), all.end());
-        shown = key ? makeServed(key.get(), all, commonNameAmong(titles), authority.certificate.get(),
-                                 authority.key.get(), now)
-                    : Owned<X509>(nullptr, X509_free);
+        std::vector<std::string> titles = judged.wanted;
+        titles.insert(titles.end(), planned.names.begin(), planned.names.end());
+        shown = planned.key ? makeServed(planned.key.get(), planned.names, commonNameAmong(titles),
+                                         authority.certificate.get(), authority.key.get(), now)
+                            : Owned<X509>(nullptr, X509_free);
         if (!shown) {
             throw std::runtime_error("cannot make the certificate " + file);
         }
     }
     // While the server shows a certificate that its authority did not sign, the authority's file holds that
     // one too, so that a copy of the file made now lets the player in with either.
-    const bool foreign = !signedBy(shown.get(), authority.certificate.get());
+    planned.foreign = !signedBy(shown.get(), authority.certificate.get());
     const std::string trusted =
-        pemOf(authority.certificate.get()) + (foreign ? pemOf(shown.get()) : std::string());
-    const bool newKey = !folder.key && !owners && !fault.empty();
-    const bool newAuthorityFile = folder.authority != trusted;
+        pemOf(authority.certificate.get()) + (planned.foreign ? pemOf(shown.get()) : std::string());
+    const bool newAuthorityFile = read.folder.authority != trusted;
 
-    // Nothing is written through a link, nor is one replaced, so a link that would be stops the start
-    // before anything is written.
     if (authority.made) {
-        refuseLinks({authorityKeyFileBeside(certificateFile)},
-                    "There was no authority, so one is to be made");
+        refuseLinks({authorityKeyFile}, "There was no authority, so one is to be made");
     }
-    if (!fault.empty()) {
-        refuseLinks({certificateFile, keyFile}, fault + ", so it is to be made anew");
+    if (remade) {
+        refuseLinks({certificateFile, start.keyFile}, judged.fault + ", so it is to be made anew");
     }
     if (newAuthorityFile) {
-        refuseLinks({authorityFile}, authorityFile + " is to hold the authority" +
-                                         (foreign ? " and the certificate that is served" : ""));
+        refuseLinks({authorityFile}, authorityFile.string() + " is to hold the authority" +
+                                         (planned.foreign ? " and the certificate that is served" : ""));
     }
+    const auto keyText = [](EVP_PKEY* key, const std::filesystem::path& to) {
+        std::string text = pemOf(key);
+        if (text.empty()) {
+            throw std::runtime_error("cannot write " + to.string());
+        }
+        return text;
+    };
+    std::vector<Write>& writes = planned.writes;
+    constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
     if (authority.made) {
-        writeKey(authorityKeyFileBeside(certificateFile), authority.key.get());
+        writes.push_back({authorityKeyFile, keyText(authority.key.get(), authorityKeyFile), ownerOnly,
+                          !read.folder.authorityKey});
     }
-    std::vector<std::string> kept;
-    if (!fault.empty()) {
+    if (remade) {
         // One that the players trusted otherwise may be worth going back to.
         // Its key, which was not there or goes with it, is never replaced.
-        if (trustedElsewise) {
-            kept.push_back(keepCopy(certificateFile, *shownText, publicMode).string());
+        if (judged.trustedElsewise) {
+            const std::filesystem::path copy = copyNameBeside(certificateFile);
+            writes.push_back({copy, *read.folder.certificate, publicMode, true});
+            planned.kept.push_back(copy.string());
         }
-        if (newKey) {
-            writeKey(keyFile, key.get());
+        if (planned.newKey) {
+            writes.push_back({start.keyFile, keyText(planned.key.get(), start.keyFile), ownerOnly, true});
         }
-        writeFile(certificateFile, pemOf(shown.get()) + pemOf(authority.certificate.get()), publicMode);
+        writes.push_back({certificateFile, pemOf(shown.get()) + pemOf(authority.certificate.get()),
+                          publicMode, !judged.there});
     }
     if (newAuthorityFile) {
-        writeFile(authorityFile, trusted, publicMode);
+        writes.push_back({authorityFile, trusted, publicMode, !read.folder.authority});
     }
+    return planned;
+}
 
-    // What is served is what was read and checked here, or made.
+// What is served is what was read and checked here, or made; and what the start tells its owner.
+ServedCertificate serve(const CertificateStart& start, const Read& read, Judged& judged, Plan& planned) {
+    const std::filesystem::path& certificateFile = start.certificateFile;
+    const std::time_t now = Clock::to_time_t(start.now);
+    const Authority& authority = read.authority;
+    const bool owners = judged.owners;
     ServedCertificate done{.certificateFile = certificateFile,
                            .told = "",
                            .chain = "",
-                           .key = newKey ? pemOf(key.get()) : folder.key.value_or(""),
-                           .certificate = std::shared_ptr<X509>(shown.release(), X509_free)};
-    if (!fault.empty()) {
+                           .key = planned.newKey ? pemOf(planned.key.get()) : read.folder.key.value_or(""),
+                           .certificate = std::shared_ptr<X509>(judged.shown.release(), X509_free)};
+    if (!judged.fault.empty()) {
         done.chain = pemOf(done.certificate.get()) + pemOf(authority.certificate.get());
     } else {
-        for (X509* certificate : inServedOrder(served, held)) {
+        for (X509* certificate : inServedOrder(judged.served, read.held)) {
             done.chain += pemOf(certificate);
         }
     }
     done.told = toldOwner(
         {.authorityMade = authority.made,
-         .there = there,
-         .selfSigned = selfSigned,
-         .trustedElsewise = trustedElsewise,
+         .there = judged.there,
+         .selfSigned = judged.selfSigned,
+         .trustedElsewise = judged.trustedElsewise,
          .owners = owners,
-         .ownersSignsItself = owners && ownSigner,
-         .outOfOrder = owners && !held.empty() && held.front().get() != served,
-         .broken = broken,
+         .ownersSignsItself = owners && judged.ownSigner,
+         .outOfOrder = owners && !read.held.empty() && read.held.front().get() != judged.served,
+         .broken = judged.broken,
          .now = now,
          .proxied = start.proxied,
-         .fault = fault,
-         .names = all,
-         .kept = kept,
-         .missing = owners ? missing : std::vector<std::string>(),
-         .shownOutOfTime = owners ? shownOutOfTime : std::nullopt,
+         .fault = judged.fault,
+         .names = planned.names,
+         .kept = planned.kept,
+         .missing = owners ? judged.missing : std::vector<std::string>(),
+         .shownOutOfTime = owners ? judged.shownOutOfTime : std::nullopt,
          // Only what the authority signed depends on it.
-         .authorityOutOfTime = foreign ? std::nullopt : outOfTime(authority.certificate.get(), now)},
-        file, keyFile.string(), authorityFile, authorityKeyFileBeside(certificateFile).string());
+         .authorityOutOfTime = planned.foreign ? std::nullopt : outOfTime(authority.certificate.get(), now)},
+        certificateFile.string(), start.keyFile.string(), authorityFileBeside(certificateFile).string(),
+        authorityKeyFileBeside(certificateFile).string());
     return done;
+}
+
+}  // namespace
+
+// Each step is a function of its own, and only the last two change the folder: every file is written beside
+// its place before any is moved in, so that a start that fails leaves the folder as it was.
+ServedCertificate ensureCertificate(const CertificateStart& start) {
+    Read read = readAll(start);
+    Judged judged = judge(start, read);
+    Plan planned = plan(start, read, judged);
+    Staged staged = writeBeside(planned.writes);
+    moveIn(staged);
+    return serve(start, read, judged, planned);
 }
 
 }  // namespace marovelle

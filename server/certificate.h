@@ -71,7 +71,9 @@ struct ServedCertificate {
 // changed nothing, if the authority is damaged or half missing, if a certificate or key is there and cannot
 // be read whole (as when it is another user's, or cut short), which may be the owner's, if a link leads
 // nowhere or would have to be replaced, if the server's user may not write in the folder, if a key needs a
-// passphrase, or if the owner's certificate has no key that goes with it; and if a file cannot be written.
+// passphrase, or if the owner's certificate has no key that goes with it; for a file that is no plain file,
+// such as a named pipe; and if a file cannot be written, having removed what it wrote, and leaving the folder
+// as it was.
 ServedCertificate ensureCertificate(const CertificateStart& start);
 
 // The names that the served certificate holds, in its order.

@@ -2,7 +2,11 @@
 
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "owner_files.h"
+#include "trust/host_names.h"
 
 namespace marovelle {
 
@@ -144,12 +148,19 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
     return "";
 }
 
+// The owner's names as they are shown, one with a control character in it escaped.
+std::vector<std::string> shownNames(const std::vector<std::string>& names) {
+    std::vector<std::string> shown;
+    std::ranges::transform(names, std::back_inserter(shown), shownName);
+    return shown;
+}
+
 std::string toldOfOwners(const Change& change, const std::string& file, const std::string& keyFile) {
     std::string told = file + ", " + ownersSigner(change.ownersSignsItself) + ", is served as it is";
     if (!change.missing.empty()) {
         told += ", though it does not name " + listed(change.missing) + ": a game that dials " +
                 (change.missing.size() == 1 ? change.missing.front() : "any of them") +
-                " refuses it. It names " + listed(change.names);
+                " refuses it. It names " + listed(shownNames(change.names));
     }
     if (change.shownOutOfTime) {
         told +=
@@ -195,13 +206,13 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
     std::string told;
     if (firstStart) {
         told = "Made the authority " + authorityFile + " and the certificate " + file + ", naming " +
-               listed(change.names) + ". " + copyOnce;
+               listed(shownNames(change.names)) + ". " + copyOnce;
     } else if (change.authorityMade) {
         told = "Made the authority " + authorityFile + ", which signs this server's certificates. ";
     }
     if (!change.fault.empty() && !firstStart) {
         told +=
-            change.fault + ", so it was made anew, naming " + listed(change.names) +
+            change.fault + ", so it was made anew, naming " + listed(shownNames(change.names)) +
             ", and signed by the authority. " +
             (change.trustedElsewise ? "The players who trusted it before need the authority now. " + copyOnce
              : !change.authorityOutOfTime ? std::string("The players' copies of the authority still hold.")

@@ -27,6 +27,7 @@ enum class Awaits {
     request,             // the request, to arrive whole
     earlierAnswersRead,  // its client, to read more of the answers it was given before
     turn,                // in line, for a turn
+    busy,                // answered busy, for the time when that answer is sent
     worker,              // a worker, to answer it
     workerInTurn,        // a worker, to answer it, holding a turn
     answer,              // a worker, working out its answer
@@ -66,6 +67,7 @@ struct Connection {
     std::string client;
     std::string network;  // the client's, for turns
     std::string group;    // the one that holds that network
+    std::string share;    // the one that holds that group
     std::string proxy;    // the address of the proxy that it comes from, if it is from one
     Clock::time_point opened;
     Awaits awaits = Awaits::greeting;

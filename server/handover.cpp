@@ -11,8 +11,10 @@ namespace {
 
 // How many workers one client's requests may have at once, so that the others' are answered beside them.
 constexpr std::size_t workersForAClient = 2;
-// How much the latest turn weighs in how long a turn is taken to be held.
-constexpr double latestTurnsWeight = 0.2;
+// How long a turn is taken to be held is the mean of the turns that ended within this time, so that a
+// moment's load, or one slow turn, does not swing it; and of this many at most.
+constexpr auto turnsLookedAt = std::chrono::seconds(10);
+constexpr std::size_t turnsKept = 4096;
 
 // Adds `amount` to a client's count, or takes it away, forgetting a client whose count comes to nothing.
 void change(std::map<std::string, std::size_t>& counts, const std::string& client, std::size_t amount,
@@ -82,7 +84,7 @@ Counted Handover::countsOf(const Connection& connection, Awaits awaits) const {
         .client = connection.client,
         .open = awaits != nothing,
         .session = awaits == handshake || awaits == handshakeStep || awaits == request ||
-                   awaits == earlierAnswersRead,
+                   awaits == earlierAnswersRead || awaits == busy,
         .onWorker = awaits == answer || awaits == answerInTurn,
         .turn = awaits == workerInTurn || awaits == answerInTurn,
         .owed = awaits == answerRead ? connection.reply.size() : 0,
@@ -130,10 +132,14 @@ void Handover::enterLocked(Connection& connection, Awaits awaits) {
     // Only a turn in which an answer was worked out is timed: one whose client had gone, or that was sent
     // back as its client owed too much, took next to nothing.
     if (gaveTurn && !connection.reply.empty()) {
-        const auto held = Clock::now() - connection.turnSince;
-        turnTime_ = turnTime_ ? std::chrono::duration_cast<Clock::duration>(
-                                    *turnTime_ * (1 - latestTurnsWeight) + held * latestTurnsWeight)
-                              : held;
+        const auto now = Clock::now();
+        turnsHeld_.emplace_back(now, now - connection.turnSince);
+        turnsTotal_ += turnsHeld_.back().second;
+        while (turnsHeld_.size() > turnsKept ||
+               (turnsHeld_.size() > 1 && turnsHeld_.front().first < now - turnsLookedAt)) {
+            turnsTotal_ -= turnsHeld_.front().second;
+            turnsHeld_.pop_front();
+        }
     }
     if (gaveTurn) {
         wake();
@@ -170,7 +176,10 @@ bool Handover::turnFree() {
 
 std::optional<Clock::duration> Handover::turnTime() {
     const std::scoped_lock lock(mutex_);
-    return turnTime_;
+    if (turnsHeld_.empty()) {
+        return std::nullopt;
+    }
+    return turnsTotal_ / static_cast<Clock::rep>(turnsHeld_.size());
 }
 
 HttpsServer::Holding Handover::holding() {

@@ -46,7 +46,8 @@ public:
     std::size_t open();
     std::size_t sessions();
     bool turnFree();
-    // How long a turn has lately been held, from its taking to its giving back; nothing before the first.
+    // How long a turn has lately been held, from its taking to its giving back, over the last few seconds of
+    // turns; nothing before the first.
     std::optional<Clock::duration> turnTime();
     HttpsServer::Holding holding();
 
@@ -111,7 +112,9 @@ private:
     std::map<std::string, std::size_t> openFor_;
     std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
     std::map<std::string, std::size_t> owedFor_;       // bytes of each client's answers left unread
-    std::optional<Clock::duration> turnTime_;
+    // When each turn lately timed was given back, and how long it was held.
+    std::deque<std::pair<Clock::time_point, Clock::duration>> turnsHeld_;
+    Clock::duration turnsTotal_{};
 
     std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
     std::deque<Connection*> steps_;                     // handshakes whose next step waits for a worker

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/device.h"
+
 struct ssl_ctx_st;
 
 namespace marovelle {
@@ -40,13 +42,23 @@ struct Reply {
 
 using Handler = std::function<Reply(const Request&)>;
 
+// Of the game's patience, what is kept for the way there and back: the connection made before the server
+// takes it, and the answer's way to the game.
+constexpr std::chrono::seconds answerMargin{3};
+
 struct Patience {
     using Duration = std::chrono::milliseconds;
     // From the connection to the request's first byte, the handshake included. A connection that has had a
     // fifth of this may be cut to make room for a new one.
     Duration firstByte{5000};
-    Duration request{20000};          // from the connection to the request's last byte
-    Duration reply{20000};            // for writing the reply
+    // From the connection to the request's last byte, and to its answer, whether served or busy: the game's
+    // patience less the margin, so that no answer comes after the game has stopped waiting for it.
+    Duration request{replyPatience - answerMargin};
+    Duration reply{20000};  // for writing the reply
+    // From the connection to a busy answer (503), which is held until then, within `request`: a client that
+    // tries again as soon as it is answered comes back only so often, and what it costs in handshakes stays
+    // far below the turns that it asks for.
+    Duration busyHeld{5000};
     std::size_t connections = 16384;  // fewer where the system allows this process fewer open files
     std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
@@ -57,12 +69,14 @@ struct Patience {
 
 // Some requests need one of a few turns at something scarce, as hashing a password is, which takes much
 // memory. They wait for a turn holding no worker, watched like any waiting request, and the networks that
-// they come from take turns, so that many from one network take only that network's share: an IPv4 /24, or an
-// IPv6 /56 counted within its /48, which together take one network's share. Only so many wait, in all and
-// for each group (an IPv4 /24, an IPv6 /48); when every place is taken, a newcomer takes the place of one
-// from the group with most waiting only if that group would still have more than the newcomer's, and the one
-// put out is answered busy; else the newcomer is. A request that could not have its turn before its deadline
-// is answered busy at once, and one still in line at its deadline is answered busy then.
+// they come from take turns, so that many from one network take only that network's share. The networks
+// nest: an IPv4 /16 (an IPv6 /32) takes one share, divided among its /24s (its /48s), and an IPv6 /48's part
+// among its /56s. Only so many wait, in all and for each group (an IPv4 /24, an IPv6 /48); when every place
+// is taken, a newcomer takes the place of one from the network with most waiting, at the widest level where
+// its own has fewer, only if that one would still have more than the newcomer's, and the one put out is
+// answered busy; else the newcomer is. A request that could not have its turn over before its deadline is
+// answered busy as it comes, and one still in line at its deadline, or whose turn would end after it when it
+// comes, is answered busy then; a busy answer is held as `Patience::busyHeld` says.
 struct Turns {
     std::set<std::string> paths = {};
     std::size_t atOnce = 4;

@@ -424,16 +424,30 @@ std::string whoReaches(const Options& options, int port, const ServedCertificate
     if (reach == Reach::chosen) {
         return "";
     }
+    // A link-local address means a place only together with a network interface, and the game dials an
+    // address alone: it is no way in.
     std::vector<std::string> ways;
+    std::vector<std::string> linkLocal;
     for (const std::string& name : options.names) {
-        if (name != "localhost" && reachOf(name) != Reach::loopback && certificateNames(certificate, name)) {
+        if (isLinkLocal(name)) {
+            linkLocal.push_back(name);
+        } else if (name != "localhost" && reachOf(name) != Reach::loopback &&
+                   certificateNames(certificate, name)) {
             ways.push_back(dialled(name, port));
         }
     }
     for (const std::string& address : addressesToReach(options.address)) {
-        if (reachOf(address) != Reach::loopback && certificateNames(certificate, address)) {
+        if (reachOf(address) != Reach::loopback && certificateNames(certificate, address) &&
+            std::ranges::find(ways, dialled(address, port)) == ways.end()) {
             ways.push_back(dialled(address, port));
         }
+    }
+    if (ways.empty() && !linkLocal.empty() && !network.empty()) {
+        return "No other computer can reach this server as " + listed(linkLocal, " or ") +
+               ": a link-local address stands for a place only together with its network interface, and the "
+               "game dials an address alone. Start the server with --name and this computer's address in "
+               "their network, " +
+               listed(network, " or ") + ", or its name.";
     }
     if (ways.empty()) {
         // With addresses, it is the owner's certificate that names none of them, as the start has told.

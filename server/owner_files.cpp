@@ -41,11 +41,23 @@ struct Unread {
     std::optional<struct stat> about;  // whose it is, when the server's user may not open it
     std::string_view remedy;
     std::optional<std::filesystem::path> leadsTo;  // where a link that leads nowhere leads
+    std::string kind;                              // what it is, when it is there and no plain file
 };
 
+// What a thing that is no plain file is, as in "a named pipe"; empty for a plain file.
+std::string kindOf(mode_t mode) {
+    return S_ISREG(mode)    ? ""
+           : S_ISDIR(mode)  ? "a folder"
+           : S_ISFIFO(mode) ? "a named pipe"
+           : S_ISSOCK(mode) ? "a socket"
+           : S_ISLNK(mode)  ? "a link"
+                            : "a device";
+}
+
 // What `file` holds, read whole; nothing when it is not there. When it is there and cannot be read, or is a
-// link that leads nowhere, nothing either, and it is added to `unread`, with `remedy`, for the start to stop
-// and say why.
+// link that leads nowhere, or is no plain file, nothing either, and it is added to `unread`, with `remedy`,
+// for the start to stop and say why. It is opened without waiting, so that a named pipe or a device is told
+// at once, and never read.
 std::optional<std::string> readWhole(const std::filesystem::path& file, std::string_view remedy,
                                      std::vector<Unread>& unread) {
     struct stat link {};
@@ -53,14 +65,21 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
     if (lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && stat(file.c_str(), &target) != 0 &&
         errno == ENOENT) {
         std::error_code unknown;
-        unread.push_back({file, ENOENT, std::nullopt, remedy, std::filesystem::read_symlink(file, unknown)});
+        unread.push_back(
+            {file, ENOENT, std::nullopt, remedy, std::filesystem::read_symlink(file, unknown), ""});
         return std::nullopt;
     }
-    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0 && errno == ENOENT) {
         return std::nullopt;
     }
     int error = in < 0 ? errno : 0;
+    struct stat opened {};
+    if (in >= 0 && fstat(in, &opened) == 0 && !S_ISREG(opened.st_mode)) {
+        close(in);
+        unread.push_back({file, 0, std::nullopt, remedy, std::nullopt, kindOf(opened.st_mode)});
+        return std::nullopt;
+    }
     std::string content;
     std::array<char, 4096> buffer{};
     while (error == 0) {
@@ -81,7 +100,7 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
     }
     struct stat about {};
     const bool denied = error == EACCES && stat(file.c_str(), &about) == 0;
-    unread.push_back({file, error, denied ? std::optional(about) : std::nullopt, remedy, std::nullopt});
+    unread.push_back({file, error, denied ? std::optional(about) : std::nullopt, remedy, std::nullopt, ""});
     return std::nullopt;
 }
 
@@ -166,6 +185,12 @@ std::string toldOfUnread(const std::vector<Unread>& unread, const std::filesyste
     if (denied.empty() && !unread.empty()) {
         const Unread& first = unread.front();
         const std::string name = first.file.string();
+        if (!first.kind.empty()) {
+            return name + " is " + first.kind +
+                   ", not a plain file: the server reads its files whole as it starts, and reads only plain "
+                   "files; nothing was changed. Put the file itself in its place" +
+                   (first.remedy.empty() ? "." : "; or remove it, and the server makes one of its own.");
+        }
         if (first.error == EACCES) {
             // Nothing in it can be seen, so the folder is given to the user with all that it holds.
             return folder.string() + " cannot be entered: this server runs as the user " + user +
@@ -276,51 +301,152 @@ void refuseLinks(const std::vector<std::filesystem::path>& files, const std::str
     }
 }
 
-// Writes beside the file and then moves it in place, so that a crash leaves the old file or the new one.
-// The file gets `mode` whatever it had before.
-void writeFile(const std::filesystem::path& file, const std::string& content, mode_t mode) {
-    const std::filesystem::path partial = file.string() + ".new";
-    const int out = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-    int error = out < 0 ? errno : 0;
-    bool written = out >= 0 && fchmod(out, mode) == 0;
-    for (std::size_t at = 0; written && at < content.size();) {
-        const ssize_t step = write(out, content.data() + at, content.size() - at);
-        written = step > 0;
-        at += written ? static_cast<std::size_t>(step) : 0;
+namespace {
+
+// What stands at `place`, as in "a link to FILE" or "a file", which the start did not make.
+std::string whatStandsAt(const std::filesystem::path& place) {
+    struct stat about {};
+    if (lstat(place.c_str(), &about) != 0) {
+        return "something";
     }
-    written = written && fsync(out) == 0;
-    if (out >= 0 && close(out) != 0) {
-        written = false;
-    }
-    error = written || error != 0 ? error : errno;
-    std::error_code failure;
-    if (written) {
-        std::filesystem::rename(partial, file, failure);
-    }
-    if (!written || failure) {
-        std::filesystem::remove(partial, failure);
-        throw std::runtime_error("cannot write " + file.string() +
-                                 (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    std::error_code unknown;
+    return S_ISLNK(about.st_mode)   ? "a link to " + std::filesystem::read_symlink(place, unknown).string()
+           : S_ISREG(about.st_mode) ? std::string("a file")
+                                    : kindOf(about.st_mode);
+}
+
+// Removes `partial` if it is still the file that this start made there, and nothing else.
+void removeOwn(const StagedFile& staged, const std::filesystem::path& at) {
+    struct stat about {};
+    if (lstat(at.c_str(), &about) == 0 && about.st_dev == staged.device && about.st_ino == staged.inode) {
+        unlink(at.c_str());
     }
 }
 
-void writeKey(const std::filesystem::path& file, EVP_PKEY* key) {
-    const std::string text = pemOf(key);
-    if (text.empty()) {
-        throw std::runtime_error("cannot write " + file.string());
+// Writes `write` whole as `partial`, a name that nothing held; the error met, or 0.
+int writeWhole(const Write& write, int out) {
+    if (writeFault != nullptr) {
+        if (const int fault = writeFault(write.file); fault != 0) {
+            return fault;
+        }
     }
-    writeFile(file, text, S_IRUSR | S_IWUSR);
+    if (fchmod(out, write.mode) != 0) {
+        return errno;
+    }
+    for (std::size_t at = 0; at < write.content.size();) {
+        const ssize_t step = ::write(out, write.content.data() + at, write.content.size() - at);
+        if (step < 0 && errno != EINTR) {
+            return errno;
+        }
+        at += step > 0 ? static_cast<std::size_t>(step) : 0;
+    }
+    return fsync(out) == 0 ? 0 : errno;
 }
 
-// Writes `content`, what `file` held, to the first free name beside it, FILE.old-N, and gives that name.
-std::filesystem::path keepCopy(const std::filesystem::path& file, const std::string& content, mode_t mode) {
+}  // namespace
+
+Staged::~Staged() {
+    for (const StagedFile& staged : files) {
+        if (!staged.moved) {
+            removeOwn(staged, staged.partial);
+        }
+    }
+}
+
+std::filesystem::path copyNameBeside(const std::filesystem::path& file) {
     for (int number = 1;; ++number) {
         std::filesystem::path copy = file.string() + ".old-" + std::to_string(number);
         // A link there, even one that leads nowhere, holds its name: it is its owner's.
         std::error_code unknown;
         if (!std::filesystem::exists(std::filesystem::symlink_status(copy, unknown))) {
-            writeFile(copy, content, mode);
             return copy;
+        }
+    }
+}
+
+Staged writeBeside(const std::vector<Write>& writes) {
+    Staged staged;
+    for (const Write& write : writes) {
+        const std::filesystem::path partial = write.file.string() + ".new";
+        // Only a name that nothing holds is opened, so that nothing that stands there is written through,
+        // cut short or removed.
+        const int out =
+            open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, write.mode);
+        if (out < 0 && errno == EEXIST) {
+            throw std::runtime_error(
+                "cannot write " + write.file.string() + ": the server writes it first beside its place, as " +
+                partial.string() + ", and " + whatStandsAt(partial) +
+                " stands there, which the server did not make and never replaces nor removes; nothing was "
+                "changed. Move it away, and start the server again.");
+        }
+        struct stat made {};
+        int error = out < 0 ? errno : fstat(out, &made) != 0 ? errno : 0;
+        if (out >= 0) {
+            staged.files.push_back({write, partial, made.st_dev, made.st_ino});
+            error = error != 0 ? error : writeWhole(write, out);
+            if (close(out) != 0 && error == 0) {
+                error = errno;
+            }
+        }
+        if (error != 0) {
+            throw std::runtime_error(
+                "cannot write " + write.file.string() + ": " + std::strerror(error) +
+                "; nothing was changed. Once it can be written, start the server again.");
+        }
+    }
+    return staged;
+}
+
+void moveIn(Staged& staged) {
+    std::string failure;
+    for (StagedFile& file : staged.files) {
+        const std::filesystem::path& place = file.write.file;
+        struct stat there {};
+        const bool standing = lstat(place.c_str(), &there) == 0;
+        if (file.write.isNew || !standing) {
+            // Moved in so as never to replace what came to stand there meanwhile.
+            const bool renamed =
+                renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_NOREPLACE) == 0;
+            if (renamed || (errno == EINVAL && link(file.partial.c_str(), place.c_str()) == 0 &&
+                            unlink(file.partial.c_str()) == 0)) {
+                file.moved = true;
+                continue;
+            }
+            failure = errno == EEXIST ? whatStandsAt(place) + " came to stand there meanwhile"
+                                      : std::strerror(errno);
+        } else if (!S_ISREG(there.st_mode)) {
+            failure = "it is " + whatStandsAt(place) + " now, which the server never replaces";
+        } else if (renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) {
+            // The file that was there now stands at the partial name, to go once all are in, or to come back.
+            file.moved = true;
+            file.replaced = true;
+            continue;
+        } else if (errno == EINVAL && rename(file.partial.c_str(), place.c_str()) == 0) {
+            // Where the folder's volume cannot swap two names, the new file is in for good.
+            file.moved = true;
+            file.final = true;
+            continue;
+        } else {
+            failure = std::strerror(errno);
+        }
+        // What this start moved in goes back, so that the folder is as it was.
+        for (StagedFile& done : staged.files) {
+            if (!done.moved || done.final) {
+                continue;
+            }
+            if (done.replaced) {
+                renameat2(AT_FDCWD, done.partial.c_str(), AT_FDCWD, done.write.file.c_str(), RENAME_EXCHANGE);
+            } else {
+                removeOwn(done, done.write.file);
+            }
+            done.moved = false;
+        }
+        throw std::runtime_error("cannot write " + place.string() + ": " + failure +
+                                 "; nothing was changed. Once it can be written, start the server again.");
+    }
+    for (StagedFile& file : staged.files) {
+        if (file.replaced) {
+            unlink(file.partial.c_str());
         }
     }
 }

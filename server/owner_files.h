@@ -1,7 +1,7 @@
 #pragma once
-// The files of the server's folder: read once each, whole, before anything is looked into; written beside
-// and moved in place; and, where the server's user may not read or write them, or a link leads nowhere, one
-// message that says all that is needed at once.
+// The files of the server's folder: read once each, whole, before anything is looked into; written, all of
+// them, beside their places before any is moved in; and, where the server's user may not read or write them,
+// or a link leads nowhere, one message that says all that is needed at once.
 
 #include <sys/stat.h>
 
@@ -45,13 +45,53 @@ Folder readFolder(const std::filesystem::path& certificateFile, const std::files
 // a link is its owner's, and the server never replaces one nor writes through it.
 void refuseLinks(const std::vector<std::filesystem::path>& files, const std::string& why);
 
-// Writes beside the file and then moves it in place, so that a crash leaves the old file or the new one.
-// The file gets `mode` whatever it had before.
-void writeFile(const std::filesystem::path& file, const std::string& content, mode_t mode);
-void writeKey(const std::filesystem::path& file, EVP_PKEY* key);
+// A file that the start is to write in its place, with `mode` whatever it had before. `isNew` where nothing
+// stood in its place as the folder was read, and nothing may when it is moved in.
+struct Write {
+    std::filesystem::path file;
+    std::string content;
+    mode_t mode = publicMode;
+    bool isNew = false;
+};
 
-// Writes `content`, what `file` held, to the first free name beside it, FILE.old-N, and gives that name.
-std::filesystem::path keepCopy(const std::filesystem::path& file, const std::string& content, mode_t mode);
+// The first free name beside `file` for a copy of it, FILE.old-N: one that nothing holds, not even a link
+// that leads nowhere.
+std::filesystem::path copyNameBeside(const std::filesystem::path& file);
+
+// A file written whole beside its place, as FILE.new, by this start.
+struct StagedFile {
+    Write write;
+    std::filesystem::path partial;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool moved = false;
+    bool replaced = false;  // and what was in its place waits at `partial` to go
+    bool final = false;     // moved in over what was there, for good
+};
+
+// The files of a plan written beside their places. Those never moved in are removed as it goes, if they
+// are still the ones that this start made.
+struct Staged {
+    Staged() = default;
+    Staged(const Staged&) = delete;
+    Staged(Staged&&) = default;
+    Staged& operator=(const Staged&) = delete;
+    Staged& operator=(Staged&&) = delete;
+    ~Staged();
+    std::vector<StagedFile> files;
+};
+
+// Writes each file beside its place, as FILE.new, under a name that nothing held: whatever stands there is
+// never written through, cut short or removed, and the start stops, saying which. Throws, having removed
+// what it wrote and changed nothing else, when one cannot be written whole.
+Staged writeBeside(const std::vector<Write>& writes);
+
+// Moves each file in place, once all are written. Throws, having put the folder back as it was, when one
+// cannot be moved in, as when a link came to stand in its place.
+void moveIn(Staged& staged);
+
+// For tests: the error that writing `file` meets, as on a full disk; 0 for none.
+inline int (*writeFault)(const std::filesystem::path& file) = nullptr;
 
 // The certificates in `text`, what `file` holds: none when it is not there. Throws, having changed nothing,
 // when it cannot be read whole; a certificate cut short is never taken for none.

@@ -37,56 +37,82 @@ std::size_t inRoundsBefore(const std::deque<std::string>& order, const std::stri
 
 }  // namespace
 
-std::optional<int> TurnLine::join(int request, const std::string& group, const std::string& network) {
-    const auto own = groups_.find(group);
-    const std::size_t mine = own != groups_.end() ? own->second.waiting : 0;
+std::optional<int> TurnLine::join(int request, const From& from) {
+    const Path path = pathOf(from);
+    std::size_t mine = 0;
+    if (const auto share = line_.within.find(path[0]); share != line_.within.end()) {
+        const auto group = share->second.within.find(path[1]);
+        mine = group != share->second.within.end() ? group->second.waiting : 0;
+    }
     if (mine >= fromAGroup_ || bound_ == 0) {
         return request;
     }
     std::optional<int> givesWay;
     if (where_.size() >= bound_) {
-        // The group with most waiting gives way only when it would still have more than the newcomer's will,
-        // so a tie is never broken by anything that a client chooses, as the text of its address is. Of
-        // groups alike, the one whose turn is furthest off gives way, and within it the network alike.
-        const auto biggest =
-            furthest(order_, [&](const std::string& name) { return groups_.at(name).waiting; });
-        Group& from = groups_.at(*biggest);
-        if (from.waiting <= mine + 1) {
+        givesWay = givingWay(line_, path, 0);
+        if (!givesWay) {
             return request;
         }
-        // The newest of its network that has most waiting, which has waited least.
-        const auto fullest =
-            furthest(from.order, [&](const std::string& name) { return from.networks.at(name).size(); });
-        givesWay = from.networks.at(*fullest).back();
         remove(*givesWay);
     }
-    Group& joined = groups_[group];
-    if (joined.waiting++ == 0) {
-        order_.push_back(group);
+    Node* node = &line_;
+    for (const std::string& name : path) {
+        ++node->waiting;
+        Node& within = node->within[name];
+        if (within.waiting == 0) {
+            node->order.push_back(name);
+        }
+        node = &within;
     }
-    auto& line = joined.networks[network];
-    if (line.empty()) {
-        joined.order.push_back(network);
-    }
-    line.push_back(request);
-    where_.emplace(request, Place{group, network});
+    ++node->waiting;
+    node->requests.push_back(request);
+    where_.emplace(request, path);
     return givesWay;
 }
 
-std::size_t TurnLine::ahead(const std::string& group, const std::string& network) const {
-    // Which of its group's turns the newcomer's would be, and then how many of the other groups' come first.
-    std::size_t ofGroup = 1;
-    if (const auto own = groups_.find(group); own != groups_.end()) {
-        const Group& joined = own->second;
-        const auto line = joined.networks.find(network);
-        const std::size_t ofNetwork = (line != joined.networks.end() ? line->second.size() : 0) + 1;
-        ofGroup = ofNetwork + inRoundsBefore(joined.order, network, ofNetwork, [&](const std::string& name) {
-                      return joined.networks.at(name).size();
-                  });
+// Which request gives way in `node`, which is full, for a newcomer from `path`, of which `depth` names are
+// those of `node` and the ones that hold it. Where the newcomer's own is among those with most waiting, the
+// one to give way is found within its own; else the one with most gives way if it would still have more
+// than the newcomer's will. Of those alike, the one whose turn is furthest off gives way.
+std::optional<int> TurnLine::givingWay(const Node& node, const Path& path, std::size_t depth) {
+    if (depth == path.size()) {
+        return std::nullopt;  // the newcomer's own network, of which it is the newest
     }
-    return ofGroup - 1 + inRoundsBefore(order_, group, ofGroup, [&](const std::string& name) {
-               return groups_.at(name).waiting;
-           });
+    const auto own = node.within.find(path[depth]);
+    const std::size_t mine = own != node.within.end() ? own->second.waiting : 0;
+    const Node& most = node.within.at(
+        *furthest(node.order, [&](const std::string& name) { return node.within.at(name).waiting; }));
+    if (own != node.within.end() && mine >= most.waiting) {
+        return givingWay(own->second, path, depth + 1);
+    }
+    if (most.waiting <= mine + 1) {
+        return std::nullopt;
+    }
+    return newestOfFullest(most);
+}
+
+// The newest request of the network with most waiting, level by level, which has waited least.
+int TurnLine::newestOfFullest(const Node& node) {
+    if (node.within.empty()) {
+        return node.requests.back();
+    }
+    return newestOfFullest(node.within.at(
+        *furthest(node.order, [&](const std::string& name) { return node.within.at(name).waiting; })));
+}
+
+std::size_t TurnLine::ahead(const From& from) const {
+    return turnOf(line_, pathOf(from), 0) - 1;
+}
+
+// Which of the turns of `node` a newcomer's would be, counting from 1.
+std::size_t TurnLine::turnOf(const Node& node, const Path& path, std::size_t depth) {
+    if (depth == path.size()) {
+        return node.requests.size() + 1;
+    }
+    const auto own = node.within.find(path[depth]);
+    const std::size_t ofOwn = own != node.within.end() ? turnOf(own->second, path, depth + 1) : 1;
+    return ofOwn + inRoundsBefore(node.order, path[depth], ofOwn,
+                                  [&](const std::string& name) { return node.within.at(name).waiting; });
 }
 
 void TurnLine::leave(int request) {
@@ -96,43 +122,49 @@ void TurnLine::leave(int request) {
 }
 
 std::optional<int> TurnLine::next() {
-    if (order_.empty()) {
+    if (line_.order.empty()) {
         return std::nullopt;
     }
-    const std::string group = order_.front();
-    const std::string network = groups_.at(group).order.front();
-    const int request = groups_.at(group).networks.at(network).front();
+    Path path;
+    const Node* node = &line_;
+    for (std::string& name : path) {
+        name = node->order.front();
+        node = &node->within.at(name);
+    }
+    const int request = node->requests.front();
     remove(request);
-    // The group, and its network within it, go to the back of their orders if they have more waiting.
-    if (const auto still = groups_.find(group); still != groups_.end()) {
-        auto& order = still->second.order;
-        if (const auto again = std::ranges::find(order, network); again != order.end()) {
-            order.erase(again);
-            order.push_back(network);
+    // Each that was served goes to the back of its order, if it has more waiting.
+    Node* at = &line_;
+    for (const std::string& name : path) {
+        const auto again = std::ranges::find(at->order, name);
+        if (again == at->order.end()) {
+            break;
         }
-        order_.erase(std::ranges::find(order_, group));
-        order_.push_back(group);
+        at->order.erase(again);
+        at->order.push_back(name);
+        at = &at->within.at(name);
     }
     return request;
 }
 
 void TurnLine::remove(int request) {
     const auto found = where_.find(request);
-    const Place place = found->second;
+    const Path path = found->second;
     where_.erase(found);
-    const auto group = groups_.find(place.group);
-    const auto network = group->second.networks.find(place.network);
-    auto& line = network->second;
-    line.erase(std::ranges::find(line, request));
-    if (line.empty()) {
-        auto& order = group->second.order;
-        order.erase(std::ranges::find(order, place.network));
-        group->second.networks.erase(network);
+    removeFrom(line_, path, 0, request);
+}
+
+// Takes the request out of `node` and what holds it within; whether `node` has no one left waiting.
+bool TurnLine::removeFrom(Node& node, const Path& path, std::size_t depth, int request) {
+    --node.waiting;
+    if (depth == path.size()) {
+        node.requests.erase(std::ranges::find(node.requests, request));
+    } else if (const auto within = node.within.find(path[depth]);
+               removeFrom(within->second, path, depth + 1, request)) {
+        node.order.erase(std::ranges::find(node.order, path[depth]));
+        node.within.erase(within);
     }
-    if (--group->second.waiting == 0) {
-        order_.erase(std::ranges::find(order_, place.group));
-        groups_.erase(group);
-    }
+    return node.waiting == 0;
 }
 
 }  // namespace marovelle

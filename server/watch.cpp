@@ -40,6 +40,10 @@ void require(bool done, const std::string& what) {
     }
 }
 
+From fromOf(const Connection& connection) {
+    return {connection.share, connection.group, connection.network};
+}
+
 }  // namespace
 
 Watch::Watch(Watched watched, Handover& handover)
@@ -153,10 +157,23 @@ Watch::Held::iterator Watch::handOn(Held::iterator found, Awaits awaits) {
     return next;
 }
 
-// Has a worker answer a complete request busy (503), as there is no turn for it.
+// Has a worker answer a complete request busy (503), as there is no turn for it: at once if it has been
+// open for as long as a busy answer is held, else once it has, watched here meanwhile and open to being cut
+// like any other with a session. Its client cannot try again any sooner.
 Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
-    found->second->status = 503;
-    return handOn(found);
+    Connection& connection = *found->second;
+    connection.status = 503;
+    if (Clock::now() >= busyDue(connection)) {
+        return handOn(found);
+    }
+    handover_.enter(connection, Awaits::busy);
+    inSession_.remove(connection);
+    inSession_.add(connection, Clock::now());
+    return std::next(found);
+}
+
+Clock::time_point Watch::busyDue(const Connection& connection) const {
+    return connection.opened + std::min(watched_.patience.busyHeld, watched_.patience.request);
 }
 
 // Goes on with the connections whose handshake a worker has taken a step of, the answers that the workers
@@ -217,6 +234,7 @@ void Watch::take(int listener) {
         }
         connection->network = networkOf(peer);
         connection->group = groupOf(peer);
+        connection->share = shareOf(peer);
         if (proxied) {
             connection->proxy = std::move(address);
         }
@@ -275,11 +293,14 @@ void Watch::sweep(Clock::time_point now) {
             deferred.emplace_back(connection.opened, connection.socket);
         }
         const auto deadline =
-            connection.awaits == Awaits::answerRead
-                ? connection.replyBy
+            connection.awaits == Awaits::answerRead ? connection.replyBy
+            : connection.awaits == Awaits::busy
+                ? busyDue(connection)
                 : connection.opened + (connection.begun() ? patience.request : patience.firstByte);
         if (now < deadline || connection.onWorker()) {
             ++each;
+        } else if (connection.awaits == Awaits::busy) {
+            each = handOn(each);
         } else if (connection.awaits == Awaits::turn) {
             ++overload_.cut;
             each = answerBusy(each);
@@ -332,7 +353,8 @@ void Watch::advance(Held::iterator found, std::uint32_t events) {
         return;
     }
     // A complete request that is held is not read further: only its client's leaving matters.
-    if (connection.awaits == Awaits::earlierAnswersRead || connection.awaits == Awaits::turn) {
+    if (connection.awaits == Awaits::earlierAnswersRead || connection.awaits == Awaits::turn ||
+        connection.awaits == Awaits::busy) {
         if (closed) {
             drop(found);
         }
@@ -377,7 +399,7 @@ bool Watch::joinLine(Held::iterator found) {
         answerBusy(found);
         return false;
     }
-    const auto givesWay = line_.join(connection.socket, connection.group, connection.network);
+    const auto givesWay = line_.join(connection.socket, fromOf(connection));
     if (givesWay == connection.socket) {
         ++overload_.full;
         answerBusy(found);
@@ -402,7 +424,7 @@ bool Watch::inTime(const Connection& connection) {
     if (!turn || (line_.size() == 0 && handover_.turnFree())) {
         return true;
     }
-    const double rounds = static_cast<double>(line_.ahead(connection.group, connection.network)) /
+    const double rounds = static_cast<double>(line_.ahead(fromOf(connection))) /
                               static_cast<double>(std::max<std::size_t>(watched_.turns.atOnce, 1)) +
                           1;
     const auto done = Clock::now() + std::chrono::duration_cast<Clock::duration>(*turn * rounds);
@@ -430,13 +452,21 @@ void Watch::letGo() {
 }
 
 // Lets requests from the line take the turns that are free, in the line's order. One whose client has gone
-// takes none, and one whose client has come to owe too much waits here for it to read.
+// takes none, one whose client has come to owe too much waits here for it to read, and one whose turn would
+// end after its deadline, by how long a turn has lately been held, is answered busy, as its answer would
+// come when the game has stopped waiting for it. Only while turns are held longer than any request may
+// wait does one have its turn all the same, as otherwise none would be measured anew.
 void Watch::startTurns() {
     while (line_.size() > 0 && handover_.turnFree()) {
         const auto found = held_.find(*line_.next());
         Connection& connection = *found->second;
+        const auto turn = handover_.turnTime();
         if (gone(connection.socket)) {
             drop(found);
+        } else if (turn && *turn <= watched_.patience.request &&
+                   Clock::now() + *turn > connection.opened + watched_.patience.request) {
+            ++overload_.late;
+            answerBusy(found);
         } else if (handover_.owesTooMuch(connection.client)) {
             inSession_.add(connection, Clock::now());
             holdBack(connection);
@@ -613,6 +643,7 @@ int Watch::forward(Connection& connection, const std::optional<std::string>& pla
     if (refused == 0) {
         connection.network = networkOf(place);
         connection.group = groupOf(place);
+        connection.share = shareOf(place);
     }
     return refused;
 }

@@ -73,6 +73,7 @@ private:
     // Gives a complete request to the workers, which own it from then on; gives the next that is held.
     Held::iterator handOn(Held::iterator found, Awaits awaits = Awaits::worker);
     Held::iterator answerBusy(Held::iterator found);
+    Clock::time_point busyDue(const Connection& connection) const;
 
     void takeBack();
     void take(int listener);

@@ -601,26 +601,34 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
     if (misnamed) {
         const std::string host = url.host().toStdString();
         const auto shown = attempt.chain.isEmpty() ? nullptr : x509Of(attempt.chain.front());
-        std::vector<std::string> names = shown ? namesIn(shown.get()) : std::vector<std::string>();
-        if (shown && names.empty() && X509_get_ext_by_NID(shown.get(), NID_subject_alt_name, -1) < 0 &&
-            !comparableName(titleOf(shown.get())).empty()) {
-            names.push_back(titleOf(shown.get()));
-        }
+        const std::vector<std::string> names = shown ? namesToTell(shown.get()) : std::vector<std::string>();
+        // Only a name that a game can dial is given for servername; one with a zero byte or another control
+        // character in it is shown escaped, and never advised.
+        std::vector<std::string> dialled;
+        std::ranges::copy_if(names, std::back_inserter(dialled), dialable);
         // A name entry "*.example.org" stands for one name in its place, which is what servername must hold.
         const bool wildcard =
-            std::ranges::any_of(names, [](const std::string& name) { return name.starts_with("*."); });
-        std::string named;
-        for (std::size_t at = 0; at < names.size(); ++at) {
-            named += (at == 0 ? "" : at + 1 == names.size() ? " and " : ", ") + names[at];
-        }
-        return {Kind::misnamed,
-                "The certificate of the server at " + peer + " does not name " + host + "." +
-                    (names.empty() ? " It names no host or address, and no game takes it."
-                                   : " It names only " + named + ". Set servername to " +
-                                         (names.size() == 1 ? "that" : "one of them") +
-                                         (wildcard ? ", with the server's own name in place of the *" : "") +
-                                         "; or, to reach the server as " + host +
-                                         ", its owner must put that name in its certificate.")};
+            std::ranges::any_of(dialled, [](const std::string& name) { return name.starts_with("*."); });
+        const auto joined = [](const std::vector<std::string>& all, const std::string& last) {
+            std::string text;
+            for (std::size_t at = 0; at < all.size(); ++at) {
+                text += (at == 0 ? "" : at + 1 == all.size() ? last : ", ") + shownName(all[at]);
+            }
+            return text;
+        };
+        const std::string ownersPart =
+            "to reach the server as " + host + ", its owner must put that name in its certificate.";
+        const std::string advice =
+            dialled.empty() ? ", which no game can dial: " + ownersPart
+                            : ". Set servername to " +
+                                  (dialled.size() < names.size() ? joined(dialled, " or ")
+                                   : names.size() == 1           ? std::string("that")
+                                                                 : std::string("one of them")) +
+                                  (wildcard ? ", with the server's own name in place of the *" : "") +
+                                  "; or, " + ownersPart;
+        return {Kind::misnamed, "The certificate of the server at " + peer + " does not name " + host + "." +
+                                    (names.empty() ? " It names no host or address, and no game takes it."
+                                                   : " It names only " + joined(names, " and ") + advice)};
     }
     if (!attempt.certificateFaults.isEmpty()) {
         return {Kind::untrusted, distrustOf(peer, attempt)};

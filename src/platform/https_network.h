@@ -16,7 +16,6 @@ namespace marovelle {
 
 struct ChainBreak;
 
-constexpr std::chrono::seconds replyPatience{15};
 constexpr std::size_t largestReplyBytes = 1 << 20;
 
 // Whether a server's certificate is for `host`, a name or an address as an URL gives it: an address must be

@@ -2,6 +2,7 @@
 // Everything the game needs of the machine it runs on. `render/` and `platform/` implement these
 // interfaces; tests and tools put stand-ins in their place.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,11 @@ public:
 
 using Form = std::vector<std::pair<std::string, std::string>>;
 
+// How long a post waits for its answer, from when it is sent, before the player is told that nothing came
+// back. The transfer server reads it from here too, and answers every request within it, less a margin for
+// the way there and back.
+constexpr std::chrono::seconds replyPatience{15};
+
 class Network : public Service {
 public:
     // Why a post came to nothing.
@@ -94,7 +100,7 @@ public:
     };
 
     // The body of a whole reply with a status of 200..299, or why there is none. An untrusted peer, an
-    // oversized reply and 15 seconds without an answer are failures too.
+    // oversized reply and `replyPatience` without an answer are failures too.
     struct Reply {
         std::optional<std::string> body = {};
         Failure failure = {};  // only read when there is no body

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 namespace marovelle {
 namespace {
@@ -103,15 +104,45 @@ bool isHostName(const std::string& name) {
     return !name.ends_with('.') && !comparableName(name).empty() && !endsInNumber(name);
 }
 
+// An entry of a certificate as names are compared, as it is written: in ASCII letters, digits, hyphens and
+// dots alone, in any case, with or without a final dot; empty for any other. An entry is never mapped as the
+// player's typing is, so that one in other letters, or in full-width ones, stands for no name.
+std::string entryForm(const std::string& entry) {
+    const bool plain =
+        std::ranges::all_of(entry, [](unsigned char letter) { return letter > 0x20 && letter < 0x7f; });
+    return plain ? comparableName(entry) : "";
+}
+
 bool nameMatches(const std::string& entry, const std::string& name) {
     if (!entry.starts_with("*.")) {
-        const std::string exact = comparableName(entry);
+        const std::string exact = entryForm(entry);
         return !exact.empty() && exact == name;
     }
-    const std::string domain = comparableName(entry.substr(2));
+    const std::string domain = entryForm(entry.substr(2));
     const std::size_t dot = name.find('.');
     return domain.find('.') != std::string::npos && dot != std::string::npos && dot > 0 &&
            name.substr(dot + 1) == domain && !name.starts_with("xn--");
+}
+
+std::string shownName(const std::string& name) {
+    std::string shown;
+    for (const char letter : name) {
+        const auto byte = static_cast<unsigned char>(letter);
+        if (byte == 0) {
+            shown += "\\0";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr std::string_view digits = "0123456789abcdef";
+            shown += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
+        } else {
+            shown += byte == '\\' ? std::string("\\\\") : std::string(1, letter);
+        }
+    }
+    return shown;
+}
+
+bool dialable(const std::string& name) {
+    const std::string host = name.starts_with("*.") ? name.substr(2) : name;
+    return isAddress(name) || (isHostName(host) && entryForm(host) == comparableName(host));
 }
 
 bool certifies(X509* certificate, const std::string& host) {
@@ -161,6 +192,20 @@ std::vector<std::string> namesIn(X509* certificate) {
         }
     }
     return found;
+}
+
+std::vector<std::string> namesToTell(X509* certificate) {
+    std::vector<std::string> names = namesIn(certificate);
+    if (names.empty() && X509_get_ext_by_NID(certificate, NID_subject_alt_name, -1) < 0) {
+        const X509_NAME* subject = X509_get_subject_name(certificate);
+        const int at = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
+        const std::string title =
+            at >= 0 ? textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at))) : "";
+        if (!comparableName(title).empty()) {
+            names.push_back(title);
+        }
+    }
+    return names;
 }
 
 }  // namespace marovelle

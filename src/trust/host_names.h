@@ -29,6 +29,8 @@ bool isHostName(const std::string& name);
 
 // Whether a name entry, which may stand for any one label with a leading "*.", is for `name`, which is
 // comparable. A wildcard never covers a whole domain of the top level, as in "*.org", nor a part of a label.
+// The entry is compared as it is written: only the name that the player types is mapped, so that an entry in
+// other letters than ASCII's, as a common name in full-width letters, is for no name.
 bool nameMatches(const std::string& entry, const std::string& name);
 
 // Whether a game that dials `host` takes the certificate for one of that name: an address only by an address
@@ -36,10 +38,22 @@ bool nameMatches(const std::string& entry, const std::string& name);
 // entries of any kind, by its common name.
 bool certifies(X509* certificate, const std::string& host);
 
+// A name of a certificate as it is shown: a zero byte and the other control characters written as \0 and
+// \xNN, and a backslash as two.
+std::string shownName(const std::string& name);
+
+// Whether a name of a certificate is one that a player can set servername to, so that a game that dials it
+// may take the certificate: an address, a host name in ASCII, or one of these with "*." before it.
+bool dialable(const std::string& name);
+
 // A text of a certificate, such as a common name, in UTF-8.
 std::string textOf(const ASN1_STRING* text);
 
 // The certificate's name and address entries, in its order, addresses in their usual form.
 std::vector<std::string> namesIn(X509* certificate);
+
+// The names that a certificate is told to name: its entries, or, where it has none of any kind, its common
+// name, where that is a host name in some form.
+std::vector<std::string> namesToTell(X509* certificate);
 
 }  // namespace marovelle

@@ -475,6 +475,19 @@ TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDia
                   "does not name localhost. It names only *.example.org. Set servername to that, with the "
                   "server's own name in place of the *; or, to reach the server as localhost, its owner must "
                   "put that name in its certificate.");
+    // An entry with a zero byte in it, "game.example.org" NUL ".evil.com", is shown escaped, and never given
+    // to dial; the one beside it is.
+    const std::string zeroByte = "821a67616d652e6578616d706c652e6f7267002e6576696c2e636f6d";
+    serve(signedCertificate("zero", "localhost", "DER:301c" + zeroByte));
+    expectFailure(post(address("https://localhost")), Kind::misnamed,
+                  "does not name localhost. It names only game.example.org\\0.evil.com, which no game can "
+                  "dial: to reach the server as localhost, its owner must put that name in its certificate.");
+    serve(signedCertificate("zero-and-one", "localhost",
+                            "DER:302e" + zeroByte + "821067616d652e6578616d706c652e6f7267"));
+    expectFailure(post(address("https://localhost")), Kind::misnamed,
+                  "does not name localhost. It names only game.example.org\\0.evil.com and game.example.org. "
+                  "Set servername to game.example.org; or, to reach the server as localhost, its owner must "
+                  "put that name in its certificate.");
     EXPECT_EQ(heard, "");
 }
 

@@ -1,5 +1,7 @@
 #include "certificate.h"
 
+#include "owner_files.h"
+
 #include "https_server.h"
 #include "tls_stream.h"
 
@@ -21,8 +23,10 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -199,6 +203,7 @@ struct Certificates : testing::Test {
     void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override {
         unsetenv("SSL_CERT_FILE");
+        writeFault = nullptr;
         std::filesystem::remove_all(folder);
     }
 
@@ -589,6 +594,29 @@ TEST_F(Certificates, TheNamesOfACertificateAreReadByTheGamesRule) {
     EXPECT_THAT(ensure({"game.example.org"}),
                 HasSubstr("though it does not name game.example.org: a game that dials game.example.org "
                           "refuses it. It names 192.0.2.7."));
+}
+
+// An entry with a zero byte in it, "game.example.org" NUL ".evil.com", written as it stands in the
+// certificate.
+const std::string zeroByteEntry = "DER:301c821a67616d652e6578616d706c652e6f7267002e6576696c2e636f6d";
+
+// The owner's names were told raw, a zero byte and all; and a common name in full-width letters, or with
+// ideographic full stops, was taken for game.example.org, which no game's handshake takes it for.
+TEST_F(Certificates, AnOwnersNamesAreComparedAsWrittenAndToldEscaped) {
+    for (const auto& [title, entries, names] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"game.example.org", zeroByteEntry, "game.example.org\\0.evil.com"},
+             {"ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", "", "ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ"},
+             {"game。example。org", "", "game。example。org"},
+         }) {
+        Chain chain;
+        // Without entries, one that may not sign, as a certificate for a server.
+        chain.served = make({.title = title, .names = entries, .signer = &chain.issuer, .maySign = false});
+        putChain(chain);
+        EXPECT_THAT(ensure({"game.example.org"}),
+                    HasSubstr("is served as it is, though it does not name game.example.org: a game that "
+                              "dials game.example.org refuses it. It names " +
+                              names + "."));
+    }
 }
 
 TEST_F(Certificates, TheCommonNameIsOneOfItsNamesAndOneThatIsNotIsMadeAnew) {
@@ -1169,6 +1197,44 @@ TEST_F(Certificates, AChainInTheWrongOrderIsServedInOrderAndTheGamesTakeIt) {
     EXPECT_EQ(contentOf(certificate), reversed);
 }
 
+// The owner may put a new certificate in place while the server starts, as a renewal does, by moving it over
+// the old one. Whichever of the two the start read, it serves that one and tells of that one: here the other
+// names only "stranger", with the same key, so a start that checked one and served the other shows.
+TEST_F(Certificates, WhatTheStartCheckedIsWhatItServes) {
+    const Chain chain;
+    putChain(chain);
+    const Made stranger = make(
+        {.title = "stranger", .names = "DNS:stranger", .signer = &chain.issuer, .key = chain.served.key});
+    const std::filesystem::path whole = folder / "whole.pem";
+    const std::filesystem::path other = folder / "other.pem";
+    std::filesystem::copy_file(certificate, whole);
+    std::ofstream(other) << pemOf(stranger.certificate.get()) + pemOf(chain.issuer.certificate.get());
+    const std::string pidFile = (folder / "swapper.pid").string();
+    const std::string into = " " + (folder / "swapped.pem").string();
+    const std::string swapper = "while :; do cp " + whole.string() + into + "; mv -f" + into + " " +
+                                certificate.string() + "; cp " + other.string() + into + "; mv -f" + into +
+                                " " + certificate.string() + "; done";
+    ASSERT_EQ(std::system(("timeout 60 sh -c '" + swapper + "' & echo $! >" + pidFile).c_str()), 0);
+    int served = 0;
+    int strangers = 0;
+    for (int start = 0; start < 12; ++start) {
+        bool letIn = false;
+        const Started started = runServer(
+            {"--data", folder.string(), "--port", "0", "--name", "game.example.org"}, "", [&](int port) {
+                letIn = handshakeLetsIn(pemOf(chain.root.certificate.get()), port, "game.example.org");
+            });
+        EXPECT_EQ(started.status, 0) << started.said;
+        const bool toldOfStranger = started.said.find("stranger") != std::string::npos;
+        EXPECT_NE(letIn, toldOfStranger) << started.said;
+        ++(letIn ? served : strangers);
+    }
+    kill(std::stoi(contentOf(pidFile)), SIGTERM);
+    // Both are seen in most runs; either alone still holds the rule.
+    std::cout << "served the whole chain " << served << " times, the stranger " << strangers << '\n';
+    EXPECT_EQ(contentOf(whole),
+              pemOf(chain.served.certificate.get()) + pemOf(chain.issuer.certificate.get()));
+}
+
 // A link is the owner's, as one to a volume that is mounted later: it was replaced by a file of the
 // server's while it led nowhere, and the server's own certificate was written over it.
 TEST_F(Certificates, ALinkIsNeverReplacedAndOneThatLeadsNowhereStopsTheStart) {
@@ -1221,28 +1287,126 @@ TEST_F(Certificates, ALinkIsNeverReplacedAndOneThatLeadsNowhereStopsTheStart) {
     EXPECT_FALSE(std::filesystem::is_symlink(certificate));
 }
 
-// The start read the certificate up to four times, and what it checked was not what it served. A pipe gives
-// the owner's chain to the first read alone, and a stranger's to any after it.
-TEST_F(Certificates, WhatTheStartCheckedIsWhatItServes) {
-    const Chain chain;
-    putChain(chain);
-    const std::filesystem::path whole = folder / "whole.pem";
-    std::filesystem::rename(certificate, whole);
-    const Made stranger = makeCertificate("stranger", "DNS:stranger");
-    writePem(folder / "stranger.pem", stranger.certificate.get());
-    ASSERT_EQ(mkfifo(certificate.c_str(), 0644), 0);
-    const std::string pidFile = (folder / "writer.pid").string();
-    const std::string writer = "cat " + whole.string() + " >" + certificate.string() + "; while :; do cat " +
-                               (folder / "stranger.pem").string() + " >" + certificate.string() + "; done";
-    ASSERT_EQ(std::system(("timeout 60 sh -c '" + writer + "' & echo $! >" + pidFile).c_str()), 0);
-    bool letIn = false;
-    const Started started = runServer(
-        {"--data", folder.string(), "--port", "0", "--name", "game.example.org"}, "", [&](int port) {
-            letIn = handshakeLetsIn(pemOf(chain.root.certificate.get()), port, "game.example.org");
-        });
-    kill(std::stoi(contentOf(pidFile)), SIGTERM);
-    EXPECT_EQ(started.status, 0) << started.said;
-    EXPECT_TRUE(letIn);
+// Every entry of a folder as it stands: its kind and mode, and what it holds or where it leads.
+std::map<std::string, std::string> listingOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat about {};
+        lstat(entry.path().c_str(), &about);
+        std::array<char, 16> mode{};
+        std::snprintf(mode.data(), mode.size(), "%06o", about.st_mode);
+        std::string told = mode.data();
+        if (S_ISLNK(about.st_mode)) {
+            told += " -> " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (S_ISREG(about.st_mode)) {
+            told += " " + contentOf(entry.path());
+        }
+        listing[entry.path().filename().string()] = told;
+    }
+    return listing;
+}
+
+// The file whose writing meets a full disk, if any.
+std::filesystem::path full;
+
+// A start that could not write one of its files had written the authority's key and a copy of the
+// certificate, and not the authority, and had removed the owner's link that stood at FILE.new; the next start
+// refused the authority as damaged. Now, whichever file cannot be written, the folder is as it was, links and
+// all; and once it can be, the start goes through.
+TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
+    // One that an earlier server made, without its key, that misses a name: the start makes the authority,
+    // keeps a copy, and makes a key and a certificate.
+    copyFolder("earlier_server");
+    std::filesystem::remove(key);
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::ofstream(elsewhere) << "the owner's";
+    std::filesystem::create_symlink(elsewhere, folder / "notes");
+    const std::filesystem::path copy = certificate.string() + ".old-1";
+    writeFault = [](const std::filesystem::path& file) { return file == full ? ENOSPC : 0; };
+    for (const std::filesystem::path& file : {authorityKey, copy, key, certificate, authority}) {
+        const std::filesystem::path partial = file.string() + ".new";
+        const std::vector<std::pair<std::function<void()>, std::string>> faults{
+            {[&] { std::filesystem::create_symlink(elsewhere, partial); },
+             "the server writes it first beside its place, as " + partial.string() + ", and a link to " +
+                 elsewhere.string() +
+                 " stands there, which the server did not make and never replaces nor removes; nothing was "
+                 "changed. Move it away, and start the server again."},
+            {[&] { std::filesystem::create_directory(partial); }, "and a folder stands there"},
+            {[&] { full = file; }, "No space left on device; nothing was changed."},
+        };
+        for (const auto& [fault, told] : faults) {
+            fault();
+            const auto before = listingOf(folder);
+            EXPECT_THAT(failureOf([&] { ensure({"family-pc"}); }),
+                        AllOf(StartsWith("cannot write " + file.string() + ": "), HasSubstr(told)));
+            EXPECT_EQ(listingOf(folder), before) << file;
+            std::filesystem::remove(partial);
+            full.clear();
+        }
+    }
+    EXPECT_EQ(contentOf(elsewhere), "the owner's");
+
+    // A link that comes to stand in the place of one as the others are written: what moved in goes back.
+    const auto before = listingOf(folder);
+    writeFault = [](const std::filesystem::path& file) {
+        if (file.filename() == "authority.pem") {
+            std::filesystem::create_symlink(file.parent_path() / "elsewhere", file);
+        }
+        return 0;
+    };
+    EXPECT_EQ(failureOf([&] { ensure({"family-pc"}); }),
+              "cannot write " + authority.string() + ": a link to " + elsewhere.string() +
+                  " came to stand there meanwhile; nothing was changed. Once it can be written, start the "
+                  "server again.");
+    writeFault = nullptr;
+    std::filesystem::remove(authority);
+    EXPECT_EQ(listingOf(folder), before);
+
+    // As the failures say: once nothing stands in the way, the start goes through.
+    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("did not name family-pc, so it was made anew"));
+    auto after = listingOf(folder);
+    for (const char* made : {"authority.pem", "authority-key.pem", "key.pem", "certificate.pem.old-1"}) {
+        EXPECT_EQ(after.erase(made), 1U) << made;
+    }
+    EXPECT_NE(after.at("certificate.pem"), before.at("certificate.pem"));
+    after.erase("certificate.pem");
+    auto kept = before;
+    kept.erase("certificate.pem");
+    EXPECT_EQ(after, kept) << "nothing else, nor anything left beside";
+    EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc"));
+}
+
+// A named pipe in place of the certificate or its key held the start in open() for ever, and it said
+// nothing. Now a file that is no plain file is told at once, and nothing changes.
+TEST_F(Certificates, AFileThatIsNoPlainFileIsToldAtOnceAndChangesNothing) {
+    const std::string remade = "; or remove it, and the server makes one of its own.";
+    for (const auto& [file, folderThere, kind, remedy] :
+         std::vector<std::tuple<std::filesystem::path, bool, std::string, std::string>>{
+             {certificate, false, "a named pipe", remade},
+             {key, false, "a named pipe", remade},
+             {certificate, true, "a folder", remade},
+             {authority, false, "a named pipe", "."},
+         }) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ensure({"localhost"});
+        std::filesystem::remove(file);
+        ASSERT_EQ(folderThere ? mkdir(file.c_str(), 0755) : mkfifo(file.c_str(), 0644), 0);
+        const auto before = listingOf(folder);
+        // The server itself, which a pipe that no one writes to held for ever.
+        const Started started = runServer({"--data", folder.string(), "--port", "0"});
+        EXPECT_EQ(started.status, 1);
+        EXPECT_EQ(started.said, "marovelle-server: " + file.string() + " is " + kind +
+                                    ", not a plain file: the server reads its files whole as it starts, and "
+                                    "reads only plain files; nothing was changed. Put the file itself in its "
+                                    "place" +
+                                    remedy + "\n");
+        EXPECT_EQ(listingOf(folder), before);
+        if (remedy == remade) {
+            std::filesystem::remove(file);
+            EXPECT_EQ(runServer({"--data", folder.string(), "--port", "0"}).status, 0) << file;
+        }
+    }
 }
 
 // A folder that the server's user may not enter, or not write in: the start said to let the user in, then to
@@ -1362,6 +1526,23 @@ TEST_F(Certificates, OnAComputerInANetworkTheServerSaysWhoReachesItAndNamesWhatI
     started = start("a", {"--listen", "::"});
     EXPECT_THAT(started.said, HasSubstr("marovelle-server: The other computers can reach this server with "
                                         "servername = 192.0.2.9:8443 or [2001:db8::9]:8443.\n"));
+    // A link-local address stands for a place only with its network interface, and the game dials an
+    // address alone: it is named in the certificate, and never given as a way in.
+    started = start("a", {"--listen", "::", "--name", "fe80::1"});
+    EXPECT_THAT(started.said, AllOf(HasSubstr("The other computers can reach this server with servername = "
+                                              "192.0.2.9:8443 or [2001:db8::9]:8443.\n"),
+                                    Not(HasSubstr("[fe80::1]:"))));
+    std::filesystem::create_directories(folder / "e");
+    EXPECT_THAT(
+        start("e", {"--listen", "0.0.0.0", "--name", "fe80::1"}).said,
+        AllOf(HasSubstr("marovelle-server: No other computer can reach this server as fe80::1: a "
+                        "link-local address stands for a place only together with its network "
+                        "interface, and the game dials an address alone. Start the server with --name "
+                        "and this computer's address in their network, 192.0.2.9 or 2001:db8::9, or its "
+                        "name.\n"),
+              Not(HasSubstr("[fe80::1]:"))));
+    EXPECT_THAT(start("e", {"--listen", "0.0.0.0", "--name", "192.0.2.9"}).said,
+                HasSubstr("reach this server with servername = 192.0.2.9:8443.\n"));
 
     // A name and an address, both named; every address, by the name alone.
     ASSERT_EQ(start("b", {"--listen", "2001:db8::9", "--name", "family-pc"}).status, 0);

@@ -42,5 +42,20 @@ TEST(Handover, OnlyATurnInWhichAnAnswerWasWorkedOutIsTimed) {
     EXPECT_GE(*turn, 200ms) << "the turn that went unanswered was not timed";
 }
 
+// How long a turn is taken to be held is measured over the turns of the last few seconds, so that one slow
+// turn, as a moment's load makes, moves it by its part of them and no more: were it to swing, every request
+// that came just after would be answered busy as if the line had slowed.
+TEST(Handover, OneSlowTurnAmongManyMovesHowLongATurnIsTakenToBeHeldByItsPartOfThem) {
+    Handover handover(Patience{}, 1);
+    for (int turn = 0; turn < 40; ++turn) {
+        turnTaken(handover, "HTTP/1.1 200 OK\r\n\r\n", 0s);
+    }
+    turnTaken(handover, "HTTP/1.1 200 OK\r\n\r\n", 400ms);
+    const auto turn = handover.turnTime();
+    ASSERT_TRUE(turn);
+    EXPECT_GE(*turn, 400ms / 41);
+    EXPECT_LT(*turn, 400ms / 10) << "a fortieth of the slow turn, and the short ones";
+}
+
 }  // namespace
 }  // namespace marovelle

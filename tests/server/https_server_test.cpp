@@ -399,7 +399,7 @@ TEST_F(Served, RequestsThatWaitForATurnHoldNoWorkerAndNetworksTakeTurns) {
         return Reply{200, "turned"};
     };
     turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 40, .waitingFromANetwork = 30};
-    start();
+    start({.busyHeld = 0ms});
     const auto turn = [&](const std::string& from) {
         return std::async(std::launch::async, [&, from] {
             return post(trusting.get(), "127.0.0.1", port, "/turn", "", from, 40s);
@@ -1163,14 +1163,15 @@ TEST_F(Served, ARequestInLineForATurnIsLetGoOnceItsClientClosesAndTakesNoTurn) {
                 testing::UnorderedElementsAre("127.0.1.1", "127.0.2.11", "127.0.2.12", "127.0.2.13"));
 }
 
-// Serves with one turn, which a request from 127.0.1.1 takes and the gate holds, and with a second's and a
-// half for a request; gives a request from 127.0.2.1 that waits in line behind it.
+// Serves with one turn, which a request from 127.0.1.1 takes and the gate holds, and with `request` (a
+// second and a half unless given) for a request; gives a request from 127.0.2.1 that waits in line behind it.
 std::unique_ptr<TlsStream> inLineBehind(Served& served, Gate& gate,
                                         std::future<std::optional<Exchange>>& first,
-                                        const Reply& reply = {200, "turned"}) {
+                                        const Reply& reply = {200, "turned"},
+                                        std::chrono::milliseconds request = 1500ms) {
     served.routes["/turn"] = gate.route(reply);
     served.turns = {.paths = {"/turn"}, .atOnce = 1};
-    served.start({.firstByte = 1s, .request = 1500ms, .reply = 30s});
+    served.start({.firstByte = 1s, .request = request, .reply = 30s});
     first = turnFrom(served.trusting.get(), served.port, "127.0.1.1");
     return gate.reachedBy(1) ? asking(served.trusting.get(), served.port, "127.0.2.1", "/turn", "") : nullptr;
 }
@@ -1205,7 +1206,7 @@ TEST_F(Served, ARequestWhoseTurnWouldComeAfterItsDeadlineIsAnsweredBusyAtOnce) {
         return Reply{200, "turned"};
     };
     turns = {.paths = {"/turn"}, .atOnce = 1};
-    start({.firstByte = 1s, .request = 3s});
+    start({.firstByte = 1s, .request = 3s, .busyHeld = 0ms});
     const auto measured = turnFrom(trusting.get(), port, "127.0.10.1").get();
     ASSERT_TRUE(measured && measured->status == 200);
     std::mutex mutex;
@@ -1256,7 +1257,7 @@ TEST_F(Served, AFullLineMakesRoomForANewcomerFromAnotherNetwork) {
     Gate gate;
     routes["/turn"] = gate.route();
     turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 4, .waitingFromANetwork = 4};
-    start();
+    start({.busyHeld = 0ms});
     auto first = turnFrom(trusting.get(), port, "127.0.1.1");
     ASSERT_TRUE(gate.reachedBy(1));
     std::vector<std::future<std::optional<Exchange>>> crowd;
@@ -1290,18 +1291,18 @@ TEST_F(Served, AFullLineMakesRoomForANewcomerFromAnotherNetwork) {
     EXPECT_EQ(newcomerAt, 2) << "the networks take turns, the newcomer's after the crowd's that came first";
 }
 
-// A request that waited in line, let go just before its deadline, has until that deadline to be written, and
-// not a whole reply's time more.
+// A request that waited in line, let go before its deadline, has until that deadline to be written, and not a
+// whole reply's time more. The turn before it, held a second, leaves it time for one as long.
 TEST_F(Served, ARequestLetGoFromTheLineKeepsItsDeadline) {
     Gate gate;
     std::future<std::optional<Exchange>> first;
-    const auto waiting = inLineBehind(*this, gate, first, bigAnswer({}));
+    const auto waiting = inLineBehind(*this, gate, first, bigAnswer({}), 3s);
     ASSERT_TRUE(waiting);
     const auto asked = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(1s);
     gate.let();
     EXPECT_TRUE(first.get());
-    std::this_thread::sleep_for(asked + 3s - std::chrono::steady_clock::now());
+    std::this_thread::sleep_for(asked + 4500ms - std::chrono::steady_clock::now());
 
     std::string reply;
     const auto reading = std::chrono::steady_clock::now();
@@ -1311,6 +1312,84 @@ TEST_F(Served, ARequestLetGoFromTheLineKeepsItsDeadline) {
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 200"));
     EXPECT_LT(reply.size(), bigAnswer({}).body.size()) << "cut at the request's deadline";
     EXPECT_LT(std::chrono::steady_clock::now() - reading, 8s);
+}
+
+// With turns of a set length, requests from a few networks with several each, and then from a network more
+// every tenth of a second, each of which takes turns before the others' later ones: each is answered, served
+// or busy, within the game's patience, and none is served after the server's deadline, which leaves a margin
+// for the way there and back, as the game would have stopped waiting and never have learnt what the server
+// did with it.
+TEST_F(Served, WithTurnsOfASetLengthNothingIsAnsweredAfterTheGamesPatience) {
+    constexpr auto turn = 1500ms;
+    const auto deadline = Patience{}.request;
+    EXPECT_EQ(deadline + answerMargin, replyPatience);
+    routes["/turn"] = [&](const Request&) {
+        std::this_thread::sleep_for(turn);
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start();
+    const auto measured = turnFrom(trusting.get(), port, "127.0.10.1").get();
+    ASSERT_TRUE(measured && measured->status == 200);
+    struct Answer {
+        int status = 0;
+        std::chrono::steady_clock::duration took;
+    };
+    std::mutex mutex;
+    std::vector<Answer> answers;
+    std::vector<std::jthread> asking;
+    for (int each = 0; each < 40; ++each) {
+        const std::string from =
+            each < 16 ? "127.0." + std::to_string(20 + each / 4) + "." + std::to_string(1 + each)
+                      : "127." + std::to_string(1 + each % 3) + "." + std::to_string(each) + ".1";
+        asking.emplace_back([&, from] {
+            const auto asked = std::chrono::steady_clock::now();
+            const auto reply = post(trusting.get(), "127.0.0.1", port, "/turn", "", from, 30s);
+            const std::scoped_lock lock(mutex);
+            answers.push_back({reply ? reply->status : 0, std::chrono::steady_clock::now() - asked});
+        });
+        std::this_thread::sleep_for(each < 16 ? 0ms : 100ms);
+    }
+    asking.clear();
+    int served = 0;
+    for (const auto& [status, took] : answers) {
+        EXPECT_THAT(status, testing::AnyOf(200, 503));
+        EXPECT_LT(took, replyPatience) << "answered within the game's patience";
+        if (status == 200) {
+            ++served;
+            EXPECT_LT(took, deadline + turn / 4) << "served by its deadline";
+        }
+    }
+    EXPECT_GT(served, 2);
+    EXPECT_LT(served, 40) << "the line was overloaded";
+}
+
+// A busy answer is held until its request has been open for a while, so that a client that tries again as
+// soon as it is answered comes back only so often, each time costing a handshake; its player is still told
+// that the server is busy, and well within the game's patience.
+TEST_F(Served, ABusyAnswerIsHeldAWhileSoThatItsClientComesBackOnlySoOften) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 1, .waitingFromANetwork = 1};
+    constexpr auto held = 1500ms;
+    start({.busyHeld = held});
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    auto second = turnFrom(trusting.get(), port, "127.0.2.1");
+    std::this_thread::sleep_for(300ms);  // time for it to take the line's one place
+    const auto asked = std::chrono::steady_clock::now();
+    const auto busy = post(trusting.get(), "127.0.0.1", port, "/turn", "", "127.0.3.1", 10s);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->status, 503);
+    EXPECT_GE(took, held);
+    EXPECT_LT(took, Patience{}.request);
+    gate.let();
+    for (auto* each : {&first, &second}) {
+        const auto reply = each->get();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+    }
 }
 
 // The player sees only 400 when the proxy names nobody, so the owner is told why, once for each cause.

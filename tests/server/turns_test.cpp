@@ -18,6 +18,11 @@ namespace {
 using testing::ElementsAre;
 using testing::Optional;
 
+// Where a request comes from whose group is a share of its own.
+From alone(const std::string& group, const std::string& network) {
+    return {group, group, network};
+}
+
 // Every request left, in the order of its turn.
 std::vector<int> turns(TurnLine& line) {
     std::vector<int> order;
@@ -38,7 +43,7 @@ TEST(TurnLine, NetworksTakeTurnsAndTheSmallerNetworksOfAGroupTakeTurnsWithinItsS
                                                                 {5, "a", "a3"},
                                                                 {6, "b", "b"},
                                                                 {7, "b", "b"}}) {
-        EXPECT_EQ(line.join(request, group, network), std::nullopt);
+        EXPECT_EQ(line.join(request, alone(group, network)), std::nullopt);
     }
     EXPECT_EQ(line.size(), 7U);
     EXPECT_THAT(turns(line), ElementsAre(1, 6, 4, 7, 5, 2, 3));
@@ -48,16 +53,17 @@ TEST(TurnLine, NetworksTakeTurnsAndTheSmallerNetworksOfAGroupTakeTurnsWithinItsS
 TEST(TurnLine, AFullLineMakesRoomForANetworkWithFewerWaitingFromTheOneWithMost) {
     TurnLine line(6, 4);
     for (int request = 1; request <= 4; ++request) {
-        EXPECT_EQ(line.join(request, "a", "a" + std::to_string(request % 2)), std::nullopt);
+        EXPECT_EQ(line.join(request, alone("a", "a" + std::to_string(request % 2))), std::nullopt);
     }
-    EXPECT_THAT(line.join(5, "a", "a1"), Optional(5)) << "past a group's share";
-    EXPECT_EQ(line.join(6, "b", "b"), std::nullopt);
-    EXPECT_EQ(line.join(7, "b", "b"), std::nullopt);
+    EXPECT_THAT(line.join(5, alone("a", "a1")), Optional(5)) << "past a group's share";
+    EXPECT_EQ(line.join(6, alone("b", "b")), std::nullopt);
+    EXPECT_EQ(line.join(7, alone("b", "b")), std::nullopt);
     // Full: a has four, b two, and c none.
-    EXPECT_THAT(line.join(8, "c", "c"), Optional(4)) << "the newest of a's fullest network gives way";
-    EXPECT_THAT(line.join(9, "c", "c"), Optional(3));
-    EXPECT_THAT(line.join(10, "c", "c"), Optional(10)) << "c has as many as any other, and waits no more";
-    EXPECT_THAT(line.join(11, "b", "b"), Optional(11));
+    EXPECT_THAT(line.join(8, alone("c", "c")), Optional(4)) << "the newest of a's fullest network gives way";
+    EXPECT_THAT(line.join(9, alone("c", "c")), Optional(3));
+    EXPECT_THAT(line.join(10, alone("c", "c")), Optional(10))
+        << "c has as many as any other, and waits no more";
+    EXPECT_THAT(line.join(11, alone("b", "b")), Optional(11));
     EXPECT_EQ(line.size(), 6U);
     EXPECT_THAT(turns(line), ElementsAre(1, 6, 8, 2, 7, 9));
 }
@@ -82,11 +88,11 @@ TEST(TurnLine, InAFullLineOnlyAGroupWithMoreWaitingThanTheNewcomersWillHaveGives
          }) {
         TurnLine line(waiting.size(), 8);
         for (std::size_t request = 0; request < waiting.size(); ++request) {
-            ASSERT_EQ(line.join(static_cast<int>(request) + 1, waiting[request], waiting[request]),
+            ASSERT_EQ(line.join(static_cast<int>(request) + 1, alone(waiting[request], waiting[request])),
                       std::nullopt);
         }
         const int newcomerRequest = 100;
-        const auto joined = line.join(newcomerRequest, newcomer, newcomer);
+        const auto joined = line.join(newcomerRequest, alone(newcomer, newcomer));
         EXPECT_EQ(joined, givesWay == 0 ? std::optional(newcomerRequest) : givesWay)
             << newcomer << " beside " << testing::PrintToString(waiting);
         EXPECT_EQ(line.size(), waiting.size());
@@ -95,10 +101,16 @@ TEST(TurnLine, InAFullLineOnlyAGroupWithMoreWaitingThanTheNewcomersWillHaveGives
 }
 
 // What the line says is ahead of a newcomer is how many have their turn before it, as the line stands: were
-// it more, a request would be answered busy that would have been served in time. Lines of a few groups, each
-// of a few networks, made by joins and turns in a random order, and newcomers from networks in line or not.
+// it more, a request would be answered busy that would have been served in time. Lines of a few shares, each
+// of a few groups of a few networks, made by joins and turns in a random order, and newcomers from networks
+// in line or not.
 TEST(TurnLine, AheadOfANewcomerAreThoseWhoseTurnsComeBeforeIt) {
     std::mt19937 random(54);
+    const auto from = [&](unsigned shares, unsigned groups, unsigned networks) {
+        const std::string share(1, static_cast<char>('a' + random() % shares));
+        const std::string group = share + std::to_string(random() % groups);
+        return From{share, group, group + "." + std::to_string(random() % networks)};
+    };
     for (int trial = 0; trial < 300; ++trial) {
         TurnLine line(1000, 1000);
         int request = 0;
@@ -106,15 +118,14 @@ TEST(TurnLine, AheadOfANewcomerAreThoseWhoseTurnsComeBeforeIt) {
             if (random() % 4 == 0) {
                 line.next();
             } else {
-                const std::string group(1, static_cast<char>('a' + random() % 4));
-                line.join(++request, group, group + std::to_string(random() % 3));
+                line.join(++request, from(3, 3, 2));
             }
         }
-        const std::string group(1, static_cast<char>('a' + random() % 5));
-        const std::string network = group + std::to_string(random() % 4);
-        const std::size_t ahead = line.ahead(group, network);
+        const From newcomer = from(4, 4, 3);
+        const std::string& network = newcomer.network;
+        const std::size_t ahead = line.ahead(newcomer);
         TurnLine after = line;
-        ASSERT_EQ(after.join(0, group, network), std::nullopt);
+        ASSERT_EQ(after.join(0, newcomer), std::nullopt);
         std::size_t before = 0;
         while (after.next() != 0) {
             ++before;
@@ -123,27 +134,92 @@ TEST(TurnLine, AheadOfANewcomerAreThoseWhoseTurnsComeBeforeIt) {
     }
 }
 
+// Shares nest: the shares take turns, then the groups within a share, then the networks within a group, so
+// that a crowd of /24s from one /16 takes one share; and a full line makes room, at the widest level where
+// the newcomer's own has fewer waiting than another, from the one with most.
+TEST(TurnLine, SharesNestAndAFullLineMakesRoomAtEachLevel) {
+    struct Case {
+        std::string what;
+        std::size_t bound;
+        std::vector<From> waiting;  // requests 1 and on, in the order they came
+        From newcomer;              // request 100
+        std::optional<int> givesWay;
+        std::vector<int> turns;  // of all that are left
+    };
+    const auto v4 = [](const std::string& share, const std::string& group) {
+        return From{share, group, group};
+    };
+    for (const auto& [what, bound, waiting, newcomer, givesWay, order] : std::vector<Case>{
+             {"a crowd of /24s of one /16 takes one share",
+              10,
+              {v4("A", "a1"), v4("A", "a2"), v4("A", "a3"), v4("A", "a4"), v4("B", "b1"), v4("B", "b1")},
+              v4("C", "c1"),
+              std::nullopt,
+              {1, 5, 100, 2, 6, 3, 4}},
+             {"a newcomer from a share with none waiting takes the place of the newest of the fullest group "
+              "of "
+              "the share with most",
+              4,
+              {v4("A", "a1"), v4("A", "a2"), v4("A", "a2"), v4("B", "b1")},
+              v4("C", "c1"),
+              3,
+              {1, 4, 100, 2}},
+             {"a new /24 of the crowd's /16, each of whose /24s has one waiting, is answered busy",
+              4,
+              {v4("A", "a1"), v4("A", "a2"), v4("A", "a3"), v4("B", "b1")},
+              v4("A", "a4"),
+              100,
+              {1, 4, 2, 3}},
+             {"within its own share, which has most, a new /24 takes a place of the /24 with most",
+              4,
+              {v4("A", "a1"), v4("A", "a1"), v4("A", "a1"), v4("B", "b1")},
+              v4("A", "a2"),
+              3,
+              {1, 4, 100, 2}},
+             {"a share with fewer than the biggest, but only by one, takes no place",
+              5,
+              {v4("A", "a1"), v4("A", "a2"), v4("A", "a3"), v4("B", "b1"), v4("B", "b2")},
+              v4("B", "b3"),
+              100,
+              {1, 4, 2, 5, 3}},
+             {"networks within a group within a share, three deep",
+              10,
+              {{"S", "g", "n1"}, {"S", "g", "n1"}, {"S", "g", "n2"}, {"T", "t", "t"}},
+              {"S", "h", "h"},
+              std::nullopt,
+              {1, 4, 100, 3, 2}},
+         }) {
+        TurnLine line(bound, 8);
+        for (std::size_t request = 0; request < waiting.size(); ++request) {
+            ASSERT_EQ(line.join(static_cast<int>(request) + 1, waiting[request]), std::nullopt) << what;
+        }
+        EXPECT_EQ(line.join(100, newcomer), givesWay) << what;
+        EXPECT_EQ(turns(line), order) << what;
+    }
+}
+
 TEST(TurnLine, ARequestWhoseClientHasGoneLeavesItsPlace) {
     TurnLine line(2, 2);
-    EXPECT_EQ(line.join(1, "a", "a"), std::nullopt);
-    EXPECT_EQ(line.join(2, "b", "b"), std::nullopt);
+    EXPECT_EQ(line.join(1, alone("a", "a")), std::nullopt);
+    EXPECT_EQ(line.join(2, alone("b", "b")), std::nullopt);
     line.leave(1);
     line.leave(1);
     EXPECT_FALSE(line.contains(1));
-    EXPECT_EQ(line.join(3, "b", "b"), std::nullopt) << "its place is free";
+    EXPECT_EQ(line.join(3, alone("b", "b")), std::nullopt) << "its place is free";
     EXPECT_THAT(turns(line), ElementsAre(2, 3));
     EXPECT_EQ(line.next(), std::nullopt);
 }
 
-TEST(TurnLine, AnIPv6NetworkIsCountedWithinItsSlash48AndAnIPv4OneIsItsSlash24) {
-    for (const auto& [address, group, network] :
-         std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"fd49:1:2:3456::1", "fd49:1:2::/48", "fd49:1:2:3400::/56"},
-             {"fd49:1:2:ff00::9", "fd49:1:2::/48", "fd49:1:2:ff00::/56"},
-             {"192.0.2.77", "192.0.2.0/24", "192.0.2.0/24"},
-             {"::ffff:192.0.2.77", "192.0.2.0/24", "192.0.2.0/24"}}) {
+TEST(TurnLine, AnIPv6NetworkIsCountedWithinItsSlash48AndSlash32AndAnIPv4OneIsItsSlash24WithinItsSlash16) {
+    for (const auto& [address, share, group, network] :
+         std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+             {"fd49:1:2:3456::1", "fd49:1::/32", "fd49:1:2::/48", "fd49:1:2:3400::/56"},
+             {"fd49:1:2:ff00::9", "fd49:1::/32", "fd49:1:2::/48", "fd49:1:2:ff00::/56"},
+             {"192.0.2.77", "192.0.0.0/16", "192.0.2.0/24", "192.0.2.0/24"},
+             {"::ffff:192.0.2.77", "192.0.0.0/16", "192.0.2.0/24", "192.0.2.0/24"}}) {
         sockaddr_storage place{};
         ASSERT_TRUE(placeOf(address, 0, place)) << address;
+        EXPECT_EQ(shareOf(place), share) << address;
         EXPECT_EQ(groupOf(place), group) << address;
         EXPECT_EQ(networkOf(place), network) << address;
     }

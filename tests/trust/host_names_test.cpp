@@ -55,9 +55,16 @@ TEST(HostNames, ACertificateIsForAnAddressByItsAddressesAndForANameByItsNames) {
              {"x", "DNS:xn--bcher-kva.example", "BÜCHER.example", true},
              {"x", "DNS:xn--bcher-kva.example", "xn--bcher-kva.example", true},
              {"x", "DNS:bucher.example", "bücher.example", false},
-             // An entry stands in a certificate in ASCII only: one in other letters is taken by no game.
+             // An entry stands in a certificate in ASCII only: one in other letters is taken by no game, in
+             // any form. The entries are compared as written; only the name typed is mapped.
              {"x", "DNS:bücher.example", "bücher.example", false},
-             {"bücher.example", "", "xn--bcher-kva.example", true},
+             {"x", "DNS:bücher.example", "xn--bcher-kva.example", false},
+             {"x", "DNS:*.bücher.example", "a.xn--bcher-kva.example", false},
+             {"bücher.example", "", "xn--bcher-kva.example", false},
+             {"ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", "", "game.example.org", false},
+             {"game。example。org", "", "game.example.org", false},
+             {"x", "DNS:game.example.org", "ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", true},
+             {"game.example.org", "", "game。example。org", true},
              // Nor does a name stop at a zero byte in it.
              {std::string("family-pc") + '\0' + "ü", "", "family-pc", false},
              {std::string("family-pc") + '\0' + ".example", "", "family-pc", false},
@@ -81,6 +88,25 @@ TEST(HostNames, AreComparedInASCIIAndLowerCaseWithoutTheirFinalDot) {
     EXPECT_TRUE(isHostName("bücher.example"));
     EXPECT_FALSE(isHostName("family-pc."));
     EXPECT_FALSE(isHostName("pc.0x1f"));
+}
+
+// A name with a zero byte or another control character in it is shown escaped, and never given as one to
+// dial.
+TEST(HostNames, AreShownEscapedAndGivenToDialOnlyWhereAGameCanDialThem) {
+    using Case = std::tuple<std::string, std::string, bool>;
+    for (const auto& [name, shown, dialled] : std::vector<Case>{
+             {"game.example.org", "game.example.org", true},
+             {"*.example.org", "*.example.org", true},
+             {"2001:db8::9", "2001:db8::9", true},
+             {std::string("game.example.org") + '\0' + ".evil.com", "game.example.org\\0.evil.com", false},
+             {"game\texample\x7f.org", "game\\x09example\\x7f.org", false},
+             {"back\\slash", "back\\\\slash", false},
+             {"bücher.example", "bücher.example", false},
+             {"ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", "ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", false},
+         }) {
+        EXPECT_EQ(shownName(name), shown);
+        EXPECT_EQ(dialable(name), dialled) << shown;
+    }
 }
 
 }  // namespace

@@ -107,6 +107,12 @@ constexpr auto guesserPatience = 30s;
 // name sorts before all of theirs, and one whose sorts after.
 constexpr const char* firstSortingPlayer = "127.0.0.77";
 constexpr const char* lastSortingPlayer = "127.250.0.77";
+// The server on one core: how long its logins are counted alone, and beside networks that try again as soon
+// as they are answered, after they have gathered; and the account numbers, none of them opened, that those
+// logins try, each once, which are hashed as any login is.
+constexpr auto aloneTime = 5s;
+constexpr auto oneCoreTime = 30s;
+constexpr int missingAccounts = 300000000;
 // Clients that close as soon as they have sent a login, and how many times they come.
 constexpr int goneClients = 300;
 constexpr int goneRounds = 3;
@@ -952,6 +958,123 @@ void loginsAmidGuessers(const Server& server, const std::string& name, int count
     print(name + "_guesses_unanswered", guessing.unanswered());
 }
 
+// Every thread of the process, on `cores`.
+void pin(pid_t process, const cpu_set_t& cores) {
+    std::error_code failure;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", failure)) {
+        sched_setaffinity(std::stoi(task.path().filename().string()), sizeof cores, &cores);
+    }
+}
+
+// While it lasts, the server is on one core, the last of those that the bench may use, and the bench on the
+// others.
+class OneCore {
+public:
+    explicit OneCore(const Server& server) : process_(server.process()) {
+        CPU_ZERO(&all_);
+        sched_getaffinity(0, sizeof all_, &all_);
+        int last = 0;
+        for (int core = 0; core < CPU_SETSIZE; ++core) {
+            last = CPU_ISSET(core, &all_) ? core : last;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(last, &one);
+        cpu_set_t rest = all_;
+        if (CPU_COUNT(&rest) > 1) {
+            CPU_CLR(last, &rest);
+        }
+        pin(process_, one);
+        sched_setaffinity(0, sizeof rest, &rest);
+    }
+    ~OneCore() {
+        pin(process_, all_);
+        sched_setaffinity(0, sizeof all_, &all_);
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    pid_t process_;
+    cpu_set_t all_;
+};
+
+std::string missingLogin(unsigned each) {
+    return "systemCall=checkLogin&passx=wrong&accountx=" + std::to_string(missingAccounts + each % 600000000);
+}
+
+// With the server on one core: the logins that it hashes a second alone, and then beside `count` networks,
+// each of whose clients tries again as soon as it is answered, from the address that `from` gives, with the
+// logins answered busy and those served after the game's patience, when the game would have given up; and
+// beside them the player's logins, one after another, from an address of its own, as the game gives them up.
+void oneCoreFigures(const Server& server, const std::string& name, int count,
+                    const std::function<std::string(int guesser, int guess)>& from,
+                    const std::string& player = playerAddress) {
+    const OneCore pinned(server);
+    std::atomic<unsigned> next = 0;
+    const double alone = perSecond(clients, aloneTime, [&](int, int) {
+        const auto reply = server.post(loginPath, missingLogin(next++), freshAddress(), gamePatience);
+        return reply && reply->status == 200;
+    });
+    std::atomic<bool> counting = false;
+    std::atomic<bool> stop = false;
+    std::atomic<int> served = 0;
+    std::atomic<int> late = 0;
+    std::atomic<int> busy = 0;
+    std::vector<std::jthread> guessing;
+    for (int guesser = 0; guesser < count; ++guesser) {
+        guessing.emplace_back([&, guesser] {
+            for (int guess = 0; !stop; ++guess) {
+                const auto asked = Clock::now();
+                const auto reply =
+                    server.post(loginPath, missingLogin(next++), from(guesser, guess), guesserPatience);
+                if (counting && !stop && reply) {
+                    served += reply->status == 200 ? 1 : 0;
+                    late += reply->status == 200 && Clock::now() - asked > gamePatience ? 1 : 0;
+                    busy += reply->status == 503 ? 1 : 0;
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(crowdGathering);
+    counting = true;
+    const std::string login = std::string("systemCall=checkLogin&passx=right&accountx=") + accountNumber;
+    int logins = 0;
+    int loggedIn = 0;
+    const auto start = Clock::now();
+    while (Clock::now() < start + oneCoreTime) {
+        ++logins;
+        loggedIn += found(server.post(loginPath, login, player, gamePatience)) ? 1 : 0;
+        std::this_thread::sleep_for(loginGap);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    counting = false;
+    stop = true;
+    const double hashed = (served + loggedIn) / seconds;
+    print(name + "_alone_hashed_per_s", alone);
+    print(name + "_hashed_per_s", hashed);
+    print(name + "_hashed_of_alone", alone > 0 ? hashed / alone : 0);
+    print(name + "_busy_per_s", busy / seconds);
+    print(name + "_served", served);
+    print(name + "_served_after_patience", late);
+    print(name + "_player_logins", logins);
+    print(name + "_player_served_in_patience", loggedIn);
+    guessing.clear();
+}
+
+// Networks each a /24 of its own, from 127.16.0.0/24 up, each from a fresh address of it.
+std::string ownNetwork(int guesser, int guess) {
+    return "127." + std::to_string(16 + guesser / 256) + "." + std::to_string(guesser % 256) + "." +
+           std::to_string(1 + guess % 250);
+}
+
+// /24s of two /16s, 127.16.0.0/16 and 127.17.0.0/16, taking turns, each from a fresh address of it.
+std::string twoShares(int guesser, int guess) {
+    return "127." + std::to_string(16 + guesser % 2) + "." + std::to_string(guesser / 2) + "." +
+           std::to_string(1 + guess % 250);
+}
+
 // Guessers in eight /24s, each guess from a fresh address of one of them.
 void eightNetworks(const Server& server) {
     std::atomic<unsigned> next = 0;
@@ -972,13 +1095,9 @@ void networkEach(const Server& server) {
 // each; beside them the player's logins, from a network whose name sorts before the guessers' and from one
 // whose name sorts after.
 void lineOfNetworks(const Server& server, int count) {
-    const auto from = [](int guesser, int guess) {
-        return "127." + std::to_string(16 + guesser / 256) + "." + std::to_string(guesser % 256) + "." +
-               std::to_string(1 + guess % 250);
-    };
     const std::string name = "line" + std::to_string(count) + "x24";
-    loginsAmidGuessers(server, name + "_first", count, from, firstSortingPlayer);
-    loginsAmidGuessers(server, name + "_last", count, from, lastSortingPlayer);
+    loginsAmidGuessers(server, name + "_first", count, ownNetwork, firstSortingPlayer);
+    loginsAmidGuessers(server, name + "_last", count, ownNetwork, lastSortingPlayer);
 }
 
 // The IPv6 networks of the namespace: the guessers' /48, and the player's in another.
@@ -1136,6 +1255,10 @@ const std::vector<Phase>& phases() {
         {"guessers400in250x56", true, oneCustomer},
         {"line300x24", true, [](const Server& server) { lineOfNetworks(server, 300); }},
         {"line400x24", true, [](const Server& server) { lineOfNetworks(server, 400); }},
+        {"core200", true, [](const Server& server) { oneCoreFigures(server, "core200", 200, ownNetwork); }},
+        {"core400", true, [](const Server& server) { oneCoreFigures(server, "core400", 400, ownNetwork); }},
+        {"nested300x24in2x16", true,
+         [](const Server& server) { oneCoreFigures(server, "nested300x24in2x16", 300, twoShares); }},
         {"gone300", true, goneFigures},
         {"unread16", true, unreadFigures},
         {"trickle671x61", true, [](const Server& server) { trickleFigures(server, 671, 61); }},
