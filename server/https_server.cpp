@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +19,7 @@
 
 #include "addresses.h"
 #include "handover.h"
+#include "owner_log.h"
 #include "trust/chain.h"
 #include "watch.h"
 
@@ -197,9 +197,7 @@ void HttpsServer::serve() {
                     .turns = turns_,
                     .paths = {},
                     .proxies = proxies_,
-                    .tell = tell_ ? tell_ : [](const std::string& line) {
-                        std::cerr << "marovelle-server: " + line + "\n";
-                    }};
+                    .tell = tell_ ? tell_ : [](const std::string& line) { tellOwner(line); }};
     for (const auto& [path, handler] : routes_) {
         watched.paths.insert(path);
     }

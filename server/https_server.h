@@ -143,7 +143,8 @@ public:
     // Cuts every connection short, and ends serve(). Safe to call from any thread.
     void stop();
     // Where the server tells its owner why it refused what a proxy passed on, and of a line for a turn that
-    // is overloaded, a line at a time; standard error unless given. Called before serve().
+    // is overloaded, a line at a time; unless given, standard error, through its queue (owner_log.h), which
+    // the watch never waits for. Called before serve().
     void tellWith(std::function<void(const std::string&)> tell);
 
     // What the server holds at a moment, which comes back to nothing once every connection has gone.

@@ -17,6 +17,7 @@
 #include "archive.h"
 #include "certificate.h"
 #include "https_server.h"
+#include "owner_log.h"
 #include "stage/form.h"
 #include "stage/text.h"
 #include "tls_stream.h"
@@ -277,12 +278,6 @@ const char* askedToShow(std::span<char*> arguments) {
 
 using Endpoint = Answer (Archive::*)(const Form&, const std::string&);
 
-void log(const std::string& line) {
-    static std::mutex mutex;
-    const std::scoped_lock lock(mutex);
-    std::cout << line << std::endl;
-}
-
 Reply answerTo(const Request& request, Archive& archive, Endpoint endpoint) {
     Answer answer{415};
     if (!request.contentType.starts_with("multipart/form-data")) {
@@ -290,11 +285,11 @@ Reply answerTo(const Request& request, Archive& archive, Endpoint endpoint) {
             const auto form = decodeForm(request.body);
             answer = form ? (archive.*endpoint)(*form, request.client) : Answer{400};
         } catch (const std::exception& failure) {
-            std::cerr << std::string("marovelle-server: ") + failure.what() + "\n";
+            tellOwner(failure.what());
             answer = {500};
         }
     }
-    log(request.path + " " + std::to_string(answer.status));
+    standardOutput().write(request.path + " " + std::to_string(answer.status));
     return {answer.status, encodeForm(answer.variables)};
 }
 
@@ -511,7 +506,9 @@ void serve(const Options& options) {
     if (const std::string told = whoReaches(options, listening.port, served); !told.empty()) {
         std::cerr << "marovelle-server: " + told + "\n";
     }
-    log("Listening on " + listening.shown);
+    // From here on the server's lines go through the queues of owner_log, which its workers and its watch
+    // never wait for.
+    standardOutput().write("Listening on " + listening.shown);
     server.serve();
 }
 

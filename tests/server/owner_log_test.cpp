@@ -1,0 +1,270 @@
+// What the server writes for its owner, when nothing reads its output for a while.
+
+#include "owner_log.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <future>
+#include <regex>
+
+#include "tls_stream.h"
+
+namespace marovelle {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr int smallPipe = 4096;
+
+// A pipe that holds only `smallPipe` bytes; nothing reads it until the test does.
+struct SmallPipe {
+    SmallPipe() {
+        if (pipe2(ends.data(), O_CLOEXEC) != 0 || fcntl(ends[1], F_SETPIPE_SZ, smallPipe) < 0) {
+            ADD_FAILURE() << "cannot make a small pipe";
+        }
+    }
+    ~SmallPipe() {
+        for (const int end : ends) {
+            if (end >= 0) {
+                close(end);
+            }
+        }
+    }
+    void closeEnd(int which) {
+        close(ends[which]);
+        ends[which] = -1;
+    }
+    // The next line to arrive, if one does by `deadline`.
+    std::optional<std::string> readLine(std::chrono::steady_clock::time_point deadline) const {
+        std::string line;
+        for (char byte = 0; byte != '\n';) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd ready{ends[0], POLLIN, 0};
+            if (left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) != 1 ||
+                read(ends[0], &byte, 1) != 1) {
+                return std::nullopt;
+            }
+            line += byte == '\n' ? "" : std::string(1, byte);
+        }
+        return line;
+    }
+    // The lines that arrive until one matches `last`, or until `deadline`.
+    std::vector<std::string> readUntil(const std::regex& last,
+                                       std::chrono::steady_clock::time_point deadline) const {
+        std::vector<std::string> lines;
+        while (lines.empty() || !std::regex_search(lines.back(), last)) {
+            auto line = readLine(deadline);
+            if (!line) {
+                break;
+            }
+            lines.push_back(std::move(*line));
+        }
+        return lines;
+    }
+    std::array<int, 2> ends = {-1, -1};
+};
+
+const std::regex droppedNote(
+    "^marovelle-server: ([0-9,]+) lines? of the log (was|were) dropped, as nothing read (it|them)\\.$");
+
+std::size_t countIn(const std::smatch& note) {
+    std::string digits = note[1];
+    std::erase(digits, ',');
+    return std::stoul(digits);
+}
+
+struct OwnerLogs : testing::Test {
+    // A writer whose output's reader has gone must not end the program.
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+// The lines come out in order, and where some went missing the count of them stands in their place: every
+// line given is either read or counted. Beside it, a second log on the same pipe, as standard error often
+// is, which has room for all its longer lines: each comes out whole, though the two writers wait on one pipe.
+TEST_F(OwnerLogs, AnOutputThatNobodyReadsHoldsUpNoOneAndIsToldHowManyLinesItMissed) {
+    SmallPipe output;
+    // Full before either log begins, so that both writers wait on it from their first line.
+    const std::string filling = std::string(63, '-') + "\n";
+    for (int line = 0; line < smallPipe / 64; ++line) {
+        ASSERT_EQ(::write(output.ends[1], filling.data(), filling.size()), 64);
+    }
+    OwnerLog log(output.ends[1], 1024);
+    OwnerLog beside(output.ends[1]);
+    constexpr int given = 2000;
+    constexpr int givenBeside = 20;
+    const auto besideLine = [](int line) { return "beside " + std::to_string(line) + std::string(300, '.'); };
+    auto giving = std::async(std::launch::async, [&] {
+        for (int line = 0; line < givenBeside; ++line) {
+            beside.write(besideLine(line));
+        }
+        for (int line = 0; line < given; ++line) {
+            log.write("line " + std::to_string(line));
+        }
+    });
+    const bool gaveAll = giving.wait_for(10s) == std::future_status::ready;
+    EXPECT_TRUE(gaveAll) << "a line waited for the output";
+
+    // Read until every line given is accounted for, and then once more, after the output has taken lines
+    // again.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::size_t next = 0;
+    int nextBeside = 0;
+    std::size_t notes = 0;
+    while (next < given || nextBeside < givenBeside) {
+        const auto line = output.readLine(deadline);
+        ASSERT_TRUE(line) << "lines from " << next << " on were neither written nor counted";
+        std::smatch note;
+        if (std::regex_match(*line, note, droppedNote)) {
+            next += countIn(note);
+            ++notes;
+        } else if (*line + "\n" == filling) {
+            continue;
+        } else if (line->starts_with("beside ")) {
+            ASSERT_EQ(*line, besideLine(nextBeside++));
+        } else {
+            ASSERT_EQ(*line, "line " + std::to_string(next++));
+        }
+    }
+    EXPECT_EQ(next, given) << "no more were counted than went missing";
+    EXPECT_GE(notes, 1U);
+    log.write("after");
+    EXPECT_EQ(output.readLine(deadline), "after");
+}
+
+TEST_F(OwnerLogs, TheEndWritesWhatTheOutputTakesAndWaitsOnlySoLongForOneThatNobodyReads) {
+    {
+        SmallPipe output;
+        {
+            OwnerLog log(output.ends[1]);
+            for (int line = 0; line < 100; ++line) {
+                log.write("line " + std::to_string(line));
+            }
+        }
+        // Once the log has ended, everything that it was given is in the pipe.
+        fcntl(output.ends[0], F_SETFL, O_NONBLOCK);
+        std::string read(smallPipe, '\0');
+        read.resize(
+            static_cast<std::size_t>(std::max<ssize_t>(0, ::read(output.ends[0], read.data(), read.size()))));
+        EXPECT_EQ(std::ranges::count(read, '\n'), 100);
+        EXPECT_TRUE(read.ends_with("line 99\n"));
+    }
+    SmallPipe output;
+    auto ending = std::async(std::launch::async, [&] {
+        OwnerLog log(output.ends[1], OwnerLog::room, 200ms);
+        for (int line = 0; line < 1000; ++line) {
+            log.write("line " + std::to_string(line));
+        }
+    });
+    EXPECT_EQ(ending.wait_for(10s), std::future_status::ready) << "the end waited on an output nobody reads";
+    // What is left is still the writer's, which gives up once the output has gone; the end that it writes to
+    // stays open for it, as standard output does.
+    output.ends[1] = -1;
+    output.closeEnd(0);
+}
+
+// The server's program with its output and its errors on a small pipe, which the test reads only when told.
+struct StalledServer {
+    explicit StalledServer(const std::filesystem::path& data) {
+        std::vector<std::string> words{MAROVELLE_SERVER, "--data",   data.string(), "--port", "0",
+                                       "--proxy",        "127.0.0.5"};
+        std::vector<char*> line;
+        for (std::string& word : words) {
+            line.push_back(word.data());
+        }
+        line.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDERR_FILENO);
+        if (posix_spawn(&process, line[0], &actions, nullptr, line.data(), environ) != 0) {
+            process = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        output.closeEnd(1);
+        // The start's messages on standard error, and then where it listens.
+        const auto started =
+            output.readUntil(std::regex("^Listening on "), std::chrono::steady_clock::now() + 20s);
+        if (process != 0 && !started.empty() && started.back().starts_with("Listening on ")) {
+            const std::string& listening = started.back();
+            const std::string first = listening.substr(0, listening.find(','));
+            port = std::stoi(first.substr(first.rfind(':') + 1));
+        }
+    }
+    ~StalledServer() {
+        if (process != 0) {
+            kill(process, SIGTERM);
+            waitpid(process, nullptr, 0);
+        }
+    }
+    SmallPipe output;
+    pid_t process = 0;
+    int port = 0;
+};
+
+// Before, the 133rd request waited for as long as nobody read the pipe: the workers wrote their lines before
+// their answers, and the watch waited to tell the owner behind them.
+TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLinesWentMissing) {
+    const std::filesystem::path data = testing::TempDir() + "owner-log-" + std::to_string(getpid());
+    {
+        const StalledServer server(data);
+        ASSERT_NE(server.port, 0) << "the server did not start";
+        const auto anyCertificate = clientContext();
+        const std::string importPath = "/tolvenrik/importdravel.php";
+        // More than the pipe and the queue hold, at 32 bytes a line.
+        const int imports = (smallPipe + 2 * static_cast<int>(OwnerLog::room)) / 32 + 100;
+        for (int import = 0; import < imports; ++import) {
+            const auto answer = post(anyCertificate.get(), "127.0.0.1", server.port, importPath,
+                                     "systemCall=checkLogin&accountx=123456789");
+            ASSERT_TRUE(answer && answer->status == 200) << "import " << import + 1 << " was not answered";
+        }
+        // The proxy's request that names no player is refused, and the watch tells the owner why.
+        const auto unnamed =
+            post(anyCertificate.get(), "127.0.0.1", server.port, importPath, "", "127.0.0.5");
+        ASSERT_TRUE(unnamed);
+        EXPECT_EQ(unnamed->status, 400);
+        const auto login = post(anyCertificate.get(), "127.0.0.1", server.port, "/tolvenrik/dravellogin.php",
+                                "systemCall=checkLogin&accountx=987654321&passx=x", "127.0.0.2");
+        ASSERT_TRUE(login);
+        EXPECT_THAT(login->body, testing::StartsWith("systemResult=3"));
+
+        // Reading the pipe again, every answered request has its line or is counted among those dropped,
+        // and what the watch told comes after them.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const std::size_t requests = imports + 1;
+        std::size_t answered = 0;
+        std::size_t dropped = 0;
+        bool told = false;
+        while (answered + dropped < requests || !told) {
+            const auto line = server.output.readLine(deadline);
+            if (!line) {
+                break;
+            }
+            std::smatch note;
+            if (std::regex_match(*line, note, droppedNote)) {
+                dropped += countIn(note);
+            }
+            answered += *line == importPath + " 200" || *line == "/tolvenrik/dravellogin.php 200" ? 1 : 0;
+            told = told || line->starts_with(
+                               "marovelle-server: refused a request from the proxy at 127.0.0.5 "
+                               "with 400: it named no player");
+        }
+        EXPECT_GT(answered, 100U);
+        EXPECT_GT(dropped, 0U);
+        EXPECT_EQ(answered + dropped, requests) << "a line for every request answered";
+        EXPECT_TRUE(told);
+    }
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace marovelle
