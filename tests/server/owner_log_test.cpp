@@ -172,6 +172,24 @@ TEST_F(OwnerLogs, TheEndWritesWhatTheOutputTakesAndWaitsOnlySoLongForOneThatNobo
     output.closeEnd(0);
 }
 
+// A line longer than the queue's room, such as a long message of a failure, is cut to the room: dropped, it
+// would be told as missing for want of a reader, though the output reads on.
+TEST_F(OwnerLogs, ALineLongerThanTheQueueHoldsIsCutToItsRoom) {
+    SmallPipe output;
+    OwnerLog log(output.ends[1], 256);
+    const std::string along = "failed: " + std::string(1000, 'x');
+    log.write(along);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto cut = output.readLine(deadline);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(std::regex_match(*cut, droppedNote)) << *cut;
+    EXPECT_LT(cut->size(), 256U);
+    EXPECT_TRUE(cut->starts_with("failed: xxx")) << *cut;
+    EXPECT_TRUE(cut->ends_with("…")) << *cut;
+    log.write("after");
+    EXPECT_EQ(output.readLine(deadline), "after");
+}
+
 // The server's program with its output and its errors on a small pipe, which the test reads only when told.
 struct StalledServer {
     explicit StalledServer(const std::filesystem::path& data) {
