@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <future>
 #include <regex>
+#include <thread>
 
 #include "tls_stream.h"
 
@@ -228,6 +229,80 @@ struct StalledServer {
     pid_t process = 0;
     int port = 0;
 };
+
+// The server's program with no more open files than `files` allows, its errors on `errors` and nothing else
+// open; how it ended, if it did within `wait`.
+std::optional<int> runWithFiles(int files, const std::filesystem::path& data, int errors,
+                                std::chrono::seconds wait) {
+    std::vector<std::string> words{"prlimit",
+                                   "--nofile=" + std::to_string(files) + ":" + std::to_string(files),
+                                   MAROVELLE_SERVER,
+                                   "--data",
+                                   data.string(),
+                                   "--port",
+                                   "0"};
+    std::vector<char*> line;
+    for (std::string& word : words) {
+        line.push_back(word.data());
+    }
+    line.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    pid_t process = 0;
+    const bool spawned = posix_spawnp(&process, line[0], &actions, nullptr, line.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned) {
+        return std::nullopt;
+    }
+    for (const auto until = std::chrono::steady_clock::now() + wait;
+         std::chrono::steady_clock::now() < until;) {
+        int status = 0;
+        if (waitpid(process, &status, WNOHANG) == process) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+    return std::nullopt;
+}
+
+// A server that fails once it listens tells why through its queue, and ends within the queue's patience
+// though nobody reads it; written straight to that output, the message held the failed server there for
+// good.
+TEST_F(OwnerLogs, AServerThatFailsOnceItListensEndsThoughNobodyReadsWhy) {
+    const std::filesystem::path data = testing::TempDir() + "owner-log-failing-" + std::to_string(getpid());
+    // The fewest open files with which it listens and then cannot watch its connections, and what it writes
+    // on its errors when they are read.
+    const std::string failure = "marovelle-server: cannot watch connections\n";
+    int files = 0;
+    std::string told;
+    for (int tried = 4; tried < 40 && files == 0; ++tried) {
+        SmallPipe errors;
+        const auto ended = runWithFiles(tried, data, errors.ends[1], 10s);
+        errors.closeEnd(1);
+        told.clear();
+        for (const std::string& line :
+             errors.readUntil(std::regex("$^"), std::chrono::steady_clock::now() + 1s)) {
+            told += line + "\n";
+        }
+        if (!ended) {
+            break;
+        }
+        files = told.ends_with(failure) ? tried : 0;
+    }
+    ASSERT_NE(files, 0) << "no number of open files let the server listen and then fail";
+    // The same start again, with room in its errors for all of it but the last line.
+    SmallPipe errors;
+    const std::string filling(smallPipe - told.size() + 1, '-');
+    ASSERT_EQ(::write(errors.ends[1], filling.data(), filling.size()), static_cast<ssize_t>(filling.size()));
+    EXPECT_EQ(runWithFiles(files, data, errors.ends[1], 10s), 1) << "the failed server did not end";
+    std::filesystem::remove_all(data);
+}
 
 // Before, the 133rd request waited for as long as nobody read the pipe: the workers wrote their lines before
 // their answers, and the watch waited to tell the owner behind them.
