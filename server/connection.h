@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ enum class Awaits {
     answer,              // a worker, working out its answer
     answerInTurn,        // a worker, working out its answer, holding a turn
     answerRead,          // its client, to read the rest of its answer
+    lingering,           // its client, to stop sending, its answer written and its sending side shut
     nothing,             // it has ended
 };
 
@@ -43,13 +45,17 @@ struct Counted {
     bool session = false;
     bool onWorker = false;  // answering, which counts toward its client's share of the workers
     bool turn = false;
+    // An answer being worked out by a route, whose size is not known yet: until it is, the client's next
+    // requests wait, as it may be all that the client may owe.
+    bool making = false;
     std::size_t owed = 0;  // bytes of its answer that its client has yet to read
 };
 
 // One client's connection, from when it is taken until its reply has been written.
-struct Connection {
-    Connection(int socket, std::string client, Clock::time_point opened)
-        : socket(socket), client(std::move(client)), opened(opened) {}
+class Connection {
+public:
+    Connection(int socket, std::string client, Clock::time_point opened, std::uint32_t generation = 0)
+        : socket(socket), generation(generation), client(std::move(client)), opened(opened) {}
     ~Connection() {
         if (!stream) {
             close(socket);
@@ -59,19 +65,25 @@ struct Connection {
     Connection& operator=(const Connection&) = delete;
 
     // Whether a worker has it for a step of its handshake, which keeps it from being cut for now.
-    bool onWorker() const { return awaits == Awaits::handshakeStep; }
+    bool onWorker() const { return awaits_ == Awaits::handshakeStep; }
     // Whether a byte of the request has come, which gives it the request's deadline.
     bool begun() const { return head || !text.empty(); }
+    // Whether it was refused by its head, so that its client may be sending still.
+    bool refusedByHead() const { return status != 0 && !head; }
+    // What it waits for, and what it counts for meanwhile, which only the handover changes.
+    Awaits awaits() const { return awaits_; }
+    const Counted& counted() const { return counted_; }
 
-    int socket;
+    const int socket;
+    // Which of the connections that have had this socket it is, so that word of one that has gone is never
+    // taken for the next.
+    const std::uint32_t generation;
     std::string client;
     std::string network;  // the client's, for turns
     std::string group;    // the one that holds that network
     std::string share;    // the one that holds that group
     std::string proxy;    // the address of the proxy that it comes from, if it is from one
     Clock::time_point opened;
-    Awaits awaits = Awaits::greeting;
-    Counted counted;
     // Made only once the client's greeting has arrived whole, as a session costs tens of kilobytes; until
     // then what has come stays in the system's buffer, unread.
     std::unique_ptr<TlsStream> stream;
@@ -85,12 +97,19 @@ struct Connection {
     // read, no later than its request's deadline.
     Clock::time_point replyBy = Clock::time_point::max();
     Clock::time_point turnSince;  // when it took its turn, if it holds one
+    bool nudged = false;          // whether it has been sent a few bytes to learn if its client has gone
+
+private:
+    friend class Handover;
+    Awaits awaits_ = Awaits::greeting;
+    Counted counted_;
 };
 
-// Whether the client has closed its side of the socket, or the socket has failed, looked at without waiting.
+// Whether the client has gone, which its reset tells, looked at without waiting. A client that has only shut
+// its sending side still reads.
 inline bool gone(int socket) {
-    pollfd watch{socket, POLLRDHUP, 0};
-    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    pollfd watch{socket, 0, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace marovelle

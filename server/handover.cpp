@@ -53,22 +53,20 @@ bool Handover::open(Connection& connection, bool bounded) {
     return true;
 }
 
-int Handover::countToward(Connection& connection, const std::string& client) {
+void Handover::enter(Connection& connection, Awaits awaits) {
+    const std::scoped_lock lock(mutex_);
+    enterLocked(connection, awaits);
+}
+
+int Handover::enter(Connection& connection, Awaits awaits, const std::string& client) {
     const std::scoped_lock lock(mutex_);
     if (const auto held = openFor_.find(client);
         held != openFor_.end() && held->second >= patience_.perClient) {
         return 429;
     }
-    count(connection.counted, false);
     connection.client = client;
-    connection.counted = countsOf(connection, connection.awaits);
-    count(connection.counted, true);
-    return 0;
-}
-
-void Handover::enter(Connection& connection, Awaits awaits) {
-    const std::scoped_lock lock(mutex_);
     enterLocked(connection, awaits);
+    return 0;
 }
 
 void Handover::release(std::unique_ptr<Connection> connection) {
@@ -77,7 +75,8 @@ void Handover::release(std::unique_ptr<Connection> connection) {
 
 // What a connection counts for while it waits for `awaits`. A session is counted from when it is made until
 // the connection ends, but not while its request is with the workers or in line, nor while its answer is
-// being written, as those are bounded otherwise.
+// being written, as those are bounded otherwise. What its client owes is the rest of its answer, which falls
+// as the client reads; while a route works its answer out, the answer counts as one whose size is not known.
 Counted Handover::countsOf(const Connection& connection, Awaits awaits) const {
     using enum Awaits;
     return {
@@ -87,7 +86,8 @@ Counted Handover::countsOf(const Connection& connection, Awaits awaits) const {
                    awaits == earlierAnswersRead || awaits == busy,
         .onWorker = awaits == answer || awaits == answerInTurn,
         .turn = awaits == workerInTurn || awaits == answerInTurn,
-        .owed = awaits == answerRead ? connection.reply.size() : 0,
+        .making = (awaits == answer || awaits == answerInTurn) && connection.status == 0,
+        .owed = awaits == answerRead ? connection.unwritten.size() : 0,
     };
 }
 
@@ -109,6 +109,9 @@ void Handover::count(const Counted& counted, bool in) {
     if (counted.turn) {
         step(turns_, 1);
     }
+    if (counted.making) {
+        change(makingFor_, counted.client, 1, in);
+    }
     if (counted.owed > 0) {
         step(owed_, counted.owed);
         change(owedFor_, counted.client, counted.owed, in);
@@ -120,12 +123,12 @@ void Handover::count(const Counted& counted, bool in) {
 // was held is measured, for the line to know how fast it goes.
 void Handover::enterLocked(Connection& connection, Awaits awaits) {
     Counted now = countsOf(connection, awaits);
-    count(connection.counted, false);
+    count(connection.counted_, false);
     count(now, true);
-    const bool tookTurn = now.turn && !connection.counted.turn;
-    const bool gaveTurn = connection.counted.turn && !now.turn;
-    connection.counted = std::move(now);
-    connection.awaits = awaits;
+    const bool tookTurn = now.turn && !connection.counted_.turn;
+    const bool gaveTurn = connection.counted_.turn && !now.turn;
+    connection.counted_ = std::move(now);
+    connection.awaits_ = awaits;
     if (tookTurn) {
         connection.turnSince = Clock::now();
     }
@@ -149,14 +152,15 @@ void Handover::enterLocked(Connection& connection, Awaits awaits) {
     }
 }
 
-bool Handover::owesTooMuch(const std::string& client) {
+bool Handover::owesTooMuch(const Connection& connection) {
     const std::scoped_lock lock(mutex_);
-    return owesTooMuchLocked(client);
+    return owesTooMuchLocked(connection);
 }
 
-bool Handover::owesTooMuchLocked(const std::string& client) const {
-    const auto owed = owedFor_.find(client);
-    return owed != owedFor_.end() && owed->second >= patience_.unreadPerClient;
+bool Handover::owesTooMuchLocked(const Connection& connection) const {
+    const auto owed = owedFor_.find(connection.client);
+    return (owed != owedFor_.end() && owed->second >= patience_.unreadPerClient) ||
+           (connection.status == 0 && makingFor_.contains(connection.client));
 }
 
 std::size_t Handover::open() {
@@ -207,11 +211,11 @@ void Handover::queue(std::unique_ptr<Connection> connection, Awaits awaits) {
     work_.notify_one();
 }
 
-void Handover::askStep(Connection& connection) {
+void Handover::askStep(std::unique_ptr<Connection> connection) {
     {
         const std::scoped_lock lock(mutex_);
-        enterLocked(connection, Awaits::handshakeStep);
-        steps_.push_back(&connection);
+        enterLocked(*connection, Awaits::handshakeStep);
+        steps_.push_back(std::move(connection));
     }
     work_.notify_one();
 }
@@ -223,7 +227,7 @@ std::optional<Handover::Job> Handover::next() {
     const auto takeable = [this](const std::unique_ptr<Connection>& connection) {
         const auto answering = answeringFor_.find(connection->client);
         return answering == answeringFor_.end() || answering->second < workersForAClient ||
-               owesTooMuchLocked(connection->client);
+               owesTooMuchLocked(*connection);
     };
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -234,39 +238,54 @@ std::optional<Handover::Job> Handover::next() {
         }
         const auto found = std::ranges::find_if(complete_, takeable);
         if (found == complete_.end()) {
-            Connection* step = steps_.front();
+            std::unique_ptr<Connection> step = std::move(steps_.front());
             steps_.pop_front();
-            return Job{nullptr, step};
+            return Job{nullptr, std::move(step)};
         }
         std::unique_ptr<Connection> connection = std::move(*found);
         complete_.erase(found);
-        if (owesTooMuchLocked(connection->client)) {
+        if (owesTooMuchLocked(*connection)) {
             enterLocked(*connection, Awaits::earlierAnswersRead);
             back_.sentBack.push_back(std::move(connection));
             wake();
             continue;
         }
         enterLocked(*connection,
-                    connection->awaits == Awaits::workerInTurn ? Awaits::answerInTurn : Awaits::answer);
+                    connection->awaits_ == Awaits::workerInTurn ? Awaits::answerInTurn : Awaits::answer);
         return Job{std::move(connection), nullptr};
     }
 }
 
-void Handover::stepped(Connection& connection, TlsStream::Progress progress) {
+void Handover::stepped(std::unique_ptr<Connection> connection, TlsStream::Progress progress) {
     const std::scoped_lock lock(mutex_);
-    back_.stepped.emplace_back(&connection, progress);
+    back_.stepped.emplace_back(std::move(connection), progress);
     wake();
 }
 
-void Handover::answered(std::unique_ptr<Connection> connection, bool finished) {
-    if (finished) {
-        release(std::move(connection));
-        return;
-    }
+void Handover::answered(std::unique_ptr<Connection> connection, TlsStream::Progress written) {
+    using enum TlsStream::Progress;
+    std::unique_ptr<Connection> ended;  // closed once the lock is let go
     const std::scoped_lock lock(mutex_);
-    enterLocked(*connection, Awaits::answerRead);
-    back_.unfinished.push_back(std::move(connection));
-    wake();
+    // The watching thread is told when an answer's size comes to be known, for the requests of its client
+    // that wait for it.
+    bool told = connection->counted_.making;
+    if (told) {
+        back_.owedLess.push_back(connection->client);
+    }
+    // A request refused by its head may have more coming after it, which closing at once would answer with a
+    // reset that can wipe out the refusal before its client reads it.
+    const bool lingers = connection->refusedByHead();
+    if (written == failed || (written == done && !lingers)) {
+        enterLocked(*connection, Awaits::nothing);
+        ended = std::move(connection);
+    } else {
+        enterLocked(*connection, written == done ? Awaits::lingering : Awaits::answerRead);
+        back_.unfinished.push_back(std::move(connection));
+        told = true;
+    }
+    if (told) {
+        wake();
+    }
 }
 
 Handover::Back Handover::takeBack() {
@@ -303,11 +322,13 @@ void Handover::finish() {
     std::vector<std::unique_ptr<Connection>> left;
     {
         const std::scoped_lock lock(mutex_);
-        for (auto* each : {&complete_, &back_.unfinished, &back_.sentBack}) {
+        for (auto* each : {&complete_, &steps_, &back_.unfinished, &back_.sentBack}) {
             std::ranges::move(*each, std::back_inserter(left));
             each->clear();
         }
-        steps_.clear();
+        for (auto& [connection, progress] : back_.stepped) {
+            left.push_back(std::move(connection));
+        }
         back_.stepped.clear();
     }
     for (auto& connection : left) {

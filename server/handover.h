@@ -32,17 +32,20 @@ public:
     // Counts a new connection toward its client, unless the client holds all it may and `bounded`: whether it
     // is counted.
     bool open(Connection& connection, bool bounded);
-    // Counts the connection toward another client from now on, if that one has room for it: 0 if so, else the
-    // status that the request is refused with.
-    int countToward(Connection& connection, const std::string& client);
     // The one way that what a connection waits for changes: what it counted for before is given back, and
-    // what it counts for now is added, its turn and its unread answer among them.
+    // what it counts for now is added, its turn and its unread answer among them. Entering the state that
+    // it is in counts it anew, as what its client has yet to read falls.
     void enter(Connection& connection, Awaits awaits);
+    // The same, counting the connection toward another client from now on if that one has room for it: 0 if
+    // so, else the status that the request is refused with, and nothing changes.
+    int enter(Connection& connection, Awaits awaits, const std::string& client);
     // The one way that a connection ends, wherever it is: it is closed, and gives back all it counted for.
     void release(std::unique_ptr<Connection> connection);
 
-    // Whether the client has left so much of its answers unread that its next requests wait.
-    bool owesTooMuch(const std::string& client);
+    // Whether the request waits for its client to read: the client has left as much of its answers unread
+    // as it may, or a route is working out an answer of its whose size is not yet known. A refusal, whose
+    // answer is a few bytes, waits only for the first.
+    bool owesTooMuch(const Connection& connection);
     std::size_t open();
     std::size_t sessions();
     bool turnFree();
@@ -54,25 +57,28 @@ public:
     // From the watching thread to the workers: a complete request to answer, `awaits` saying whether it holds
     // a turn, and a handshake whose next step is costly.
     void queue(std::unique_ptr<Connection> connection, Awaits awaits);
-    void askStep(Connection& connection);
+    void askStep(std::unique_ptr<Connection> connection);
 
     // For a worker: the next to do, once there is one; nothing once the server stops. A request whose client
     // has come to owe too much meanwhile goes back to the watching thread, holding no turn.
     struct Job {
         std::unique_ptr<Connection> request;
-        Connection* step = nullptr;
+        std::unique_ptr<Connection> step;
     };
     std::optional<Job> next();
-    void stepped(Connection& connection, TlsStream::Progress progress);
-    // An answer that the worker wrote whole, or could not write, ends; one whose rest is to be written as the
-    // client reads goes back to the watching thread.
-    void answered(std::unique_ptr<Connection> connection, bool finished);
+    void stepped(std::unique_ptr<Connection> connection, TlsStream::Progress progress);
+    // An answer that the worker could not write ends, and so does one written whole, unless its client may
+    // still be sending, as it was refused by its head: that one goes back to the watching thread to linger.
+    // One whose rest is to be written as the client reads goes back too.
+    void answered(std::unique_ptr<Connection> connection, TlsStream::Progress written);
 
     // For the watching thread: what has come back to it.
     struct Back {
-        std::deque<std::pair<Connection*, TlsStream::Progress>> stepped;
-        std::deque<std::unique_ptr<Connection>> unfinished;
+        std::deque<std::pair<std::unique_ptr<Connection>, TlsStream::Progress>> stepped;
+        std::deque<std::unique_ptr<Connection>>
+            unfinished;  // to be written as the client reads, or to linger
         std::deque<std::unique_ptr<Connection>> sentBack;
+        std::vector<std::string> owedLess;  // clients whose answers' sizes have come to be known
     };
     Back takeBack();
 
@@ -91,7 +97,7 @@ private:
     Counted countsOf(const Connection& connection, Awaits awaits) const;
     void count(const Counted& counted, bool in);
     void enterLocked(Connection& connection, Awaits awaits);
-    bool owesTooMuchLocked(const std::string& client) const;
+    bool owesTooMuchLocked(const Connection& connection) const;
     void wake();
 
     const Patience patience_;
@@ -112,12 +118,13 @@ private:
     std::map<std::string, std::size_t> openFor_;
     std::map<std::string, std::size_t> answeringFor_;  // workers at each client's requests
     std::map<std::string, std::size_t> owedFor_;       // bytes of each client's answers left unread
+    std::map<std::string, std::size_t> makingFor_;     // answers of each client's that routes work out
     // When each turn lately timed was given back, and how long it was held.
     std::deque<std::pair<Clock::time_point, Clock::duration>> turnsHeld_;
     Clock::duration turnsTotal_{};
 
     std::deque<std::unique_ptr<Connection>> complete_;  // requests that wait for a worker
-    std::deque<Connection*> steps_;                     // handshakes whose next step waits for a worker
+    std::deque<std::unique_ptr<Connection>> steps_;     // handshakes whose next step waits for a worker
     Back back_;
 };
 

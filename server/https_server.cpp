@@ -236,30 +236,32 @@ HttpsServer::Holding HttpsServer::holding() const {
 }
 
 void HttpsServer::work() {
+    using Progress = TlsStream::Progress;
     while (auto job = handover_->next()) {
-        if (job->step != nullptr) {
+        if (job->step) {
             // A step of the handshake before this side has said all its part: the answer to the greeting,
             // which is where a handshake spends most of its time, or a step toward it.
-            handover_->stepped(*job->step, job->step->stream->handshakeNow());
+            const Progress progress = job->step->stream->handshakeNow();
+            handover_->stepped(std::move(job->step), progress);
             continue;
         }
         Connection& connection = *job->request;
-        bool finished = true;
+        Progress written = Progress::failed;
         // A request whose client has gone takes no turn.
-        if (connection.awaits != Awaits::answerInTurn || !gone(connection.socket)) {
+        if (connection.awaits() != Awaits::answerInTurn || !gone(connection.socket)) {
             try {
-                finished = answer(connection);
+                written = answer(connection);
             } catch (const std::exception&) {
                 // Out of memory, most likely: this client goes without an answer, and the others go on.
             }
         }
-        handover_->answered(std::move(job->request), finished);
+        handover_->answered(std::move(job->request), written);
     }
 }
 
-// Works out the answer and writes what the socket takes at once; false when the rest is to be written as the
-// client reads, which no worker waits for. A request that has waited keeps the deadline that it had.
-bool HttpsServer::answer(Connection& connection) {
+// Works out the answer and writes what the socket takes at once; `waiting` when the rest is to be written as
+// the client reads, which no worker waits for. A request that has waited keeps the deadline that it had.
+TlsStream::Progress HttpsServer::answer(Connection& connection) {
     Reply reply{connection.status};
     if (connection.status == 0) {
         const Head& head = *connection.head;
@@ -269,7 +271,7 @@ bool HttpsServer::answer(Connection& connection) {
     connection.reply = replyText(reply.status, reply.body);
     connection.unwritten = connection.reply;
     connection.replyBy = std::min(connection.replyBy, Clock::now() + patience_.reply);
-    return connection.stream->writeNow(connection.unwritten) != TlsStream::Progress::waiting;
+    return connection.stream->writeNow(connection.unwritten);
 }
 
 }  // namespace marovelle

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "stage/device.h"
+#include "tls_stream.h"
 
 struct ssl_ctx_st;
 
@@ -63,6 +64,8 @@ struct Patience {
     std::size_t sessions = 4096;      // connections past their greeting, as each costs some 20 KB
     std::size_t perClient = 64;
     // Bytes of answers that a client may leave unread at once; beyond them its next requests wait their turn.
+    // An answer that a route works out counts toward them from when a worker takes it, as one of a size not
+    // yet known, so that meanwhile the client's next requests wait too.
     std::size_t unreadPerClient = 1 << 20;
     std::size_t largestBody = 128 << 10;
 };
@@ -115,7 +118,7 @@ struct Identity {
     std::string key;
 };
 
-struct Connection;
+class Connection;
 class Handover;
 
 class HttpsServer {
@@ -161,7 +164,7 @@ public:
 
 private:
     void work();
-    bool answer(Connection& connection);
+    TlsStream::Progress answer(Connection& connection);
 
     std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
     const std::map<std::string, Handler> routes_;

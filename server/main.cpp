@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <ranges>
 #include <span>
+#include <thread>
 
 #include "archive.h"
 #include "certificate.h"
@@ -456,6 +458,13 @@ std::string whoReaches(const Options& options, int port, const ServedCertificate
 void serve(const Options& options) {
     umask(S_IRWXG | S_IRWXO);
     signal(SIGPIPE, SIG_IGN);
+    // Asked to stop, by a terminal's Ctrl-C or by the system, the server ends its serving, and tells what it
+    // has yet to tell. No thread but the one that waits for them takes these signals.
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     // Every connection held is an open file, so take as many as the system lets this process have.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
@@ -509,7 +518,20 @@ void serve(const Options& options) {
     // From here on the server's lines go through the queues of owner_log, which its workers and its watch
     // never wait for.
     standardOutput().write("Listening on " + listening.shown);
-    server.serve();
+    std::jthread stopper([&server, stopping] {
+        int signal = 0;
+        sigwait(&stopping, &signal);
+        server.stop();
+    });
+    // Once serving has ended for any cause, the waiting thread is let go as a signal would.
+    const auto letGo = [&] { pthread_kill(stopper.native_handle(), SIGTERM); };
+    try {
+        server.serve();
+    } catch (...) {
+        letGo();
+        throw;
+    }
+    letGo();
 }
 
 }  // namespace

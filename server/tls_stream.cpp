@@ -61,7 +61,7 @@ TlsStream::TlsStream(int socket, ssl_ctx_st* context, bool asServer, int wake)
 }
 
 TlsStream::~TlsStream() {
-    if (session_ && handshaken_) {
+    if (session_ && handshaken_ && !shut_) {
         SSL_shutdown(session_.get());  // once, without waiting for the other side's answer
     }
     session_.reset();
@@ -120,6 +120,35 @@ TlsStream::Progress TlsStream::writeNow(std::string_view& text) {
         text.remove_prefix(count);
     }
     return Progress::done;
+}
+
+void TlsStream::shut() {
+    if (session_ && handshaken_ && !shut_) {
+        SSL_shutdown(session_.get());
+    }
+    shut_ = true;
+    ::shutdown(socket_, SHUT_WR);
+}
+
+TlsStream::Progress TlsStream::drainNow() {
+    std::array<char, chunk> bytes{};
+    for (;;) {
+        const auto count = recv(socket_, bytes.data(), bytes.size(), 0);
+        if (count == 0) {
+            return Progress::done;
+        }
+        if (count < 0 && errno != EINTR) {
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::waiting : Progress::failed;
+        }
+    }
+}
+
+bool TlsStream::nudge() {
+    ERR_clear_error();
+    const bool sent = session_ && !shut_ && SSL_version(session_.get()) >= TLS1_3_VERSION &&
+                      SSL_new_session_ticket(session_.get()) == 1 && SSL_do_handshake(session_.get()) == 1;
+    ERR_clear_error();
+    return sent;
 }
 
 bool TlsStream::write(std::string_view text) {

@@ -45,6 +45,17 @@ public:
     // call must pass the rest of the same text, unmoved, as the session may hold on to where it lies.
     Progress writeNow(std::string_view& text);
 
+    // For a server that has said all it had to: says the end of the session and shuts the socket's sending
+    // side, and from then on reads and throws away what still comes, `done` once the other side has closed.
+    // So a client that was still sending reads all that it was sent, rather than a reset that closing with
+    // its bytes unread would send it.
+    void shut();
+    Progress drainNow();
+    // Sends the other side a few bytes that it reads as nothing, a new session ticket, where the session
+    // allows one: a socket whose other end has closed whole answers them with a reset, while one that has
+    // only shut its sending side takes them. Whether they were sent.
+    bool nudge();
+
 private:
     template <class Step>
     Progress once(Step step, short& wanted);
@@ -56,6 +67,7 @@ private:
     int wake_;
     std::unique_ptr<ssl_st, void (*)(ssl_st*)> session_;
     bool handshaken_ = false;
+    bool shut_ = false;
     Clock::time_point deadline_;
 };
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -30,6 +31,12 @@ constexpr unsigned char tlsHandshakeRecord = 22;
 constexpr std::size_t tlsRecordHead = 5;
 // So many connections at once are a crowd, whose memory is given back once most of them have gone.
 constexpr std::size_t aCrowd = 256;
+// How long the server goes without a connection coming or going before what it took is given back, whatever
+// it was.
+constexpr auto quietFor = std::chrono::seconds(2);
+// The longest that a connection refused by its head is read and thrown away, after its answer, for its
+// client to stop sending.
+constexpr auto lingerFor = std::chrono::seconds(2);
 constexpr std::uint32_t everything = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
 // How often the owner is told again of something that goes on.
 constexpr auto tellingEvery = std::chrono::minutes(1);
@@ -81,18 +88,21 @@ void Watch::run() {
         const int count = epoll_wait(poll_, events.data(), events.size(),
                                      static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
         for (int at = 0; at < count; ++at) {
-            const int file = events[at].data.fd;
-            if (file == watched_.wake) {
+            const int file = static_cast<int>(events[at].data.u64 & 0xffffffffU);
+            // Word of a connection that has gone meanwhile names a generation that its socket no longer has.
+            if (const auto generation = static_cast<std::uint32_t>(events[at].data.u64 >> 32);
+                generation != 0) {
+                if (const auto found = held_.find(file);
+                    found != held_.end() && found->second->generation == generation) {
+                    advance(found, events[at].events);
+                }
+            } else if (file == watched_.wake) {
+                tellOfOverload(Clock::now(), true);
                 return;
-            }
-            if (file == handover_.signal()) {
+            } else if (file == handover_.signal()) {
                 takeBack();
-                continue;
-            }
-            if (std::ranges::find(watched_.listeners, file) != watched_.listeners.end()) {
+            } else if (std::ranges::find(watched_.listeners, file) != watched_.listeners.end()) {
                 take(file);
-            } else if (const auto found = held_.find(file); found != held_.end()) {
-                advance(found, events[at].events);
             }
         }
         if (const auto now = Clock::now(); now >= nextSweep) {
@@ -104,17 +114,18 @@ void Watch::run() {
     }
 }
 
-bool Watch::setEvents(int file, int how, std::uint32_t events) {
+bool Watch::setEvents(int file, int how, std::uint32_t events, std::uint32_t generation) {
     epoll_event event{};
     event.events = events;
-    event.data.fd = file;
+    event.data.u64 = std::uint64_t{generation} << 32 | static_cast<std::uint32_t>(file);
     return epoll_ctl(poll_, how, file, &event) == 0;
 }
 
 Watch::Held::iterator Watch::keep(std::unique_ptr<Connection> connection) {
     const int socket = connection->socket;
+    const std::uint32_t generation = connection->generation;
     const auto added = held_.emplace(socket, std::move(connection)).first;
-    if (!setEvents(socket, EPOLL_CTL_ADD, everything)) {
+    if (!setEvents(socket, EPOLL_CTL_ADD, everything, generation)) {
         drop(added);
         return held_.end();
     }
@@ -141,7 +152,7 @@ std::pair<std::unique_ptr<Connection>, Watch::Held::iterator> Watch::out(Held::i
 
 Watch::Held::iterator Watch::drop(Held::iterator found) {
     const std::string client = found->second->client;
-    const bool owed = found->second->counted.owed > 0;
+    const bool owed = found->second->counted().owed > 0;
     auto [connection, next] = out(found);
     handover_.release(std::move(connection));
     if (owed && heldBack_.contains(client)) {
@@ -155,6 +166,12 @@ Watch::Held::iterator Watch::handOn(Held::iterator found, Awaits awaits) {
     auto [connection, next] = out(found);
     handover_.queue(std::move(connection), awaits);
     return next;
+}
+
+// Has a worker take the next step of a handshake, which owns it until it hands it back.
+void Watch::askStep(Held::iterator found) {
+    epoll_ctl(poll_, EPOLL_CTL_DEL, found->first, nullptr);
+    handover_.askStep(out(found).first);
 }
 
 // Has a worker answer a complete request busy (503), as there is no turn for it: at once if it has been
@@ -180,20 +197,22 @@ Clock::time_point Watch::busyDue(const Connection& connection) const {
 // could not write whole, and the requests that they sent back.
 void Watch::takeBack() {
     Handover::Back back = handover_.takeBack();
-    for (const auto& [connection, progress] : back.stepped) {
-        const auto found = held_.find(connection->socket);
-        if (found == held_.end()) {
-            continue;
-        }
+    for (auto& [connection, progress] : back.stepped) {
         if (progress == TlsStream::Progress::failed) {
-            drop(found);
+            handover_.release(std::move(connection));
             continue;
         }
         handover_.enter(*connection,
                         progress == TlsStream::Progress::done ? Awaits::request : Awaits::handshake);
-        advance(found);
+        if (const auto added = keep(std::move(connection)); added != held_.end()) {
+            inSession_.add(*added->second, Clock::now());
+            advance(added);
+        }
     }
     for (auto& connection : back.unfinished) {
+        if (connection->awaits() == Awaits::lingering) {
+            linger(*connection);
+        }
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             advance(added);
         }
@@ -204,6 +223,11 @@ void Watch::takeBack() {
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             inSession_.add(*added->second, Clock::now());
             complete(added);
+        }
+    }
+    for (const std::string& client : back.owedLess) {
+        if (heldBack_.contains(client)) {
+            owedLess_.push_back(client);
         }
     }
 }
@@ -226,7 +250,9 @@ void Watch::take(int listener) {
             }
             return;
         }
-        auto connection = std::make_unique<Connection>(socket, clientOf(peer), now);
+        // Never 0, which names the server's own files.
+        generations_ = generations_ == std::numeric_limits<std::uint32_t>::max() ? 1 : generations_ + 1;
+        auto connection = std::make_unique<Connection>(socket, clientOf(peer), now, generations_);
         std::string address = addressOf(peer);
         const bool proxied = watched_.proxies.contains(address);
         if (!handover_.open(*connection, !proxied)) {
@@ -289,19 +315,20 @@ void Watch::sweep(Clock::time_point now) {
     std::vector<std::pair<Clock::time_point, int>> deferred;
     for (auto each = held_.begin(); each != held_.end();) {
         const Connection& connection = *each->second;
-        if (connection.awaits == Awaits::session) {
+        const Awaits awaits = connection.awaits();
+        if (awaits == Awaits::session) {
             deferred.emplace_back(connection.opened, connection.socket);
         }
         const auto deadline =
-            connection.awaits == Awaits::answerRead ? connection.replyBy
-            : connection.awaits == Awaits::busy
+            awaits == Awaits::answerRead || awaits == Awaits::lingering ? connection.replyBy
+            : awaits == Awaits::busy
                 ? busyDue(connection)
                 : connection.opened + (connection.begun() ? patience.request : patience.firstByte);
-        if (now < deadline || connection.onWorker()) {
+        if (now < deadline) {
             ++each;
-        } else if (connection.awaits == Awaits::busy) {
+        } else if (awaits == Awaits::busy) {
             each = handOn(each);
-        } else if (connection.awaits == Awaits::turn) {
+        } else if (awaits == Awaits::turn) {
             ++overload_.cut;
             each = answerBusy(each);
         } else {
@@ -323,19 +350,27 @@ void Watch::sweep(Clock::time_point now) {
         }
     }
     tellOfOverload(now);
-    giveBack();
+    giveBack(now);
 }
 
-// Gives what a crowd's connections took back to the system once most of them have gone, as the allocator
-// would keep it all for a crowd to come. That takes up to a tenth of a second after a big crowd, so it is
-// done beside this thread.
-void Watch::giveBack() {
+// Gives what the connections took back to the system once most of a crowd of them have gone, or once the
+// server has been quiet for a while after whatever it did, as the allocator would keep it all for more to
+// come. That takes up to a tenth of a second after a big crowd, so it is done beside this thread.
+void Watch::giveBack(Clock::time_point now) {
+    if (const std::size_t open = handover_.open();
+        generations_ != stillSince_.taken || open != stillSince_.open) {
+        stillSince_ = {.when = now, .taken = generations_, .open = open};
+        usedSinceGivenBack_ = true;
+    }
     mostHeld_ = std::max(mostHeld_, held_.size());
-    if (mostHeld_ < aCrowd || held_.size() > mostHeld_ / 4 ||
+    const bool crowdGone = mostHeld_ >= aCrowd && held_.size() <= mostHeld_ / 4;
+    const bool quiet = usedSinceGivenBack_ && now - stillSince_.when >= quietFor;
+    if ((!crowdGone && !quiet) ||
         (givingBack_.valid() && givingBack_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
         return;
     }
     mostHeld_ = held_.size();
+    usedSinceGivenBack_ = false;
 #ifdef __GLIBC__
     try {
         givingBack_ = std::async(std::launch::async, [] { malloc_trim(0); });
@@ -348,29 +383,47 @@ void Watch::giveBack() {
 // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
 void Watch::advance(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
-    const bool closed = (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
-    if (connection.onWorker()) {
-        return;
-    }
     // A complete request that is held is not read further: only its client's leaving matters.
-    if (connection.awaits == Awaits::earlierAnswersRead || connection.awaits == Awaits::turn ||
-        connection.awaits == Awaits::busy) {
-        if (closed) {
-            drop(found);
-        }
+    if (connection.awaits() == Awaits::earlierAnswersRead || connection.awaits() == Awaits::turn ||
+        connection.awaits() == Awaits::busy) {
+        leftOrNot(found, events);
         return;
     }
     const Outcome outcome = advance(connection);
     if (outcome == Outcome::failed || outcome == Outcome::written) {
         drop(found);
-    } else if (outcome == Outcome::complete && complete(found) && closed) {
-        drop(found);
+    } else if (outcome == Outcome::stepping) {
+        askStep(found);
+    } else if (outcome == Outcome::complete && complete(found)) {
+        leftOrNot(found, events);
     }
+}
+
+// Lets a complete request that is held here go if its client has gone. A client may shut only its sending
+// side once its request is whole, and read the answer still, which the system tells as it tells a close:
+// such a one is sent a few bytes that it reads as nothing, which a client that has closed whole answers with
+// a reset.
+void Watch::leftOrNot(Held::iterator found, std::uint32_t events) {
+    Connection& connection = *found->second;
+    if ((events & (EPOLLHUP | EPOLLERR)) != 0) {
+        drop(found);
+    } else if ((events & EPOLLRDHUP) != 0 && !connection.nudged) {
+        connection.nudged = true;
+        connection.stream->nudge();
+    }
+}
+
+// Keeps a connection whose answer has been written, and that was refused by its head, until its client has
+// stopped sending or a moment has passed, throwing away what comes, so that its client can read it all.
+void Watch::linger(Connection& connection) {
+    connection.stream->shut();
+    handover_.enter(connection, Awaits::lingering);
+    connection.replyBy = Clock::now() + std::min<Clock::duration>(lingerFor, watched_.patience.reply);
 }
 
 bool Watch::complete(Held::iterator found) {
     Connection& connection = *found->second;
-    if (handover_.owesTooMuch(connection.client)) {
+    if (handover_.owesTooMuch(connection)) {
         holdBack(connection);
         return true;
     }
@@ -431,7 +484,8 @@ bool Watch::inTime(const Connection& connection) {
     return done <= connection.opened + watched_.patience.request;
 }
 
-// Hands on the held requests of each client that has read enough, or been cut, since.
+// Hands on the held requests of each client that has read enough, or been cut, since, or whose answer that
+// a route worked out has come to be of a size known, in the order they came.
 void Watch::letGo() {
     if (owedLess_.empty()) {
         return;
@@ -440,13 +494,18 @@ void Watch::letGo() {
     clients.swap(owedLess_);
     for (const std::string& client : clients) {
         const auto waiting = heldBack_.find(client);
-        if (waiting == heldBack_.end() || handover_.owesTooMuch(client)) {
+        if (waiting == heldBack_.end()) {
             continue;
         }
         const std::deque<int> sockets = std::move(waiting->second);
         heldBack_.erase(waiting);
         for (const int socket : sockets) {
-            complete(held_.find(socket));
+            const auto found = held_.find(socket);
+            if (handover_.owesTooMuch(*found->second)) {
+                heldBack_[client].push_back(socket);
+            } else {
+                complete(found);
+            }
         }
     }
 }
@@ -467,7 +526,7 @@ void Watch::startTurns() {
                    Clock::now() + *turn > connection.opened + watched_.patience.request) {
             ++overload_.late;
             answerBusy(found);
-        } else if (handover_.owesTooMuch(connection.client)) {
+        } else if (handover_.owesTooMuch(connection)) {
             inSession_.add(connection, Clock::now());
             holdBack(connection);
         } else {
@@ -499,10 +558,10 @@ void Watch::tellOfProxy(Refused cause, const Connection& connection) {
 
 // Tells the owner that requests for a turn were answered busy, as the players see only that: at once the
 // first time, and then at most once in a while, with how many there were meanwhile.
-void Watch::tellOfOverload(Clock::time_point now) {
+void Watch::tellOfOverload(Clock::time_point now, bool stopping) {
     Overload& seen = overload_;
     const std::size_t busy = seen.full + seen.late + seen.cut;
-    if (busy == 0 || (seen.last && now - *seen.last < tellingEvery)) {
+    if (busy == 0 || (!stopping && seen.last && now - *seen.last < tellingEvery)) {
         return;
     }
     watched_.tell(
@@ -519,11 +578,25 @@ void Watch::tellOfOverload(Clock::time_point now) {
 // Reads what has come, as far as it goes without waiting.
 Watch::Outcome Watch::advance(Connection& connection) {
     using Progress = TlsStream::Progress;
-    if (connection.awaits == Awaits::answerRead) {
+    if (connection.awaits() == Awaits::answerRead) {
         const Progress progress = connection.stream->writeNow(connection.unwritten);
-        return progress == Progress::done      ? Outcome::written
-               : progress == Progress::waiting ? Outcome::waiting
-                                               : Outcome::failed;
+        if (progress == Progress::waiting) {
+            // What its client owes falls by what it has read, which may let its next requests go on.
+            handover_.enter(connection, Awaits::answerRead);
+            if (heldBack_.contains(connection.client)) {
+                owedLess_.push_back(connection.client);
+            }
+            return Outcome::waiting;
+        }
+        if (progress == Progress::done && connection.refusedByHead()) {
+            linger(connection);
+            return Outcome::waiting;
+        }
+        return progress == Progress::done ? Outcome::written : Outcome::failed;
+    }
+    if (connection.awaits() == Awaits::lingering) {
+        const Progress progress = connection.stream->drainNow();
+        return progress == Progress::waiting ? Outcome::waiting : Outcome::written;
     }
     if (!connection.stream) {
         const auto greeted = greeting(connection);
@@ -543,15 +616,12 @@ Watch::Outcome Watch::advance(Connection& connection) {
             return Outcome::failed;
         }
     }
-    if (connection.awaits == Awaits::handshake) {
+    if (connection.awaits() == Awaits::handshake) {
         // Until this side has said all its part of the handshake, each step may cost milliseconds, as the
         // first does, or any once the client has sent its greeting in pieces: a worker takes it, once the
         // client has sent something more.
         if (!connection.stream->saidItsPart()) {
-            if (stirred(connection.socket)) {
-                handover_.askStep(connection);
-            }
-            return Outcome::waiting;
+            return stirred(connection.socket) ? Outcome::stepping : Outcome::waiting;
         }
         const Progress progress = connection.stream->handshakeNow();
         if (progress != Progress::done) {
@@ -639,7 +709,7 @@ int Watch::forward(Connection& connection, const std::optional<std::string>& pla
         tellOfProxy(player ? Refused::unreadable : Refused::missing, connection);
         return 400;
     }
-    const int refused = handover_.countToward(connection, clientOf(place));
+    const int refused = handover_.enter(connection, connection.awaits(), clientOf(place));
     if (refused == 0) {
         connection.network = networkOf(place);
         connection.group = groupOf(place);

@@ -44,7 +44,8 @@ public:
 
 private:
     using Held = std::unordered_map<int, std::unique_ptr<Connection>>;
-    enum class Outcome { waiting, complete, written, failed };
+    // What reading or writing a connection came to; `stepping` when its handshake's next step is a worker's.
+    enum class Outcome { waiting, stepping, complete, written, failed };
     enum class Refused { missing, unreadable };  // what was wrong with a request that a proxy passed on
     // Something that the owner is told of at once, and after that at most once in a while.
     struct Told {
@@ -60,8 +61,9 @@ private:
         std::size_t cut = 0;
     };
 
-    // Sets what the system is to tell of the file, as with epoll_ctl.
-    bool setEvents(int file, int how, std::uint32_t events);
+    // Sets what the system is to tell of the file, as with epoll_ctl, naming with it the generation of the
+    // connection that has it, 0 for the server's own files.
+    bool setEvents(int file, int how, std::uint32_t events, std::uint32_t generation = 0);
 
     // Holds a connection here, watched; end() if it cannot be watched.
     Held::iterator keep(std::unique_ptr<Connection> connection);
@@ -72,6 +74,7 @@ private:
     Held::iterator drop(Held::iterator found);
     // Gives a complete request to the workers, which own it from then on; gives the next that is held.
     Held::iterator handOn(Held::iterator found, Awaits awaits = Awaits::worker);
+    void askStep(Held::iterator found);
     Held::iterator answerBusy(Held::iterator found);
     Clock::time_point busyDue(const Connection& connection) const;
 
@@ -81,7 +84,7 @@ private:
     bool cutSlowest(Clock::time_point now, bool withSession);
     void rest();
     void sweep(Clock::time_point now);
-    void giveBack();
+    void giveBack(Clock::time_point now);
 
     void advance(Held::iterator found, std::uint32_t events = 0);
     Outcome advance(Connection& connection);
@@ -90,11 +93,14 @@ private:
     Outcome judge(Connection& connection);
     int forward(Connection& connection, const std::optional<std::string>& player);
     void tellOfProxy(Refused cause, const Connection& connection);
-    void tellOfOverload(Clock::time_point now);
+    // Tells of what is left to tell at once if `stopping`.
+    void tellOfOverload(Clock::time_point now, bool stopping = false);
 
     // Sends a complete request on: to wait here for its client to read, to wait here for a turn, or to the
     // workers. Whether it is still held here.
     bool complete(Held::iterator found);
+    void leftOrNot(Held::iterator found, std::uint32_t events);
+    void linger(Connection& connection);
     void holdBack(Connection& connection);
     bool joinLine(Held::iterator found);
     bool inTime(const Connection& connection);
@@ -115,7 +121,16 @@ private:
     std::unordered_map<std::string, std::deque<int>> heldBack_;
     std::vector<std::string> owedLess_;  // clients whose held requests may now go on
     TurnLine line_;                      // of the requests held here for a turn, by their sockets
+    std::uint32_t generations_ = 0;      // of the connections taken so far
     std::size_t mostHeld_ = 0;           // connections held at once since memory was last given back
+    // Since when no connection has been taken or ended, and how many had been, and were open, then.
+    struct Still {
+        Clock::time_point when;
+        std::uint32_t taken = 0;
+        std::size_t open = 0;
+    };
+    Still stillSince_;
+    bool usedSinceGivenBack_ = false;
     std::future<void> givingBack_;
     std::array<Told, 2> told_{};  // for each cause of Refused
     Overload overload_;

@@ -364,7 +364,9 @@ TEST_F(Served, AProxyIsHeldToNoClientsShareOfConnectionsOrWorkersButEachPlayerIs
     proxies = {"127.0.0.5"};
     start({.perClient = 2});
     std::vector<std::future<Exchange>> held;
-    for (const std::string player : {"127.0.8.1", "127.0.8.1", "127.0.8.2", "127.0.8.3", "127.0.8.4"}) {
+    // The second of 127.0.8.1's waits, holding its connection, until the first's answer is worked out.
+    for (const std::string player :
+         {"127.0.8.1", "127.0.8.1", "127.0.8.2", "127.0.8.3", "127.0.8.4", "127.0.8.5"}) {
         held.push_back(std::async(std::launch::async, [&, player] {
             return passedOn(trusting.get(), port, "127.0.0.5", forwardedFor(player), "/hold", "");
         }));
@@ -640,6 +642,20 @@ Reply bigAnswer(const Request&) {
     return {200, std::string(moreThanBuffersHold(), 'b')};
 }
 
+// An answer of which the sockets' buffers hold less than an eighth, so that what its client owes, which
+// falls by what they take, is most of it.
+std::size_t hugeSize() {
+    return 4 * moreThanBuffersHold();
+}
+Reply hugeAnswer(const Request&) {
+    return {200, std::string(hugeSize(), 'h')};
+}
+// What a client may owe to have room for `answers` huge answers unread, and not one more, however much of
+// each the buffers hold.
+std::size_t roomFor(std::size_t answers) {
+    return (answers - 1) * hugeSize() + hugeSize() / 2;
+}
+
 // A client that has asked for a big answer, and read its first bytes, and reads no more, so that the server
 // holds the rest for it and its next requests wait until it reads.
 std::unique_ptr<TlsStream> leavingUnread(ssl_ctx_st* context, int port, const std::string& from) {
@@ -760,9 +776,9 @@ bool answerBegins(TlsStream& stream, std::chrono::milliseconds patience) {
 // client reset while a worker worked it out was never counted, and takes nothing off the others.
 TEST_F(Served, AnAnswerResetWhileOnAWorkerTakesNothingOffWhatItsClientOwes) {
     Gate gate;
-    routes["/big"] = bigAnswer;
-    routes["/held"] = gate.route(bigAnswer({}));
-    start({.reply = 30s, .unreadPerClient = 3 * bigAnswer({}).body.size()});
+    routes["/big"] = hugeAnswer;
+    routes["/held"] = gate.route(hugeAnswer({}));
+    start({.reply = 30s, .unreadPerClient = roomFor(3)});
     std::vector<std::unique_ptr<TlsStream>> unread;
     unread.push_back(leavingUnread(trusting.get(), port, "127.0.0.2"));
     auto resetting = asking(trusting.get(), port, "127.0.0.2", "/held", "");
@@ -799,8 +815,8 @@ std::string trickledEcho(ssl_ctx_st* context, int port, const std::string& from)
 }
 
 // Many connections of a few clients, each doing at random what clients do. While they run, no client has
-// more big answers begun and left unread than it may owe, and the one more that its two workers may have
-// begun before they knew; once all have gone, the server holds nothing for anyone.
+// more big answers begun and left unread than it may owe, as an answer counts toward it from when a worker
+// takes it; once all have gone, the server holds nothing for anyone.
 TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
     constexpr int clients = 3;
     constexpr int connectionsAtOnce = 4;  // for each client
@@ -809,7 +825,7 @@ TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
     // Each answer takes a moment to work out, in which its client may reset it.
     routes["/big"] = [](const Request& request) {
         std::this_thread::sleep_for(20ms);
-        return bigAnswer(request);
+        return hugeAnswer(request);
     };
     routes["/turn"] = [](const Request&) {
         std::this_thread::sleep_for(20ms);
@@ -817,10 +833,7 @@ TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
     };
     turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 6, .waitingFromANetwork = 3};
     // No request is cut at its deadline meanwhile, so that an answer begun and unread stays so.
-    start({.firstByte = 3s,
-           .request = 60s,
-           .reply = 60s,
-           .unreadPerClient = allowance * bigAnswer({}).body.size()});
+    start({.firstByte = 3s, .request = 60s, .reply = 60s, .unreadPerClient = roomFor(allowance)});
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::array<std::atomic<int>, clients> unread{};
@@ -892,7 +905,7 @@ TEST_F(Served, WhateverItsClientsDoTheServerGivesBackAllThatTheyHeld) {
     running = false;
     looking.join();
     for (int client = 0; client < clients; ++client) {
-        EXPECT_LE(mostUnread[client], allowance + 1) << "client " << client;
+        EXPECT_LE(mostUnread[client], allowance) << "client " << client;
     }
     EXPECT_LE(mostTurns, 1U);
     HttpsServer::Holding held = server->holding();
@@ -1161,6 +1174,109 @@ TEST_F(Served, ARequestInLineForATurnIsLetGoOnceItsClientClosesAndTakesNoTurn) {
     }
     EXPECT_THAT(gate.reached,
                 testing::UnorderedElementsAre("127.0.1.1", "127.0.2.11", "127.0.2.12", "127.0.2.13"));
+}
+
+// Reads all that comes until the server ends the stream, or for a few seconds.
+std::string rest(TlsStream& stream) {
+    std::string reply;
+    stream.until(std::chrono::steady_clock::now() + 5s);
+    while (stream.read(reply)) {
+    }
+    return reply;
+}
+
+// A client may shut its sending side once its request is whole, as HTTP/1.1 allows, and read on: it is
+// answered, whether its request goes to a worker at once or waits in line for a turn. One that closes
+// whole while in line, having read all that it was sent, so that only the end of its stream tells the
+// server, still takes no turn.
+TEST_F(Served, AClientThatShutsItsSendingSideOnceItsRequestIsWholeIsAnswered) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start();
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    // Sends all of a request but its last byte, and takes what the server sent after the handshake, so that
+    // nothing is left unread.
+    const auto asked = [&](const std::string& path, const std::string& from) {
+        auto stream = std::make_unique<TlsStream>(connectTo("127.0.0.1", port, from), trusting.get(), false);
+        stream->until(std::chrono::steady_clock::now() + 5s);
+        const bool sent =
+            stream->handshake() && stream->write("POST " + path + " HTTP/1.1\r\nContent-Length: 3\r\n\r\na=");
+        std::this_thread::sleep_for(100ms);
+        std::string nothing;
+        EXPECT_TRUE(sent && stream->readNow(nothing) == TlsStream::Progress::waiting && nothing.empty());
+        return stream;
+    };
+    auto echoing = asked("/echo", "127.0.3.1");
+    auto waiting = asked("/turn", "127.0.3.2");
+    auto leaving = asked("/turn", "127.0.3.3");
+    ASSERT_TRUE(echoing && waiting && leaving);
+    for (const auto* shutting : {&echoing, &waiting, &leaving}) {
+        ASSERT_TRUE((*shutting)->write("1"));
+    }
+    for (const auto* shutting : {&echoing, &waiting}) {
+        shutdown(SSL_get_fd((*shutting)->session()), SHUT_WR);
+    }
+    leaving.reset();
+    std::this_thread::sleep_for(300ms);
+
+    EXPECT_THAT(rest(*echoing), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("client=127.0.3.1&body=a=1")));
+    const auto reached = gate.let();
+    EXPECT_TRUE(first.get());
+    EXPECT_THAT(rest(*waiting), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("turned")));
+    EXPECT_THAT(gate.reached, testing::ElementsAre("127.0.1.1", "127.0.3.2"));
+}
+
+// A request whose head is too big is refused by its head, while its client may be sending still: the
+// client reads the refusal whole, however much more it goes on to send, rather than a reset.
+TEST_F(Served, AClientThatGoesOnSendingAfterAHeadTooBigReadsItsRefusalWhole) {
+    start();
+    for (int client = 1; client <= 4; ++client) {
+        TlsStream stream(connectTo("127.0.0.1", port, "127.0.4." + std::to_string(client)), trusting.get(),
+                         false);
+        stream.until(std::chrono::steady_clock::now() + 5s);
+        ASSERT_TRUE(stream.handshake());
+        EXPECT_TRUE(stream.write("POST /echo HTTP/1.1\r\nX-Long: " + std::string(1 << 20, 'x')))
+            << "what it sent after its refusal was taken";
+        EXPECT_THAT(rest(stream), StartsWith("HTTP/1.1 431 ")) << "client " << client;
+    }
+}
+
+// The owner is told, as the server stops, of the requests answered busy since the last line, which no later
+// line would tell of.
+TEST_F(Served, TheRequestsAnsweredBusySinceTheLastLineAreToldAsTheServerStops) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 1, .waitingFromANetwork = 1};
+    start({.request = 20s, .busyHeld = 100ms});
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    auto inLine = turnFrom(trusting.get(), port, "127.0.2.1");
+    std::this_thread::sleep_for(200ms);
+    const auto busy = [&] {
+        const auto reply = post(trusting.get(), "127.0.0.1", port, "/turn", "", "127.0.2.2");
+        EXPECT_TRUE(reply && reply->status == 503);
+    };
+    busy();
+    const auto toldOnce = [&] {
+        const std::scoped_lock lock(toldMutex);
+        return told.size() == 1;
+    };
+    for (int waited = 0; waited < 100 && !toldOnce(); ++waited) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(toldOnce()) << "the first is told at once";
+    busy();
+    busy();
+    gate.let();
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(inLine.get());
+    server->stop();
+    serving.join();
+    server.reset();
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_THAT(told[1], HasSubstr("answered 2 requests for one busy (503) since the last such line"));
 }
 
 // Serves with one turn, which a request from 127.0.1.1 takes and the gate holds, and with `request` (a
