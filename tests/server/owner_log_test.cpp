@@ -220,10 +220,26 @@ struct StalledServer {
         }
     }
     ~StalledServer() {
-        if (process != 0) {
-            kill(process, SIGTERM);
-            waitpid(process, nullptr, 0);
+        if (process != 0 && !stop()) {
+            ADD_FAILURE() << "the server did not stop when asked";
         }
+    }
+    // Asks the server to stop, as the system does; whether it ended well within 10 s, or else was killed.
+    bool stop() {
+        kill(process, SIGTERM);
+        int status = 0;
+        for (const auto until = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < until;) {
+            if (waitpid(process, &status, WNOHANG) == process) {
+                process = 0;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(process, SIGKILL);
+        waitpid(process, nullptr, 0);
+        process = 0;
+        return false;
     }
     SmallPipe output;
     pid_t process = 0;
@@ -309,7 +325,7 @@ TEST_F(OwnerLogs, AServerThatFailsOnceItListensEndsThoughNobodyReadsWhy) {
 TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLinesWentMissing) {
     const std::filesystem::path data = testing::TempDir() + "owner-log-" + std::to_string(getpid());
     {
-        const StalledServer server(data);
+        StalledServer server(data);
         ASSERT_NE(server.port, 0) << "the server did not start";
         const auto anyCertificate = clientContext();
         const std::string importPath = "/tolvenrik/importdravel.php";
@@ -355,6 +371,15 @@ TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLine
         EXPECT_GT(dropped, 0U);
         EXPECT_EQ(answered + dropped, requests) << "a line for every request answered";
         EXPECT_TRUE(told);
+
+        // Stalled again, the server stops when asked within the queue's patience, and has written what the
+        // pipe took.
+        for (int import = 0; import < smallPipe / 32 + 10; ++import) {
+            ASSERT_TRUE(post(anyCertificate.get(), "127.0.0.1", server.port, importPath,
+                             "systemCall=checkLogin&accountx=123456789"));
+        }
+        EXPECT_TRUE(server.stop()) << "the stop waited on an output that nobody reads";
+        EXPECT_EQ(server.output.readLine(std::chrono::steady_clock::now() + 10s), importPath + " 200");
     }
     std::filesystem::remove_all(data);
 }
