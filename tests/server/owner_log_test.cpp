@@ -99,6 +99,9 @@ TEST_F(OwnerLogs, AnOutputThatNobodyReadsHoldsUpNoOneAndIsToldHowManyLinesItMiss
     for (int line = 0; line < smallPipe / 64; ++line) {
         ASSERT_EQ(::write(output.ends[1], filling.data(), filling.size()), 64);
     }
+    // Made non-blocking by another program, as an output shared with one can be: the writers wait all the
+    // same.
+    fcntl(output.ends[1], F_SETFL, O_NONBLOCK);
     OwnerLog log(output.ends[1], 1024);
     OwnerLog beside(output.ends[1]);
     constexpr int given = 2000;
