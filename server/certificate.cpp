@@ -240,13 +240,14 @@ Judged judge(const CertificateStart& start, const Read& read) {
                                  "; or, to serve a certificate of the server's own, move " + file + " away.");
     }
     // The link at which a game's check refuses the chain that the owner's file holds, sent in the order in
-    // which it is served: the games trust what this computer does, as far as it can tell.
+    // which it is served: the games trust what this computer does, as far as it can tell. Nothing else here
+    // tells the use that the certificate is made for, so the check does.
     std::vector<X509*> others = served != nullptr ? inServedOrder(served, held) : std::vector<X509*>();
     if (!others.empty()) {
         others.erase(others.begin());
     }
     const std::optional<ChainBreak> broken =
-        owners && !ownSigner ? chainBreak(shown.get(), others, {}, true, now) : std::nullopt;
+        owners && !ownSigner ? chainBreak(shown.get(), others, {}, true, now, true) : std::nullopt;
     judged.broken = broken;
 
     // One from elsewhere need not name `ours`, since the players reach it by the other names.
