@@ -240,13 +240,14 @@ Judged judge(const CertificateStart& start, const Read& read) {
                                  "; or, to serve a certificate of the server's own, move " + file + " away.");
     }
     // The link at which a game's check refuses the chain that the owner's file holds, sent in the order in
-    // which it is served: the games trust what this computer does, as far as it can tell.
+    // which it is served: the games trust what this computer does, as far as it can tell. Nothing else here
+    // tells the use that the certificate is made for, so the check does.
     std::vector<X509*> others = served != nullptr ? inServedOrder(served, held) : std::vector<X509*>();
     if (!others.empty()) {
         others.erase(others.begin());
     }
     const std::optional<ChainBreak> broken =
-        owners && !ownSigner ? chainBreak(shown.get(), others, {}, true, now) : std::nullopt;
+        owners && !ownSigner ? chainBreak(shown.get(), others, {}, true, now, true) : std::nullopt;
     judged.broken = broken;
 
     // One from elsewhere need not name `ours`, since the players reach it by the other names.
@@ -350,24 +351,25 @@ Plan plan(const CertificateStart& start, Read& read, Judged& judged) {
     constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
     if (authority.made) {
         writes.push_back({authorityKeyFile, keyText(authority.key.get(), authorityKeyFile), ownerOnly,
-                          !read.folder.authorityKey});
+                          read.folder.authorityKey});
     }
     if (remade) {
         // One that the players trusted otherwise may be worth going back to.
         // Its key, which was not there or goes with it, is never replaced.
         if (judged.trustedElsewise) {
             const std::filesystem::path copy = copyNameBeside(certificateFile);
-            writes.push_back({copy, *read.folder.certificate, publicMode, true});
+            writes.push_back({copy, *read.folder.certificate, publicMode, std::nullopt});
             planned.kept.push_back(copy.string());
         }
         if (planned.newKey) {
-            writes.push_back({start.keyFile, keyText(planned.key.get(), start.keyFile), ownerOnly, true});
+            writes.push_back(
+                {start.keyFile, keyText(planned.key.get(), start.keyFile), ownerOnly, std::nullopt});
         }
         writes.push_back({certificateFile, pemOf(shown.get()) + pemOf(authority.certificate.get()),
-                          publicMode, !judged.there});
+                          publicMode, read.folder.certificate});
     }
     if (newAuthorityFile) {
-        writes.push_back({authorityFile, trusted, publicMode, !read.folder.authority});
+        writes.push_back({authorityFile, trusted, publicMode, read.folder.authority});
     }
     return planned;
 }

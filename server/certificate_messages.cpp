@@ -129,6 +129,12 @@ std::string toldOfBreak(const ChainBreak& broken, const std::string& file, std::
             return thatSigned + "is refused by a game's check (" + broken.reason +
                    "), however the chain is given: a game refuses the server. Put in its place a certificate "
                    "whose authorities a game takes";
+        case Fault::notForServers:
+            return ". It is made for another use than proving a server, by its key usage or its extended key "
+                   "usage (" +
+                   broken.reason +
+                   "): a game refuses the server. Put in its place a certificate that is made for proving a "
+                   "server";
         case Fault::tooLong:
             return thatSigned + "allows " + std::to_string(broken.allowed) +
                    " authorities below itself, and the chain has more: a game refuses the server. Put a "

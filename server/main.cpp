@@ -554,7 +554,9 @@ int main(int count, char** arguments) {
     try {
         marovelle::serve(*options);
     } catch (const std::exception& failure) {
-        std::cerr << "marovelle-server: " << failure.what() << '\n';
+        // It may fail once it serves, when its errors may go where nobody reads them: through the queue,
+        // which the end waits for only so long.
+        marovelle::tellOwner(failure.what());
         return 1;
     }
 }

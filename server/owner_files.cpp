@@ -75,8 +75,12 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
     }
     int error = in < 0 ? errno : 0;
     struct stat opened {};
-    if (in >= 0 && fstat(in, &opened) == 0 && !S_ISREG(opened.st_mode)) {
-        close(in);
+    // A socket cannot be opened at all, and is told for what it is all the same.
+    const bool looked = in >= 0 ? fstat(in, &opened) == 0 : stat(file.c_str(), &opened) == 0;
+    if (looked && !S_ISREG(opened.st_mode)) {
+        if (in >= 0) {
+            close(in);
+        }
         unread.push_back({file, 0, std::nullopt, remedy, std::nullopt, kindOf(opened.st_mode)});
         return std::nullopt;
     }
@@ -364,20 +368,53 @@ std::filesystem::path copyNameBeside(const std::filesystem::path& file) {
     }
 }
 
+namespace {
+
+// Why the start stops for what stands at the partial names of `writes`, if anything does: all of them at
+// once, as those that an ended start left there, so that they are moved away once.
+void refuseWhatStandsBeside(const std::vector<Write>& writes) {
+    std::vector<std::string> files;
+    std::vector<std::string> standing;
+    std::string partial;  // and what stands there, for one alone
+    std::string what;
+    for (const Write& write : writes) {
+        const std::string at = write.file.string() + ".new";
+        struct stat about {};
+        if (lstat(at.c_str(), &about) == 0) {
+            partial = at;
+            what = whatStandsAt(at);
+            files.push_back(write.file.string());
+            standing.push_back(what + " at " + at);
+        }
+    }
+    const std::string end =
+        ", which this start did not make and never replaces nor removes; nothing was changed. Move ";
+    if (files.size() == 1) {
+        throw std::runtime_error("cannot write " + files.front() +
+                                 ": the server writes it first beside its place, as " + partial + ", and " +
+                                 what + " stands there" + end + "it away, and start the server again.");
+    }
+    if (!files.empty()) {
+        throw std::runtime_error("cannot write " + listed(files, " and ") +
+                                 ": the server writes each first beside its place, and " +
+                                 listed(standing, " and ") + " stand there" + end +
+                                 "them away, and start the server again.");
+    }
+}
+
+}  // namespace
+
 Staged writeBeside(const std::vector<Write>& writes) {
+    refuseWhatStandsBeside(writes);
     Staged staged;
     for (const Write& write : writes) {
         const std::filesystem::path partial = write.file.string() + ".new";
         // Only a name that nothing holds is opened, so that nothing that stands there is written through,
-        // cut short or removed.
+        // cut short or removed, even what came there since it was looked at.
         const int out =
             open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, write.mode);
         if (out < 0 && errno == EEXIST) {
-            throw std::runtime_error(
-                "cannot write " + write.file.string() + ": the server writes it first beside its place, as " +
-                partial.string() + ", and " + whatStandsAt(partial) +
-                " stands there, which the server did not make and never replaces nor removes; nothing was "
-                "changed. Move it away, and start the server again.");
+            refuseWhatStandsBeside({write});
         }
         struct stat made {};
         int error = out < 0 ? errno : fstat(out, &made) != 0 ? errno : 0;
@@ -403,7 +440,7 @@ void moveIn(Staged& staged) {
         const std::filesystem::path& place = file.write.file;
         struct stat there {};
         const bool standing = lstat(place.c_str(), &there) == 0;
-        if (file.write.isNew || !standing) {
+        if (!file.write.was || !standing) {
             // Moved in so as never to replace what came to stand there meanwhile.
             const bool renamed =
                 renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_NOREPLACE) == 0;
@@ -417,10 +454,15 @@ void moveIn(Staged& staged) {
         } else if (!S_ISREG(there.st_mode)) {
             failure = "it is " + whatStandsAt(place) + " now, which the server never replaces";
         } else if (renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) {
-            // The file that was there now stands at the partial name, to go once all are in, or to come back.
+            // The file that was there now stands at the partial name, to go once all are in, or to come back;
+            // unless it is another than the one read, as one that its owner put there meanwhile.
             file.moved = true;
             file.replaced = true;
-            continue;
+            std::vector<Unread> unread;
+            if (readWhole(file.partial, "", unread) == file.write.was) {
+                continue;
+            }
+            failure = "another file came to stand there meanwhile, which the server never replaces";
         } else if (errno == EINVAL && rename(file.partial.c_str(), place.c_str()) == 0) {
             // Where the folder's volume cannot swap two names, the new file is in for good.
             file.moved = true;

@@ -45,13 +45,14 @@ Folder readFolder(const std::filesystem::path& certificateFile, const std::files
 // a link is its owner's, and the server never replaces one nor writes through it.
 void refuseLinks(const std::vector<std::filesystem::path>& files, const std::string& why);
 
-// A file that the start is to write in its place, with `mode` whatever it had before. `isNew` where nothing
-// stood in its place as the folder was read, and nothing may when it is moved in.
+// A file that the start is to write in its place, with `mode` whatever it had before. `was` is what stood in
+// its place as the folder was read, which alone it replaces; nothing where nothing stood there, and nothing
+// may when it is moved in.
 struct Write {
     std::filesystem::path file;
     std::string content;
     mode_t mode = publicMode;
-    bool isNew = false;
+    std::optional<std::string> was;
 };
 
 // The first free name beside `file` for a copy of it, FILE.old-N: one that nothing holds, not even a link

@@ -128,6 +128,18 @@ OwnerLog::~OwnerLog() {
 
 void OwnerLog::write(std::string_view line) {
     Queue& queue = *queue_;
+    // A line that the queue could never hold is cut to its room, and marked so, rather than told as dropped
+    // for want of a reader. It is cut between characters, never inside one.
+    constexpr std::string_view cutMark = "…";
+    std::string cut;
+    if (line.size() + 1 > queue.room && queue.room > cutMark.size() + 1) {
+        std::size_t keep = queue.room - cutMark.size() - 1;
+        while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        cut = std::string(line.substr(0, keep)) + std::string(cutMark);
+        line = cut;
+    }
     const std::scoped_lock lock(queue.mutex);
     // Once a line is dropped, so are those after it until the writer takes the waiting ones, so that the
     // count stands where every one of them would have.

@@ -29,8 +29,8 @@ public:
     OwnerLog(const OwnerLog&) = delete;
     OwnerLog& operator=(const OwnerLog&) = delete;
 
-    // Puts `line` and a newline in the queue, or drops it and counts it; never waits for the output. Safe to
-    // call from any thread.
+    // Puts `line` and a newline in the queue, or drops it and counts it; never waits for the output. A line
+    // longer than the room is cut to it. Safe to call from any thread.
     void write(std::string_view line);
     // Waits, at most the patience, until everything given so far has been written.
     void finish();

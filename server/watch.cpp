@@ -98,6 +98,7 @@ void Watch::run() {
                     advance(found, events[at].events);
                 }
             } else if (file == watched_.wake) {
+                answerHeldBusyNow();
                 tellOfOverload(Clock::now(), true);
                 return;
             } else if (file == handover_.signal()) {
@@ -191,6 +192,18 @@ Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
     inSession_.remove(connection);
     inSession_.add(connection, Clock::now());
     return std::next(found);
+}
+
+// As the server stops, writes the busy answers that are held here at once, as far as the sockets take them
+// without waiting, so that their clients are told what the owner is told of them.
+void Watch::answerHeldBusyNow() {
+    for (auto& [socket, connection] : held_) {
+        if (connection->awaits() == Awaits::busy) {
+            std::string reply = replyText(connection->status, "");
+            std::string_view unwritten = reply;
+            connection->stream->writeNow(unwritten);
+        }
+    }
 }
 
 Clock::time_point Watch::busyDue(const Connection& connection) const {

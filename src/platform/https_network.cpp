@@ -65,9 +65,18 @@ QVariantMap constraintsOf(const QSslCertificate& certificate) {
     return found == extensions.end() ? QVariantMap() : found->value().toMap();
 }
 
-// Whether a certificate may sign others, rather than only stand for a server.
+// The certificate as OpenSSL reads it, null if it cannot.
+std::shared_ptr<X509> x509Of(const QSslCertificate& certificate) {
+    const QByteArray der = certificate.toDer();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
+    return {d2i_X509(nullptr, &bytes, der.size()), X509_free};
+}
+
+// Whether a certificate may sign others, rather than only stand for a server, as OpenSSL's check takes it: a
+// root of old may say so by its key usage alone, or by nothing at all.
 bool isAuthority(const QSslCertificate& certificate) {
-    return constraintsOf(certificate).value("ca").toBool();
+    const auto read = x509Of(certificate);
+    return read && X509_check_ca(read.get()) != 0;
 }
 
 // Whether a file is there, following a link to where it leads.
@@ -214,13 +223,6 @@ bool unvouched(QSslError::SslError error) {
         default:
             return false;
     }
-}
-
-// The certificate as OpenSSL reads it, null if it cannot.
-std::shared_ptr<X509> x509Of(const QSslCertificate& certificate) {
-    const QByteArray der = certificate.toDer();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
-    return {d2i_X509(nullptr, &bytes, der.size()), X509_free};
 }
 
 QSslCertificate qtCertificateOf(X509* certificate) {
@@ -494,6 +496,8 @@ std::string HttpsNetwork::toldOfBreak(const ChainBreak& broken, const std::strin
             }
             return " " + whose + " is refused by the game's check: " + broken.reason +
                    ". The server needs a certificate whose authorities the game takes.";
+        case Fault::notForServers:
+            return causeOf(QSslError::InvalidPurpose, found, "It", remake);
         case Fault::untrustedRoot:
             // One that signed itself, as servers of ours made them before they had an authority.
             if (broken.itself) {

@@ -12,8 +12,10 @@
 namespace marovelle {
 namespace {
 
-// Chains longer than this are not walked to their end.
-constexpr std::size_t longest = 16;
+// Chains longer than this are not walked to their end. It is past the depth to which OpenSSL's check builds a
+// chain, which says itself that one is too long; so a chain that goes round is told by the signer met again,
+// and never by its length.
+constexpr std::size_t longest = 128;
 
 std::string entryOf(const X509_NAME* name, int kind) {
     const int at = X509_NAME_get_index_by_NID(name, kind, -1);
@@ -124,6 +126,7 @@ int clientSecurityLevel() {
 
 // What OpenSSL's check said: its first error and at which depth, and the chain that it built.
 struct Verdict {
+    bool ownUse = false;  // the served certificate's own use is the check's to tell
     int error = X509_V_OK;
     int depth = 0;
     Chain chain;
@@ -134,12 +137,12 @@ struct Verdict {
 int noted(int ok, X509_STORE_CTX* context) {
     const int error = X509_STORE_CTX_get_error(context);
     const int depth = X509_STORE_CTX_get_error_depth(context);
+    auto* verdict = static_cast<Verdict*>(X509_STORE_CTX_get_app_data(context));
     if (ok == 1 ||
         (depth == 0 && (error == X509_V_ERR_CERT_NOT_YET_VALID || error == X509_V_ERR_CERT_HAS_EXPIRED ||
-                        error == X509_V_ERR_INVALID_PURPOSE))) {
+                        (error == X509_V_ERR_INVALID_PURPOSE && !verdict->ownUse)))) {
         return 1;
     }
-    auto* verdict = static_cast<Verdict*>(X509_STORE_CTX_get_app_data(context));
     verdict->error = error;
     verdict->depth = depth;
     return 0;
@@ -147,8 +150,9 @@ int noted(int ok, X509_STORE_CTX* context) {
 
 // The check of a TLS client that verifies a server: for its purpose, at its security level.
 Verdict verdictOn(X509* served, const std::vector<X509*>& sent, const std::vector<X509*>& trusted,
-                  const System& system, std::time_t now) {
+                  const System& system, std::time_t now, bool ownUse) {
     Verdict verdict;
+    verdict.ownUse = ownUse;
     X509_STORE* store = system.store.get();
     const std::unique_ptr<X509_STORE_CTX, void (*)(X509_STORE_CTX*)> context(X509_STORE_CTX_new(),
                                                                              X509_STORE_CTX_free);
@@ -196,13 +200,29 @@ bool namesKeyOf(X509* certificate, X509* signer) {
     return same;
 }
 
-// The first certificate above the one at `at` whose name constraints leave out one of its names.
-std::size_t constrainerOf(const Chain& chain, std::size_t at) {
+// Whether the certificate has a name entry for a host name.
+bool namesAHost(X509* certificate) {
+    auto* names =
+        static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
+    bool found = false;
+    for (int at = 0; names != nullptr && at < sk_GENERAL_NAME_num(names); ++at) {
+        found = found || sk_GENERAL_NAME_value(names, at)->type == GEN_DNS;
+    }
+    GENERAL_NAMES_free(names);
+    return found;
+}
+
+// The first certificate above the one at `at` whose name constraints leave out one of its names, as the
+// check tries them: for the served certificate without a name entry for a host, its common name too.
+std::optional<std::size_t> constrainerOf(const Chain& chain, std::size_t at) {
+    X509* below = chain[at].get();
+    const bool commonName = at == 0 && !namesAHost(below);
     for (std::size_t above = at + 1; above < chain.size(); ++above) {
         auto* constraints = static_cast<NAME_CONSTRAINTS*>(
             X509_get_ext_d2i(chain[above].get(), NID_name_constraints, nullptr, nullptr));
-        const bool leavesOut =
-            constraints != nullptr && NAME_CONSTRAINTS_check(chain[at].get(), constraints) != X509_V_OK;
+        const bool leavesOut = constraints != nullptr &&
+                               (NAME_CONSTRAINTS_check(below, constraints) != X509_V_OK ||
+                                (commonName && NAME_CONSTRAINTS_check_CN(below, constraints) != X509_V_OK));
         NAME_CONSTRAINTS_free(constraints);
         if (leavesOut) {
             ERR_clear_error();
@@ -210,7 +230,7 @@ std::size_t constrainerOf(const Chain& chain, std::size_t at) {
         }
     }
     ERR_clear_error();
-    return std::min(at + 1, chain.size() - 1);
+    return std::nullopt;
 }
 
 // What the check cannot tell of a signer that it did not find: the walk up the chain by names, signatures and
@@ -281,10 +301,8 @@ struct Walk {
             chain.push_back(signers.front());
             told.below.push_back(told.signer);
         }
-        // A chain as long as that is taken for one that goes round.
-        told.fault = ChainBreak::Fault::unknownSigner;
-        told.loops = true;
-        return told;
+        // Past the check's own depth, which tells a chain that long in its own words.
+        return std::nullopt;
     }
 
     bool isTrusted(X509* certificate) const {
@@ -311,9 +329,10 @@ struct Walk {
 }  // namespace
 
 std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
-                                     const std::vector<X509*>& trusted, bool system, std::time_t now) {
+                                     const std::vector<X509*>& trusted, bool system, std::time_t now,
+                                     bool ownUse) {
     const System systems(system);
-    const Verdict verdict = verdictOn(served, sent, trusted, systems, now);
+    const Verdict verdict = verdictOn(served, sent, trusted, systems, now, ownUse);
     if (verdict.error == X509_V_OK) {
         return std::nullopt;
     }
@@ -374,7 +393,7 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
                 std::vector<X509*> without;
                 std::ranges::copy_if(sent, std::back_inserter(without),
                                      [&](X509* other) { return X509_cmp(other, child) != 0; });
-                told->leaveOut = verdictOn(served, without, trusted, systems, now).error == X509_V_OK;
+                told->leaveOut = verdictOn(served, without, trusted, systems, now, ownUse).error == X509_V_OK;
             }
             return told;
         }
@@ -383,13 +402,27 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
         case X509_V_ERR_SUBTREE_MINMAX:
         case X509_V_ERR_UNSUPPORTED_CONSTRAINT_TYPE:
         case X509_V_ERR_UNSUPPORTED_CONSTRAINT_SYNTAX:
-        case X509_V_ERR_UNSUPPORTED_NAME_SYNTAX:
-            if (depth + 1 < chain.size()) {
-                ChainBreak told = at(constrainerOf(chain, depth), Fault::outsideNames);
-                told.outside = depth;
+        case X509_V_ERR_UNSUPPORTED_NAME_SYNTAX: {
+            const std::optional<std::size_t> constrainer =
+                depth < chain.size() ? constrainerOf(chain, depth) : std::nullopt;
+            if (!constrainer) {
+                return refused();
+            }
+            // Only a violation leaves a name out: the others are constraints or names that the check cannot
+            // weigh, which it refuses in its own words.
+            const bool violation = verdict.error == X509_V_ERR_PERMITTED_VIOLATION ||
+                                   verdict.error == X509_V_ERR_EXCLUDED_VIOLATION;
+            ChainBreak told = at(*constrainer, violation ? Fault::outsideNames : Fault::refused);
+            told.outside = depth;
+            return told;
+        }
+        case X509_V_ERR_INVALID_PURPOSE:
+            if (depth == 0) {
+                ChainBreak told = refused();
+                told.fault = Fault::notForServers;
                 return told;
             }
-            return refused();
+            break;
         default:
             break;
     }

@@ -43,6 +43,7 @@ struct ChainBreak {
         outsideNames,   // the signer's name constraints leave out a name of a certificate below it
         otherKey,       // the certificate names, as its signer's key, another than that of its signer
         refused,        // any other refusal of the check, in its own words
+        notForServers,  // the certificate that goes with the key is made for another use than a server's
         untrustedRoot,  // the chain ends in a root, which signed itself, that is not trusted
     };
     Fault fault = Fault::unknownSigner;
@@ -76,8 +77,9 @@ struct ChainBreak {
 // it. `sent` are the certificates sent with it, in the order sent; `trusted` those of a file that is trusted,
 // and with `system` the system's authorities too, by the clock `now`. The check is made as a TLS client
 // makes it of a server, at the security level of this computer's clients. The certificate's own faults (its
-// names, its dates, its use) are not looked into.
+// names, its dates, and, unless `ownUse` asks for it, its use) are not looked into.
 std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
-                                     const std::vector<X509*>& trusted, bool system, std::time_t now);
+                                     const std::vector<X509*>& trusted, bool system, std::time_t now,
+                                     bool ownUse = false);
 
 }  // namespace marovelle

@@ -75,6 +75,10 @@ std::string comparableName(std::string name) {
         name.pop_back();
     }
     name = lowered(asciiOf(name));
+    // A final full stop of another script, as an ideographic one, is a dot only once the name is mapped.
+    if (name.ends_with('.')) {
+        name.pop_back();
+    }
     std::size_t label = 0;
     for (std::size_t at = 0; at <= name.size(); ++at) {
         if (at < name.size() && name[at] != '.') {
@@ -124,24 +128,61 @@ bool nameMatches(const std::string& entry, const std::string& name) {
            name.substr(dot + 1) == domain && !name.starts_with("xn--");
 }
 
+namespace {
+
+// How many bytes from `at` make one letter of UTF-8 that can be shown as it is: none for a byte that starts
+// no whole letter, and for the control characters above ASCII's, U+0080 to U+009F.
+std::size_t letterAt(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t index) {
+        return index < text.size() ? static_cast<unsigned char>(text[index]) : 0U;
+    };
+    const unsigned first = byte(at);
+    const std::size_t size = first < 0x80                    ? 1
+                             : first >= 0xc2 && first < 0xe0 ? 2
+                             : first >= 0xe0 && first < 0xf0 ? 3
+                             : first >= 0xf0 && first < 0xf5 ? 4
+                                                             : 0;
+    unsigned letter = size == 1 ? first : first & (0x7fU >> size);
+    for (std::size_t next = 1; next < size; ++next) {
+        if ((byte(at + next) & 0xc0U) != 0x80) {
+            return 0;
+        }
+        letter = (letter << 6) | (byte(at + next) & 0x3fU);
+    }
+    const bool shortest = size < 3 || letter >= (size == 3 ? 0x800U : 0x10000U);
+    const bool sound = shortest && letter <= 0x10ffff && (letter < 0xd800 || letter > 0xdfff);
+    return sound && (letter < 0x80 || letter > 0x9f) ? size : 0;
+}
+
+}  // namespace
+
 std::string shownName(const std::string& name) {
+    constexpr std::string_view digits = "0123456789abcdef";
     std::string shown;
-    for (const char letter : name) {
-        const auto byte = static_cast<unsigned char>(letter);
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        const std::size_t size = letterAt(name, at);
         if (byte == 0) {
             shown += "\\0";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            constexpr std::string_view digits = "0123456789abcdef";
+        } else if (byte < 0x20 || byte == 0x7f || size == 0) {
             shown += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
         } else {
-            shown += byte == '\\' ? std::string("\\\\") : std::string(1, letter);
+            shown += byte == '\\' ? std::string("\\\\") : name.substr(at, size);
+            at += size;
+            continue;
         }
+        ++at;
     }
     return shown;
 }
 
 bool dialable(const std::string& name) {
     const std::string host = name.starts_with("*.") ? name.substr(2) : name;
+    // The game refuses a link-local address, which stands for a place only together with an interface.
+    in6_addr address{};
+    if (inet_pton(AF_INET6, name.c_str(), &address) == 1 && IN6_IS_ADDR_LINKLOCAL(&address)) {
+        return false;
+    }
     return isAddress(name) || (isHostName(host) && entryForm(host) == comparableName(host));
 }
 

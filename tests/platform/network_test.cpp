@@ -469,6 +469,12 @@ TEST_F(NetworkTest, NothingIsSentToAServerThatOnlyItsCommonNameCallsByTheNameDia
         post(address("https://localhost")), Kind::misnamed,
         "does not name localhost. It names only 192.0.2.1. Set servername to that; or, to reach the "
         "server as localhost, its owner must put that name in its certificate.");
+    // Nor a link-local address, which the game's servername refuses.
+    serve(signedCertificate("link-local", "localhost", "IP:fe80::1"));
+    expectFailure(
+        post(address("https://localhost")), Kind::misnamed,
+        "does not name localhost. It names only fe80::1, which no game can dial: to reach the server "
+        "as localhost, its owner must put that name in its certificate.");
     // A name entry that stands for any one name is no servername itself.
     serve(signedCertificate("wildcard", "localhost", "DNS:*.example.org"));
     expectFailure(post(address("https://localhost")), Kind::misnamed,

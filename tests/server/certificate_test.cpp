@@ -1329,7 +1329,7 @@ TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
             {[&] { std::filesystem::create_symlink(elsewhere, partial); },
              "the server writes it first beside its place, as " + partial.string() + ", and a link to " +
                  elsewhere.string() +
-                 " stands there, which the server did not make and never replaces nor removes; nothing was "
+                 " stands there, which this start did not make and never replaces nor removes; nothing was "
                  "changed. Move it away, and start the server again."},
             {[&] { std::filesystem::create_directory(partial); }, "and a folder stands there"},
             {[&] { full = file; }, "No space left on device; nothing was changed."},
@@ -1376,22 +1376,92 @@ TEST_F(Certificates, AStartThatCannotWriteOneOfItsFilesLeavesTheFolderAsItWas) {
     EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc"));
 }
 
+// A start that is ended after writing its files beside their places, as by a power cut, leaves them there.
+// The next start told one of them, and once it was moved away the next one, one start each. Now it tells them
+// all, and moving them away, as it says, lets the start through.
+TEST_F(Certificates, WhatAnEndedStartLeftBesideIsToldAllAtOnce) {
+    copyFolder("earlier_server");
+    std::filesystem::remove(key);
+    const pid_t child = fork();
+    if (child == 0) {
+        writeFault = [](const std::filesystem::path& file) {
+            if (file.filename() == "authority.pem") {
+                _exit(9);
+            }
+            return 0;
+        };
+        ensure({"family-pc"});
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    std::vector<std::string> files;
+    std::vector<std::string> standing;
+    for (const std::filesystem::path& file :
+         {authorityKey, std::filesystem::path(certificate.string() + ".old-1"), key, certificate,
+          authority}) {
+        files.push_back(file.string());
+        standing.push_back("a file at " + file.string() + ".new");
+    }
+    const auto before = listingOf(folder);
+    EXPECT_EQ(failureOf([&] { ensure({"family-pc"}); }),
+              "cannot write " + listed(files, " and ") +
+                  ": the server writes each first beside its place, and " + listed(standing, " and ") +
+                  " stand there, which this start did not make and never replaces nor removes; nothing was "
+                  "changed. Move them away, and start the server again.");
+    EXPECT_EQ(listingOf(folder), before);
+    const std::filesystem::path away = folder / "away";
+    std::filesystem::create_directory(away);
+    for (const std::string& file : files) {
+        std::filesystem::rename(file + ".new", away / std::filesystem::path(file + ".new").filename());
+    }
+    EXPECT_THAT(ensure({"family-pc"}), HasSubstr("did not name family-pc, so it was made anew"));
+}
+
+// The owner put a certificate of their own in place of the server's while the start wrote the new one: the
+// start moved its own in and removed the owner's. Now it stops and leaves the owner's file where they put it.
+TEST_F(Certificates, AFileMovedInWhileTheStartWritesIsTheOwnersAndStaysWhereItWasPut) {
+    ensure({"localhost"});
+    const auto before = listingOf(folder);
+    writeFault = [](const std::filesystem::path& file) {
+        if (file.filename() == "certificate.pem") {
+            std::ofstream(file.string() + ".renewed") << "the owner's renewal";
+            std::filesystem::rename(file.string() + ".renewed", file);
+        }
+        return 0;
+    };
+    EXPECT_EQ(failureOf([&] { ensure({"family-pc"}); }),
+              "cannot write " + certificate.string() +
+                  ": another file came to stand there meanwhile, which the server never replaces; nothing "
+                  "was changed. Once it can be written, start the server again.");
+    writeFault = nullptr;
+    auto after = listingOf(folder);
+    EXPECT_EQ(contentOf(certificate), "the owner's renewal");
+    after.erase("certificate.pem");
+    auto rest = before;
+    rest.erase("certificate.pem");
+    EXPECT_EQ(after, rest);
+}
+
 // A named pipe in place of the certificate or its key held the start in open() for ever, and it said
 // nothing. Now a file that is no plain file is told at once, and nothing changes.
 TEST_F(Certificates, AFileThatIsNoPlainFileIsToldAtOnceAndChangesNothing) {
     const std::string remade = "; or remove it, and the server makes one of its own.";
-    for (const auto& [file, folderThere, kind, remedy] :
-         std::vector<std::tuple<std::filesystem::path, bool, std::string, std::string>>{
-             {certificate, false, "a named pipe", remade},
-             {key, false, "a named pipe", remade},
-             {certificate, true, "a folder", remade},
-             {authority, false, "a named pipe", "."},
+    for (const auto& [file, type, kind, remedy] :
+         std::vector<std::tuple<std::filesystem::path, mode_t, std::string, std::string>>{
+             {certificate, S_IFIFO, "a named pipe", remade},
+             {key, S_IFIFO, "a named pipe", remade},
+             {certificate, S_IFDIR, "a folder", remade},
+             {authority, S_IFIFO, "a named pipe", "."},
+             // One that cannot be opened at all, which was told as "No such device or address".
+             {key, S_IFSOCK, "a socket", remade},
          }) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ensure({"localhost"});
         std::filesystem::remove(file);
-        ASSERT_EQ(folderThere ? mkdir(file.c_str(), 0755) : mkfifo(file.c_str(), 0644), 0);
+        ASSERT_EQ(type == S_IFDIR ? mkdir(file.c_str(), 0755) : mknod(file.c_str(), type | 0644, 0), 0);
         const auto before = listingOf(folder);
         // The server itself, which a pipe that no one writes to held for ever.
         const Started started = runServer({"--data", folder.string(), "--port", "0"});

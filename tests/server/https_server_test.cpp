@@ -1302,6 +1302,32 @@ TEST_F(Served, TheRequestsAnsweredBusySinceTheLastLineAreToldAsTheServerStops) {
     EXPECT_THAT(told[1], HasSubstr("answered 2 requests for one busy (503) since the last such line"));
 }
 
+// A busy answer still held when the server stops is written then, so that what the owner is told of it as
+// the server stops is what its client was told.
+TEST_F(Served, ABusyAnswerHeldAsTheServerStopsIsWrittenThen) {
+    Gate gate;
+    routes["/turn"] = gate.route();
+    turns = {.paths = {"/turn"}, .atOnce = 1, .waiting = 1, .waitingFromANetwork = 1};
+    start({.request = 20s, .busyHeld = 15s});
+    auto first = turnFrom(trusting.get(), port, "127.0.1.1");
+    ASSERT_TRUE(gate.reachedBy(1));
+    auto inLine = turnFrom(trusting.get(), port, "127.0.2.1");
+    std::this_thread::sleep_for(200ms);
+    auto busy = std::async(std::launch::async,
+                           [&] { return post(trusting.get(), "127.0.0.1", port, "/turn", "", "127.0.2.2"); });
+    std::this_thread::sleep_for(300ms);
+    gate.let();
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(inLine.get());
+    server->stop();
+    serving.join();
+    server.reset();
+    const auto reply = busy.get();
+    EXPECT_TRUE(reply && reply->status == 503) << "the held busy answer was never written";
+    ASSERT_FALSE(told.empty());
+    EXPECT_THAT(told.back(), HasSubstr("answered 1 requests for one busy (503) so far"));
+}
+
 // Serves with one turn, which a request from 127.0.1.1 takes and the gate holds, and with `request` (a
 // second and a half unless given) for a request; gives a request from 127.0.2.1 that waits in line behind it.
 std::unique_ptr<TlsStream> inLineBehind(Served& served, Gate& gate,

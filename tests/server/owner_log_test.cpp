@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <future>
 #include <regex>
+#include <thread>
 
 #include "tls_stream.h"
 
@@ -98,6 +99,9 @@ TEST_F(OwnerLogs, AnOutputThatNobodyReadsHoldsUpNoOneAndIsToldHowManyLinesItMiss
     for (int line = 0; line < smallPipe / 64; ++line) {
         ASSERT_EQ(::write(output.ends[1], filling.data(), filling.size()), 64);
     }
+    // Made non-blocking by another program, as an output shared with one can be: the writers wait all the
+    // same.
+    fcntl(output.ends[1], F_SETFL, O_NONBLOCK);
     OwnerLog log(output.ends[1], 1024);
     OwnerLog beside(output.ends[1]);
     constexpr int given = 2000;
@@ -172,6 +176,24 @@ TEST_F(OwnerLogs, TheEndWritesWhatTheOutputTakesAndWaitsOnlySoLongForOneThatNobo
     output.closeEnd(0);
 }
 
+// A line longer than the queue's room, such as a long message of a failure, is cut to the room: dropped, it
+// would be told as missing for want of a reader, though the output reads on.
+TEST_F(OwnerLogs, ALineLongerThanTheQueueHoldsIsCutToItsRoom) {
+    SmallPipe output;
+    OwnerLog log(output.ends[1], 256);
+    const std::string along = "failed: " + std::string(1000, 'x');
+    log.write(along);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto cut = output.readLine(deadline);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(std::regex_match(*cut, droppedNote)) << *cut;
+    EXPECT_LT(cut->size(), 256U);
+    EXPECT_TRUE(cut->starts_with("failed: xxx")) << *cut;
+    EXPECT_TRUE(cut->ends_with("…")) << *cut;
+    log.write("after");
+    EXPECT_EQ(output.readLine(deadline), "after");
+}
+
 // The server's program with its output and its errors on a small pipe, which the test reads only when told.
 struct StalledServer {
     explicit StalledServer(const std::filesystem::path& data) {
@@ -201,22 +223,112 @@ struct StalledServer {
         }
     }
     ~StalledServer() {
-        if (process != 0) {
-            kill(process, SIGTERM);
-            waitpid(process, nullptr, 0);
+        if (process != 0 && !stop()) {
+            ADD_FAILURE() << "the server did not stop when asked";
         }
+    }
+    // Asks the server to stop, as the system does; whether it ended well within 10 s, or else was killed.
+    bool stop() {
+        kill(process, SIGTERM);
+        int status = 0;
+        for (const auto until = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < until;) {
+            if (waitpid(process, &status, WNOHANG) == process) {
+                process = 0;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(process, SIGKILL);
+        waitpid(process, nullptr, 0);
+        process = 0;
+        return false;
     }
     SmallPipe output;
     pid_t process = 0;
     int port = 0;
 };
 
+// The server's program with no more open files than `files` allows, its errors on `errors` and nothing else
+// open; how it ended, if it did within `wait`.
+std::optional<int> runWithFiles(int files, const std::filesystem::path& data, int errors,
+                                std::chrono::seconds wait) {
+    std::vector<std::string> words{"prlimit",
+                                   "--nofile=" + std::to_string(files) + ":" + std::to_string(files),
+                                   MAROVELLE_SERVER,
+                                   "--data",
+                                   data.string(),
+                                   "--port",
+                                   "0"};
+    std::vector<char*> line;
+    for (std::string& word : words) {
+        line.push_back(word.data());
+    }
+    line.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    pid_t process = 0;
+    const bool spawned = posix_spawnp(&process, line[0], &actions, nullptr, line.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned) {
+        return std::nullopt;
+    }
+    for (const auto until = std::chrono::steady_clock::now() + wait;
+         std::chrono::steady_clock::now() < until;) {
+        int status = 0;
+        if (waitpid(process, &status, WNOHANG) == process) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+    return std::nullopt;
+}
+
+// A server that fails once it listens tells why through its queue, and ends within the queue's patience
+// though nobody reads it; written straight to that output, the message held the failed server there for
+// good.
+TEST_F(OwnerLogs, AServerThatFailsOnceItListensEndsThoughNobodyReadsWhy) {
+    const std::filesystem::path data = testing::TempDir() + "owner-log-failing-" + std::to_string(getpid());
+    // The fewest open files with which it listens and then cannot watch its connections, and what it writes
+    // on its errors when they are read.
+    const std::string failure = "marovelle-server: cannot watch connections\n";
+    int files = 0;
+    std::string told;
+    for (int tried = 4; tried < 40 && files == 0; ++tried) {
+        SmallPipe errors;
+        const auto ended = runWithFiles(tried, data, errors.ends[1], 10s);
+        errors.closeEnd(1);
+        told.clear();
+        for (const std::string& line :
+             errors.readUntil(std::regex("$^"), std::chrono::steady_clock::now() + 1s)) {
+            told += line + "\n";
+        }
+        if (!ended) {
+            break;
+        }
+        files = told.ends_with(failure) ? tried : 0;
+    }
+    ASSERT_NE(files, 0) << "no number of open files let the server listen and then fail";
+    // The same start again, with room in its errors for all of it but the last line.
+    SmallPipe errors;
+    const std::string filling(smallPipe - told.size() + 1, '-');
+    ASSERT_EQ(::write(errors.ends[1], filling.data(), filling.size()), static_cast<ssize_t>(filling.size()));
+    EXPECT_EQ(runWithFiles(files, data, errors.ends[1], 10s), 1) << "the failed server did not end";
+    std::filesystem::remove_all(data);
+}
+
 // Before, the 133rd request waited for as long as nobody read the pipe: the workers wrote their lines before
 // their answers, and the watch waited to tell the owner behind them.
 TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLinesWentMissing) {
     const std::filesystem::path data = testing::TempDir() + "owner-log-" + std::to_string(getpid());
     {
-        const StalledServer server(data);
+        StalledServer server(data);
         ASSERT_NE(server.port, 0) << "the server did not start";
         const auto anyCertificate = clientContext();
         const std::string importPath = "/tolvenrik/importdravel.php";
@@ -262,6 +374,15 @@ TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLine
         EXPECT_GT(dropped, 0U);
         EXPECT_EQ(answered + dropped, requests) << "a line for every request answered";
         EXPECT_TRUE(told);
+
+        // Stalled again, the server stops when asked within the queue's patience, and has written what the
+        // pipe took.
+        for (int import = 0; import < smallPipe / 32 + 10; ++import) {
+            ASSERT_TRUE(post(anyCertificate.get(), "127.0.0.1", server.port, importPath,
+                             "systemCall=checkLogin&accountx=123456789"));
+        }
+        EXPECT_TRUE(server.stop()) << "the stop waited on an output that nobody reads";
+        EXPECT_EQ(server.output.readLine(std::chrono::steady_clock::now() + 10s), importPath + " 200");
     }
     std::filesystem::remove_all(data);
 }

@@ -44,7 +44,13 @@ struct Chain {
     void remake() {
         otherRoot = make({.title = "Other root"});
         root = make(rootShape);
-        r1Shape.signer = &root;
+        above.clear();
+        above.reserve(authoritiesAbove);
+        for (int at = authoritiesAbove; at >= 1; --at) {
+            above.push_back(
+                make({.title = "A" + std::to_string(at), .signer = above.empty() ? &root : &above.back()}));
+        }
+        r1Shape.signer = above.empty() ? &root : &above.back();
         r1 = make(r1Shape);
         r2Shape.signer = &r1;
         r2 = make(r2Shape);
@@ -63,11 +69,13 @@ struct Chain {
     Made r1;
     Made r2;
     Made served;
-    Made otherR2;          // of R2's name and another key, as one renewed with a key of its own
-    Made roundR1;          // R1 as R2 signed it, so that the two sign each other
-    Made otherRoot;        // a root that neither end trusts
-    Made otherR1;          // R1, its name and key, as the other root signed it too
-    bool underR1 = false;  // R1 signs the server's certificate itself, and R2 nothing
+    Made otherR2;              // of R2's name and another key, as one renewed with a key of its own
+    Made roundR1;              // R1 as R2 signed it, so that the two sign each other
+    Made otherRoot;            // a root that neither end trusts
+    Made otherR1;              // R1, its name and key, as the other root signed it too
+    bool underR1 = false;      // R1 signs the server's certificate itself, and R2 nothing
+    int authoritiesAbove = 0;  // more authorities between the root and R1, "A1" signing R1
+    std::vector<Made> above;   // those, from the one that the root signed down to A1
 };
 
 // What the owner does: which certificates the server's file holds, in order, and which of the two ends
@@ -266,6 +274,12 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         return [shape, made](Chain& chain, Owner&) { renew(chain.*shape, chain.*made); };
     };
     const auto wholeFile = [&](Chain&, Owner& setup) { setup.file = whole.file; };
+    // What each end says of R1's name constraints that leave out a name of the server's certificate.
+    const std::pair<std::string, std::string> outsideR1{
+        "\"R1\", the authority that signed \"R2\", allows below itself only the names that its name "
+        "constraints permit, and it has one that they leave out (permitted subtree violation)",
+        "The authority R1, which signed its authority R2, allows below itself only the names that its name "
+        "constraints permit, and it has one that they leave out (permitted subtree violation)."};
     const std::vector<Row> rows{
         {"R2 left out",
          {},
@@ -353,11 +367,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          [](Chain& chain) {
              chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;DNS:example.org"}};
          },
-         whole,
-         "\"R1\", the authority that signed \"R2\", allows below itself only the names that its name "
-         "constraints permit, and it has one that they leave out (permitted subtree violation)",
-         "The authority R1, which signed its authority R2, allows below itself only the names that its name "
-         "constraints permit, and it has one that they leave out (permitted subtree violation).",
+         whole, outsideR1.first, outsideR1.second,
          [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
         {"R1 with an unknown critical extension",
          [](Chain& chain) {
@@ -419,6 +429,55 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "The game's check refuses it, which R2 signed: CA signature digest algorithm too weak.",
          [](Chain& chain, Owner&) { chain.servedShape.sha1 = false; }, "", false,
          "cannot use the certificate with its key: the certificate \"localhost\" is refused: ca md too weak"},
+        {"the certificate made for clients alone",
+         [](Chain& chain) {
+             chain.servedShape.extensions = {{"extendedKeyUsage", "clientAuth"}};
+         },
+         whole,
+         "It is made for another use than proving a server, by its key usage or its extended key usage "
+         "(unsuitable certificate purpose)",
+         "It is made for another use than proving a server.",
+         [](Chain& chain, Owner&) { chain.servedShape.extensions.clear(); }},
+        {"R1 constrains a kind of name that the check cannot weigh",
+         [](Chain& chain) {
+             chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;RID:1.2.3.4"}};
+             chain.servedShape.names += ",RID:1.2.3.4";
+         },
+         whole,
+         "\"R1\", the authority that signed \"R2\", is refused by a game's check (unsupported name "
+         "constraint type)",
+         "The authority R1, which signed its authority R2, is refused by the game's check: unsupported name "
+         "constraint type.",
+         [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
+        {"R1 leaves out the common name of a certificate with no host name entry",
+         [](Chain& chain) {
+             chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;DNS:example.org"}};
+             chain.servedShape.title = "server.example.net";
+             chain.servedShape.names = "IP:127.0.0.1";
+         },
+         whole, outsideR1.first, outsideR1.second,
+         [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
+        {"twenty authorities above R1, the last below the root left out",
+         [](Chain& chain) { chain.authoritiesAbove = 20; }, holding([](const Chain& chain) {
+             std::vector<const Made*> file{&chain.served, &chain.r2, &chain.r1};
+             for (auto at = chain.above.rbegin(); at + 1 != chain.above.rend(); ++at) {
+                 file.push_back(&*at);
+             }
+             return file;
+         }),
+         "The file leaves out the authority that signed \"A19\", \"A20\", which this computer does not "
+         "trust either",
+         "which is signed by A19, which is signed by A20, which the server did not send, and which this "
+         "computer does not have.",
+         [](Chain&, Owner& setup) {
+             setup.file = [](const Chain& chain) {
+                 std::vector<const Made*> file{&chain.served, &chain.r2, &chain.r1};
+                 for (auto at = chain.above.rbegin(); at != chain.above.rend(); ++at) {
+                     file.push_back(&*at);
+                 }
+                 return file;
+             };
+         }},
         {"R1 signed twice, by a root that is not trusted first",
          {},
          holding([](const Chain& chain) {
@@ -430,6 +489,14 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          [](Chain&, Owner& setup) {
              setup.file = [](const Chain& held) { return std::vector{&held.served, &held.r2, &held.r1}; };
          }},
+        {"a root that may sign by its key usage alone",
+         [](Chain& chain) { chain.rootShape.unmarked = true; },
+         whole,
+         "",
+         "",
+         {},
+         "",
+         true},
         {"R1 signed twice, by the trusted root first",
          {},
          holding([](const Chain& chain) {
@@ -449,6 +516,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         }
         chain.remake();
         Owner setup = row.broken;
+        messages.given.clear();
         const Started broken = start(chain, setup);
         // A chain that the real server refuses to serve, a plain one serves, so that the handshake and the
         // game meet it all the same.
@@ -462,6 +530,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         if (row.takes) {
             EXPECT_THAT(broken.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
             EXPECT_EQ(refused, "");
+            EXPECT_THAT(messages.given, testing::IsEmpty());
             upload(port);
             continue;
         }
@@ -482,7 +551,9 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         const Started mended = start(chain, setup);
         EXPECT_THAT(mended.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
         EXPECT_TRUE(handshakeTakes(mended.port, trusted));
+        messages.given.clear();
         EXPECT_EQ(refusal(mended.port), "");
+        EXPECT_THAT(messages.given, testing::IsEmpty());
         upload(mended.port);
     }
 }

@@ -65,6 +65,8 @@ TEST(HostNames, ACertificateIsForAnAddressByItsAddressesAndForANameByItsNames) {
              {"game。example。org", "", "game.example.org", false},
              {"x", "DNS:game.example.org", "ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", true},
              {"game.example.org", "", "game。example。org", true},
+             {"x", "DNS:game.example.org", "game.example.org。", true},
+             {"x", "DNS:game.example.org", "ＧＡＭＥ｡example．org", true},
              // Nor does a name stop at a zero byte in it.
              {std::string("family-pc") + '\0' + "ü", "", "family-pc", false},
              {std::string("family-pc") + '\0' + ".example", "", "family-pc", false},
@@ -103,6 +105,9 @@ TEST(HostNames, AreShownEscapedAndGivenToDialOnlyWhereAGameCanDialThem) {
              {"back\\slash", "back\\\\slash", false},
              {"bücher.example", "bücher.example", false},
              {"ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", "ｇａｍｅ．ｅｘａｍｐｌｅ．ｏｒｇ", false},
+             {"game\xfc.example\xc2\x9b.org", "game\\xfc.example\\xc2\\x9b.org", false},
+             {"fe80::1", "fe80::1", false},
+             {"febf:0:0:0:0:0:0:9", "febf:0:0:0:0:0:0:9", false},
          }) {
         EXPECT_EQ(shownName(name), shown);
         EXPECT_EQ(dialable(name), dialled) << shown;
