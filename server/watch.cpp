@@ -199,11 +199,16 @@ Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
 void Watch::answerHeldBusyNow() {
     for (auto& [socket, connection] : held_) {
         if (connection->awaits() == Awaits::busy) {
-            std::string reply = replyText(connection->status, "");
-            std::string_view unwritten = reply;
-            connection->stream->writeNow(unwritten);
+            writeBusyNow(*connection);
         }
     }
+}
+
+// Writes a held busy answer, a few bytes, as far as the socket takes it without waiting.
+void Watch::writeBusyNow(Connection& connection) const {
+    connection.reply = replyText(connection.status, "", watched_.patience.busyHeld);
+    connection.unwritten = connection.reply;
+    connection.stream->writeNow(connection.unwritten);
 }
 
 Clock::time_point Watch::busyDue(const Connection& connection) const {
@@ -324,9 +329,7 @@ bool Watch::cutSlowest(Clock::time_point now, bool withSession) {
     if (Connection& connection = *found->second; connection.awaits() == Awaits::busy) {
         // Its client waits for its answer, which is a few bytes that the socket takes at once: it is told
         // that the server is busy, as it would have been, only sooner.
-        connection.reply = replyText(connection.status, "", watched_.patience.busyHeld);
-        connection.unwritten = connection.reply;
-        connection.stream->writeNow(connection.unwritten);
+        writeBusyNow(connection);
     }
     drop(found);
     return true;

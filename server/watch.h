@@ -77,6 +77,7 @@ private:
     void askStep(Held::iterator found);
     Held::iterator answerBusy(Held::iterator found);
     void answerHeldBusyNow();
+    void writeBusyNow(Connection& connection) const;
     Clock::time_point busyDue(const Connection& connection) const;
 
     void takeBack();
