@@ -84,15 +84,6 @@ std::string dialled(const std::string& where, int port) {
     return (where.find(':') != std::string::npos ? "[" + where + "]" : where) + ":" + std::to_string(port);
 }
 
-// "a", "a or b", "a, b or c"
-std::string listed(const std::vector<std::string>& items, const std::string& last) {
-    std::string text;
-    for (std::size_t at = 0; at < items.size(); ++at) {
-        text += (at == 0 ? "" : at + 1 == items.size() ? last : ", ") + items[at];
-    }
-    return text;
-}
-
 // This computer's addresses in its networks, of both kinds, loopback and link-local ones aside.
 std::vector<std::string> networkAddresses() {
     std::vector<std::string> found = addressesToReach("::");

@@ -261,15 +261,6 @@ std::string forShell(const std::string& word) {
     return quoted + "'";
 }
 
-// "a, b, c", or with `last` before the last, as in "a, b and c".
-std::string listed(const std::vector<std::string>& names, const std::string& last) {
-    std::string text;
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        text += (at == 0 ? "" : at + 1 == names.size() ? last : ", ") + names[at];
-    }
-    return text;
-}
-
 Folder readFolder(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) {
     std::vector<Unread> unread;
     const std::filesystem::path folder = certificateFile.parent_path();

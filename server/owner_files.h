@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pem.h"
+#include "stage/text.h"
 
 namespace marovelle {
 
@@ -23,9 +24,6 @@ constexpr std::string_view ifTheServerMadeIt =
 
 // `word` as a shell takes it whole.
 std::string forShell(const std::string& word);
-
-// "a, b, c", or with `last` before the last, as in "a, b and c".
-std::string listed(const std::vector<std::string>& names, const std::string& last = ", ");
 
 // What the files of a server's folder hold, each read whole; nothing for one that is not there.
 struct Folder {

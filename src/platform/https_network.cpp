@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "stage/form.h"
+#include "stage/text.h"
 #include "trust/chain.h"
 #include "trust/host_names.h"
 
@@ -609,12 +610,10 @@ Network::Failure HttpsNetwork::failureOf(const QNetworkReply& reply, const Attem
         // A name entry "*.example.org" stands for one name in its place, which is what servername must hold.
         const bool wildcard =
             std::ranges::any_of(dialled, [](const std::string& name) { return name.starts_with("*."); });
-        const auto joined = [](const std::vector<std::string>& all, const std::string& last) {
-            std::string text;
-            for (std::size_t at = 0; at < all.size(); ++at) {
-                text += (at == 0 ? "" : at + 1 == all.size() ? last : ", ") + shownName(all[at]);
-            }
-            return text;
+        const auto joined = [](const std::vector<std::string>& all, std::string_view last) {
+            std::vector<std::string> shown;
+            std::ranges::transform(all, std::back_inserter(shown), shownName);
+            return listed(shown, last);
         };
         const std::string ownersPart =
             "to reach the server as " + host + ", its owner must put that name in its certificate.";

@@ -140,4 +140,15 @@ std::optional<double> parseNumber(std::string_view text) {
     return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
+std::string listed(const std::vector<std::string>& items, std::string_view last) {
+    std::string text;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (at > 0) {
+            text += at + 1 == items.size() ? last : ", ";
+        }
+        text += items[at];
+    }
+    return text;
+}
+
 }  // namespace marovelle

@@ -27,6 +27,9 @@ std::vector<std::string_view> split(std::string_view text, char separator);
 // The runs of characters between white space.
 std::vector<std::string_view> words(std::string_view text);
 
+// "a, b, c", or with `last` before the last item, as in "a, b and c".
+std::string listed(const std::vector<std::string>& items, std::string_view last = ", ");
+
 // The number that the whole text spells, if it is one.
 std::optional<int> parseInt(std::string_view text, int base = 10);
 std::optional<double> parseNumber(std::string_view text);
