@@ -82,9 +82,7 @@ std::string commonNameAmong(const std::vector<std::string>& names) {
 }
 
 std::optional<std::string> unnamedCommonName(X509* certificate) {
-    const X509_NAME* subject = X509_get_subject_name(certificate);
-    for (int at = -1; (at = X509_NAME_get_index_by_NID(subject, NID_commonName, at)) >= 0;) {
-        const std::string name = textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
+    for (const std::string& name : commonNamesOf(certificate)) {
         if (!certifies(certificate, name)) {
             return name;
         }

@@ -205,12 +205,18 @@ bool certifies(X509* certificate, const std::string& host) {
             }
         }
     } else {
-        const X509_NAME* subject = X509_get_subject_name(certificate);
-        for (int at = -1; (at = X509_NAME_get_index_by_NID(subject, NID_commonName, at)) >= 0;) {
-            entries.push_back(textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at))));
-        }
+        entries = commonNamesOf(certificate);
     }
     return std::ranges::any_of(entries, [&](const std::string& entry) { return nameMatches(entry, name); });
+}
+
+std::vector<std::string> commonNamesOf(X509* certificate) {
+    std::vector<std::string> names;
+    const X509_NAME* subject = X509_get_subject_name(certificate);
+    for (int at = -1; (at = X509_NAME_get_index_by_NID(subject, NID_commonName, at)) >= 0;) {
+        names.push_back(textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at))));
+    }
+    return names;
 }
 
 std::vector<std::string> namesIn(X509* certificate) {
@@ -238,12 +244,9 @@ std::vector<std::string> namesIn(X509* certificate) {
 std::vector<std::string> namesToTell(X509* certificate) {
     std::vector<std::string> names = namesIn(certificate);
     if (names.empty() && X509_get_ext_by_NID(certificate, NID_subject_alt_name, -1) < 0) {
-        const X509_NAME* subject = X509_get_subject_name(certificate);
-        const int at = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
-        const std::string title =
-            at >= 0 ? textOf(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at))) : "";
-        if (!comparableName(title).empty()) {
-            names.push_back(title);
+        const std::vector<std::string> titles = commonNamesOf(certificate);
+        if (!titles.empty() && !comparableName(titles.front()).empty()) {
+            names.push_back(titles.front());
         }
     }
     return names;

@@ -49,6 +49,9 @@ bool dialable(const std::string& name);
 // A text of a certificate, such as a common name, in UTF-8.
 std::string textOf(const ASN1_STRING* text);
 
+// The common names of the certificate's subject, in its order.
+std::vector<std::string> commonNamesOf(X509* certificate);
+
 // The certificate's name and address entries, in its order, addresses in their usual form.
 std::vector<std::string> namesIn(X509* certificate);
 
