@@ -4,7 +4,9 @@
 // themselves, as one that nobody reads would hold them up: they put a line in the output's queue, which a
 // thread of its own writes out, and go on. A queue holds only so much, so an output that stalls costs no more
 // than that; a line that finds its queue full is dropped and counted, and the count is written where the
-// lines went missing, as soon as the output takes lines again.
+// lines went missing, as soon as the output takes lines again. So is a line that the output refuses, as a
+// full disk does, with why; and where it took only the beginning of a line, the rest is written before
+// anything else, so that every line in the output is whole or counted.
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-// What the server writes for its owner, when nothing reads its output for a while.
+// What the server writes for its owner, when nothing reads its output for a while, and when its disk fills.
 
 #include "owner_log.h"
 
@@ -6,13 +6,19 @@
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tls_stream.h"
@@ -77,6 +83,9 @@ struct SmallPipe {
 
 const std::regex droppedNote(
     "^marovelle-server: ([0-9,]+) lines? of the log (was|were) dropped, as nothing read (it|them)\\.$");
+const std::regex refusedNote(
+    "^marovelle-server: ([0-9,]+) lines? of the log (was|were) dropped, as writing (it|them) "
+    "failed: No space left on device\\.$");
 
 std::size_t countIn(const std::smatch& note) {
     std::string digits = note[1];
@@ -194,24 +203,165 @@ TEST_F(OwnerLogs, ALineLongerThanTheQueueHoldsIsCutToItsRoom) {
     EXPECT_EQ(output.readLine(deadline), "after");
 }
 
+// A disk of `bytes` that the test mounts in a folder of its own, as root can: small, so that it fills.
+struct SmallDisk {
+    explicit SmallDisk(std::size_t bytes) {
+        std::string made = testing::TempDir() + "owner-log-disk-XXXXXX";
+        if (mkdtemp(made.data()) == nullptr) {
+            why = std::strerror(errno);
+            return;
+        }
+        folder = made;
+        mounted =
+            mount("owner-log", made.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+        why = mounted ? "" : std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted) {
+            umount2(folder.c_str(), MNT_DETACH);
+        }
+        if (!folder.empty()) {
+            std::filesystem::remove(folder);
+        }
+    }
+    // Takes all of the disk but `left` bytes.
+    void fill(std::size_t left) const {
+        std::ofstream(filler()) << std::string(std::filesystem::space(folder).available - left, '\0');
+    }
+    void empty() const { std::filesystem::remove(filler()); }
+    std::filesystem::path filler() const { return folder / "filler"; }
+    std::filesystem::path folder;
+    bool mounted = false;
+    std::string why;
+};
+
+std::string read(const std::filesystem::path& file) {
+    std::ostringstream read;
+    read << std::ifstream(file).rdbuf();
+    return read.str();
+}
+
+// Two logs on one file, as standard output and standard error are with both sent to a log, on a disk that
+// fills in the middle of a line. Once there is room again, every line in the file is whole, in its order, and
+// those that are not there are counted, truthfully: the lines written and the counts told add up to the lines
+// given. Before, the line that the disk cut was left torn, with the next cut into it, and the rest of its
+// batch and the lines given while the disk was full were lost untold.
+TEST_F(OwnerLogs, ALogWhoseDiskFillsLeavesEveryLineWholeOrCounted) {
+    constexpr std::size_t page = 4096;
+    SmallDisk disk(4 * page);
+    if (!disk.mounted) {
+        GTEST_SKIP() << "cannot mount a small disk here: " << disk.why;
+    }
+    const std::filesystem::path logged = disk.folder / "log";
+    const int file = open(logged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    const int beside = dup(file);
+    disk.fill(page);
+    std::array<std::size_t, 2> given = {0, 0};
+    // Lines of many lengths, each telling its own so that a torn one shows.
+    const auto line = [](int log, std::size_t number) {
+        return std::string(1, "ab"[log]) + " " + std::to_string(number) + " " +
+               std::string(number % 13 + 20, '.');
+    };
+    {
+        std::array logs = {std::make_unique<OwnerLog>(file), std::make_unique<OwnerLog>(beside)};
+        // In runs that the queue holds, so that none is dropped for want of a reader.
+        const auto give = [&](int log, std::size_t lines) {
+            for (std::size_t run = 0; run < lines; run += 50) {
+                for (std::size_t one = run; one < std::min(lines, run + 50); ++one) {
+                    logs[log]->write(line(log, given[log]++));
+                }
+                logs[log]->finish();
+            }
+        };
+        give(0, 400);
+        const std::string cut = read(logged);
+        ASSERT_EQ(cut.size(), page) << "the disk did not fill";
+        ASSERT_NE(cut.back(), '\n') << "the disk did not fill in the middle of a line";
+        give(1, 20);
+        give(0, 30);
+        disk.empty();
+        // The log beside ends the line that the first one began, before its own.
+        give(1, 50);
+        give(0, 50);
+        // Full again, and with room once more only as the logs end: what was lost is told all the same.
+        disk.fill(0);
+        give(0, 200);
+        disk.empty();
+    }
+    close(beside);
+    close(file);
+
+    std::istringstream lines(read(logged));
+    std::array<std::size_t, 2> next = {0, 0};
+    std::size_t written = 0;
+    std::size_t told = 0;
+    std::size_t notes = 0;
+    for (std::string one; std::getline(lines, one);) {
+        std::smatch note;
+        if (std::regex_match(one, note, refusedNote)) {
+            told += countIn(note);
+            ++notes;
+            continue;
+        }
+        const int log = one.starts_with("b ") ? 1 : 0;
+        const std::size_t number = std::strtoul(one.c_str() + 2, nullptr, 10);
+        ASSERT_EQ(one, line(log, number)) << "a line that is not whole";
+        ASSERT_GE(number, next[log]) << "out of order: " << one;
+        next[log] = number + 1;
+        ++written;
+    }
+    EXPECT_EQ(next[1], given[1]) << "the last lines beside are written";
+    EXPECT_GE(notes, 3U) << "each log tells what it lost, and once more as it ends";
+    EXPECT_TRUE(std::regex_search(lines.str(), std::regex("dropped, as writing them failed: No space left on "
+                                                          "device\\.\n$")));
+    EXPECT_EQ(written + told, given[0] + given[1]);
+}
+
+// Runs the program that `words` name, found on the path, with its files set by `files`; its process, or 0.
+pid_t spawnWith(std::vector<std::string> words,
+                const std::function<void(posix_spawn_file_actions_t&)>& files) {
+    std::vector<char*> line;
+    for (std::string& word : words) {
+        line.push_back(word.data());
+    }
+    line.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    files(actions);
+    pid_t process = 0;
+    if (posix_spawnp(&process, line[0], &actions, nullptr, line.data(), environ) != 0) {
+        process = 0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return process;
+}
+
+// Asks a server to stop, as the system does; whether it ended well within 10 s, or else was killed.
+bool stopServer(pid_t process) {
+    kill(process, SIGTERM);
+    int status = 0;
+    for (const auto until = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < until;) {
+        if (waitpid(process, &status, WNOHANG) == process) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+    return false;
+}
+
 // The server's program with its output and its errors on a small pipe, which the test reads only when told.
 struct StalledServer {
     explicit StalledServer(const std::filesystem::path& data) {
-        std::vector<std::string> words{MAROVELLE_SERVER, "--data",   data.string(), "--port", "0",
-                                       "--proxy",        "127.0.0.5"};
-        std::vector<char*> line;
-        for (std::string& word : words) {
-            line.push_back(word.data());
-        }
-        line.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDERR_FILENO);
-        if (posix_spawn(&process, line[0], &actions, nullptr, line.data(), environ) != 0) {
-            process = 0;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        process =
+            spawnWith({MAROVELLE_SERVER, "--data", data.string(), "--port", "0", "--proxy", "127.0.0.5"},
+                      [&](posix_spawn_file_actions_t& actions) {
+                          posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDOUT_FILENO);
+                          posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDERR_FILENO);
+                      });
         output.closeEnd(1);
         // The start's messages on standard error, and then where it listens.
         const auto started =
@@ -227,23 +377,7 @@ struct StalledServer {
             ADD_FAILURE() << "the server did not stop when asked";
         }
     }
-    // Asks the server to stop, as the system does; whether it ended well within 10 s, or else was killed.
-    bool stop() {
-        kill(process, SIGTERM);
-        int status = 0;
-        for (const auto until = std::chrono::steady_clock::now() + 10s;
-             std::chrono::steady_clock::now() < until;) {
-            if (waitpid(process, &status, WNOHANG) == process) {
-                process = 0;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(process, SIGKILL);
-        waitpid(process, nullptr, 0);
-        process = 0;
-        return false;
-    }
+    bool stop() { return stopServer(std::exchange(process, 0)); }
     SmallPipe output;
     pid_t process = 0;
     int port = 0;
@@ -253,28 +387,16 @@ struct StalledServer {
 // open; how it ended, if it did within `wait`.
 std::optional<int> runWithFiles(int files, const std::filesystem::path& data, int errors,
                                 std::chrono::seconds wait) {
-    std::vector<std::string> words{"prlimit",
-                                   "--nofile=" + std::to_string(files) + ":" + std::to_string(files),
-                                   MAROVELLE_SERVER,
-                                   "--data",
-                                   data.string(),
-                                   "--port",
-                                   "0"};
-    std::vector<char*> line;
-    for (std::string& word : words) {
-        line.push_back(word.data());
-    }
-    line.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    pid_t process = 0;
-    const bool spawned = posix_spawnp(&process, line[0], &actions, nullptr, line.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!spawned) {
+    const pid_t process =
+        spawnWith({"prlimit", "--nofile=" + std::to_string(files) + ":" + std::to_string(files),
+                   MAROVELLE_SERVER, "--data", data.string(), "--port", "0"},
+                  [&](posix_spawn_file_actions_t& actions) {
+                      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+                      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+                      posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+                      posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+                  });
+    if (process == 0) {
         return std::nullopt;
     }
     for (const auto until = std::chrono::steady_clock::now() + wait;
@@ -384,6 +506,72 @@ TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLine
         EXPECT_TRUE(server.stop()) << "the stop waited on an output that nobody reads";
         EXPECT_EQ(server.output.readLine(std::chrono::steady_clock::now() + 10s), importPath + " 200");
     }
+    std::filesystem::remove_all(data);
+}
+
+// The server with its output and its errors on a log of a disk that fills as it serves, and then has room
+// again: it answers every request, and each has its line, whole, or is counted in a line that says why.
+TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsLogCouldNotWrite) {
+    SmallDisk disk(4 * 4096);
+    if (!disk.mounted) {
+        GTEST_SKIP() << "cannot mount a small disk here: " << disk.why;
+    }
+    const std::filesystem::path data =
+        testing::TempDir() + "owner-log-disk-server-" + std::to_string(getpid());
+    const std::filesystem::path logged = disk.folder / "log";
+    pid_t process = spawnWith({MAROVELLE_SERVER, "--data", data.string(), "--port", "0"},
+                              [&](posix_spawn_file_actions_t& actions) {
+                                  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logged.c_str(),
+                                                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+                              });
+    ASSERT_NE(process, 0);
+    int port = 0;
+    const std::regex listening("(^|\n)Listening on [^,\n]*:([0-9]+)");
+    for (const auto until = std::chrono::steady_clock::now() + 20s;
+         port == 0 && std::chrono::steady_clock::now() < until;) {
+        const std::string text = read(logged);
+        std::smatch found;
+        port = std::regex_search(text, found, listening) ? std::stoi(found[2]) : 0;
+        std::this_thread::sleep_for(20ms);
+    }
+    if (port == 0) {
+        stopServer(process);
+        FAIL() << "the server did not start";
+    }
+    disk.fill(0);
+    const auto anyCertificate = clientContext();
+    const std::string importPath = "/tolvenrik/importdravel.php";
+    // More than the rest of the log's page holds, then more once the disk has room again.
+    constexpr int whileFull = 200;
+    constexpr int after = 20;
+    for (int import = 0; import < whileFull + after; ++import) {
+        if (import == whileFull) {
+            disk.empty();
+        }
+        const auto answer = post(anyCertificate.get(), "127.0.0.1", port, importPath,
+                                 "systemCall=checkLogin&accountx=123456789");
+        ASSERT_TRUE(answer && answer->status == 200) << "import " << import + 1 << " was not answered";
+    }
+    EXPECT_TRUE(stopServer(process));
+
+    std::istringstream lines(read(logged));
+    std::size_t answered = 0;
+    std::size_t told = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch note;
+        if (std::regex_match(line, note, refusedNote)) {
+            told += countIn(note);
+        } else if (line == importPath + " 200") {
+            ++answered;
+        } else {
+            // What the start said, before any request.
+            ASSERT_EQ(answered + told, 0U) << "a line that is not whole: " << line;
+            EXPECT_TRUE(line.starts_with("Listening on ") || line.starts_with("marovelle-server: ")) << line;
+        }
+    }
+    EXPECT_GT(told, 0U) << "the disk did not fill";
+    EXPECT_EQ(answered + told, whileFull + after) << "a line for every request answered";
     std::filesystem::remove_all(data);
 }
 
