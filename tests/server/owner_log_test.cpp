@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,9 +84,12 @@ struct SmallPipe {
 
 const std::regex droppedNote(
     "^marovelle-server: ([0-9,]+) lines? of the log (was|were) dropped, as nothing read (it|them)\\.$");
-const std::regex refusedNote(
-    "^marovelle-server: ([0-9,]+) lines? of the log (was|were) dropped, as writing (it|them) "
-    "failed: No space left on device\\.$");
+// The line that tells of lines that the output refused, with what it failed with.
+std::regex refusedNote(const std::string& why = "No space left on device") {
+    return std::regex(
+        "^marovelle-server: ([0-9,]+) lines? of the log (was|were) dropped, as writing (it|them) failed: " +
+        why + "\\.$");
+}
 
 std::size_t countIn(const std::smatch& note) {
     std::string digits = note[1];
@@ -299,7 +303,7 @@ TEST_F(OwnerLogs, ALogWhoseDiskFillsLeavesEveryLineWholeOrCounted) {
     std::size_t notes = 0;
     for (std::string one; std::getline(lines, one);) {
         std::smatch note;
-        if (std::regex_match(one, note, refusedNote)) {
+        if (std::regex_match(one, note, refusedNote())) {
             told += countIn(note);
             ++notes;
             continue;
@@ -316,6 +320,71 @@ TEST_F(OwnerLogs, ALogWhoseDiskFillsLeavesEveryLineWholeOrCounted) {
     EXPECT_TRUE(std::regex_search(lines.str(), std::regex("dropped, as writing them failed: No space left on "
                                                           "device\\.\n$")));
     EXPECT_EQ(written + told, given[0] + given[1]);
+}
+
+// A file whose size is held to a limit that the test moves a few bytes at a time, so that the output takes
+// the rest of a line that it cut, and then the lines that tell of those that it refused, in pieces across
+// many writes, each of which it refuses the rest of: every one of them ends whole, and the count is exact.
+TEST_F(OwnerLogs, ALineThatTheOutputTakesAFewBytesAtATimeEndsWholeAndSoDoTheCounts) {
+    const std::filesystem::path logged = testing::TempDir() + "owner-log-limited-" + std::to_string(getpid());
+    const int file = open(logged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    // A write past the limit fails rather than ending the program.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const auto limit = [&](rlim_t bytes) {
+        rlimit to = unlimited;
+        to.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &to);
+    };
+    const auto line = [](std::size_t number) {
+        return "line " + std::to_string(number) + " " + std::string(number % 7 + 10, '.');
+    };
+    std::size_t given = 0;
+    {
+        OwnerLog log(file);
+        limit(1000);
+        while (given < 100) {
+            log.write(line(given++));
+        }
+        log.finish();
+        for (rlim_t bytes = 1000; bytes < 1400; bytes += 5) {
+            limit(bytes);
+            log.write(line(given++));
+            log.finish();
+        }
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        for (int more = 0; more < 20; ++more) {
+            log.write(line(given++));
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, SIG_DFL);
+    close(file);
+
+    std::istringstream lines(read(logged));
+    std::filesystem::remove(logged);
+    std::size_t next = 0;
+    std::size_t written = 0;
+    std::size_t told = 0;
+    std::size_t notes = 0;
+    for (std::string one; std::getline(lines, one);) {
+        std::smatch note;
+        if (std::regex_match(one, note, refusedNote("File too large"))) {
+            told += countIn(note);
+            ++notes;
+            continue;
+        }
+        const std::size_t number = std::strtoul(one.c_str() + 5, nullptr, 10);
+        ASSERT_EQ(one, line(number)) << "a line that is not whole";
+        ASSERT_GE(number, next) << "out of order: " << one;
+        next = number + 1;
+        ++written;
+    }
+    EXPECT_EQ(next, given) << "the last lines are written";
+    EXPECT_GT(notes, 1U);
+    EXPECT_EQ(written + told, given);
 }
 
 // Runs the program that `words` name, found on the path, with its files set by `files`; its process, or 0.
@@ -560,7 +629,7 @@ TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsL
     std::size_t told = 0;
     for (std::string line; std::getline(lines, line);) {
         std::smatch note;
-        if (std::regex_match(line, note, refusedNote)) {
+        if (std::regex_match(line, note, refusedNote())) {
             told += countIn(note);
         } else if (line == importPath + " 200") {
             ++answered;
