@@ -449,6 +449,9 @@ std::string whoReaches(const Options& options, int port, const ServedCertificate
 void serve(const Options& options) {
     umask(S_IRWXG | S_IRWXO);
     signal(SIGPIPE, SIG_IGN);
+    // A write past the largest file that this process may write fails as a full disk's does, so that a log
+    // that reaches that size counts what it could not write, where the system's signal would end the server.
+    signal(SIGXFSZ, SIG_IGN);
     // Asked to stop, by a terminal's Ctrl-C or by the system, the server ends its serving, and tells what it
     // has yet to tell. No thread but the one that waits for them takes these signals.
     sigset_t stopping;

@@ -644,5 +644,49 @@ TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsL
     std::filesystem::remove_all(data);
 }
 
+// A log on a file that reaches the most that this process may write of one file is refused as a full disk's
+// is; before, the system's signal for it ended the server at its first line past that size.
+TEST_F(OwnerLogs, AServerWhoseLogReachesItsLargestFileGoesOnAnswering) {
+    const std::filesystem::path data = testing::TempDir() + "owner-log-largest-" + std::to_string(getpid());
+    const std::filesystem::path logged = data.string() + ".log";
+    // Room past what is there for the start's lines, and for a few of the answers' lines.
+    const std::string filling(64 * 1024, '-');
+    { std::ofstream(logged, std::ios::binary | std::ios::trunc) << filling << "\n"; }
+    const std::size_t largest = filling.size() + 1 + 2048;
+    const pid_t process = spawnWith(
+        {"prlimit", "--fsize=" + std::to_string(largest), MAROVELLE_SERVER, "--data", data.string(), "--port",
+         "0"},
+        [&](posix_spawn_file_actions_t& actions) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logged.c_str(), O_WRONLY | O_APPEND, 0);
+            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        });
+    ASSERT_NE(process, 0);
+    int port = 0;
+    const std::regex listening("(^|\n)Listening on [^,\n]*:([0-9]+)");
+    for (const auto until = std::chrono::steady_clock::now() + 20s;
+         port == 0 && std::chrono::steady_clock::now() < until;) {
+        const std::string text = read(logged);
+        std::smatch found;
+        port = std::regex_search(text, found, listening) ? std::stoi(found[2]) : 0;
+        std::this_thread::sleep_for(20ms);
+    }
+    if (port == 0) {
+        stopServer(process);
+        FAIL() << "the server did not start";
+    }
+    const auto anyCertificate = clientContext();
+    const std::string importPath = "/tolvenrik/importdravel.php";
+    constexpr int imports = 200;
+    for (int import = 0; import < imports; ++import) {
+        const auto answer = post(anyCertificate.get(), "127.0.0.1", port, importPath,
+                                 "systemCall=checkLogin&accountx=123456789");
+        ASSERT_TRUE(answer && answer->status == 200) << "import " << import + 1 << " was not answered";
+    }
+    EXPECT_TRUE(stopServer(process)) << "the server did not end well";
+    EXPECT_LE(std::filesystem::file_size(logged), largest);
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(logged);
+}
+
 }  // namespace
 }  // namespace marovelle
