@@ -578,6 +578,21 @@ TEST_F(OwnerLogs, AServerWhoseOutputNobodyReadsAnswersEveryoneAndSaysHowManyLine
     std::filesystem::remove_all(data);
 }
 
+// The port that a server whose output goes to `logged` says it listens on, once it says so within 20 s; 0
+// where it does not.
+int portInLog(const std::filesystem::path& logged) {
+    const std::regex listening("(^|\n)Listening on [^,\n]*:([0-9]+)");
+    for (const auto until = std::chrono::steady_clock::now() + 20s;
+         std::chrono::steady_clock::now() < until;) {
+        const std::string text = read(logged);
+        if (std::smatch found; std::regex_search(text, found, listening)) {
+            return std::stoi(found[2]);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return 0;
+}
+
 // The server with its output and its errors on a log of a disk that fills as it serves, and then has room
 // again: it answers every request, and each has its line, whole, or is counted in a line that says why.
 TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsLogCouldNotWrite) {
@@ -595,15 +610,7 @@ TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsL
                                   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
                               });
     ASSERT_NE(process, 0);
-    int port = 0;
-    const std::regex listening("(^|\n)Listening on [^,\n]*:([0-9]+)");
-    for (const auto until = std::chrono::steady_clock::now() + 20s;
-         port == 0 && std::chrono::steady_clock::now() < until;) {
-        const std::string text = read(logged);
-        std::smatch found;
-        port = std::regex_search(text, found, listening) ? std::stoi(found[2]) : 0;
-        std::this_thread::sleep_for(20ms);
-    }
+    const int port = portInLog(logged);
     if (port == 0) {
         stopServer(process);
         FAIL() << "the server did not start";
@@ -661,15 +668,7 @@ TEST_F(OwnerLogs, AServerWhoseLogReachesItsLargestFileGoesOnAnswering) {
             posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         });
     ASSERT_NE(process, 0);
-    int port = 0;
-    const std::regex listening("(^|\n)Listening on [^,\n]*:([0-9]+)");
-    for (const auto until = std::chrono::steady_clock::now() + 20s;
-         port == 0 && std::chrono::steady_clock::now() < until;) {
-        const std::string text = read(logged);
-        std::smatch found;
-        port = std::regex_search(text, found, listening) ? std::stoi(found[2]) : 0;
-        std::this_thread::sleep_for(20ms);
-    }
+    const int port = portInLog(logged);
     if (port == 0) {
         stopServer(process);
         FAIL() << "the server did not start";
