@@ -466,6 +466,8 @@ void serve(const Options& options) {
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
+    // The archive is made beside its place too, and moved in with the certificate's files or not at all.
+    const auto archiveFile = options.data / "archive.sqlite";
     // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
     // Even under names of the owner's choosing, a new certificate names loopback too, for the game beside
     // the server, and the address that it was told to listen on; one that already names the chosen names,
@@ -486,12 +488,17 @@ void serve(const Options& options) {
                                                         .courtesy = courtesy,
                                                         .ours = listened,
                                                         .reached = listening.reached,
-                                                        .proxied = !options.proxies.empty()});
+                                                        .proxied = !options.proxies.empty(),
+                                                        .alsoMade = {{.file = archiveFile,
+                                                                      .content = "",
+                                                                      .mode = S_IRUSR | S_IWUSR,
+                                                                      .was = std::nullopt,
+                                                                      .make = Archive::make}}});
     for (const auto line : std::views::split(served.told, '\n')) {
         std::cerr << "marovelle-server: " + std::string(line.begin(), line.end()) + "\n";
     }
     const ArchiveLimits limits;
-    Archive archive(options.data / "archive.sqlite", std::chrono::steady_clock::now, limits);
+    Archive archive(archiveFile, std::chrono::steady_clock::now, limits);
     // Served from what was read and checked, never from the files again.
     // Each of these hashes, so it waits for one of the archive's few hashing places holding no worker.
     HttpsServer server(Identity{served.chain, served.key}, routes(archive), {},
@@ -547,7 +554,9 @@ int main(int count, char** arguments) {
     } catch (const std::exception& failure) {
         // It may fail once it serves, when its errors may go where nobody reads them: through the queue,
         // which the end waits for only so long.
-        marovelle::tellOwner(failure.what());
+        for (const auto line : std::views::split(std::string_view(failure.what()), '\n')) {
+            marovelle::tellOwner(std::string_view(line.begin(), line.end()));
+        }
         return 1;
     }
 }
