@@ -430,6 +430,7 @@ ServedCertificate serve(const CertificateStart& start, const Read& read, Judged&
 // the TLS context takes it, and every file is written beside its place, before any is moved in, so that a
 // start that fails leaves the folder as it was.
 ServedCertificate ensureCertificate(const CertificateStart& start) {
+    const FolderHold hold(start.certificateFile.parent_path(), start.patience);
     Read read = readAll(start);
     Judged judged = judge(start, read);
     Plan planned = plan(start, read, judged);

@@ -42,6 +42,8 @@ struct CertificateStart {
     // Other files that the start makes, each where nothing stands, moved in with the certificate's or not at
     // all, as the archive is.
     std::vector<Write> alsoMade = {};
+    // How long a start waits for another that is making the folder.
+    std::chrono::milliseconds patience = std::chrono::seconds(10);
 };
 
 // What the server serves, as the start read it and checked it, and what it told.
@@ -79,7 +81,7 @@ struct ServedCertificate {
 // such as a named pipe; if what is to be served is refused by the server's TLS context, as a certificate
 // signed over SHA-1 is at this computer's security level; and if a file cannot be written, having removed
 // what it wrote, and leaving the folder as it was. A file that it makes, as the authority, is told of only
-// once it is in.
+// once it is in. The folder is held by this start alone from its reading to its last move.
 ServedCertificate ensureCertificate(const CertificateStart& start);
 
 // The names that the served certificate holds, in its order.

@@ -5,6 +5,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace marovelle {
 namespace {
@@ -695,6 +697,35 @@ std::string moveIn(Staged& staged) {
                ? ""
                : "All was written, but the server could not remove " + listed(left, " and ") + ": remove " +
                      (left.size() == 1 ? "it" : "them") + " before the server starts again.";
+}
+
+FolderHold::FolderHold(const std::filesystem::path& folder, std::chrono::milliseconds patience) {
+    file_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (file_ >= 0 && flock(file_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // As on a volume that keeps no holds: the start goes on as it would alone.
+            close(file_);
+            file_ = -1;
+        } else if (std::chrono::steady_clock::now() >= until) {
+            close(file_);
+            file_ = -1;
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience).count();
+            throw std::runtime_error(
+                "another start of the server is making " + folder.string() + ", and has held it for " +
+                std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+                "; nothing was changed. Once that server has started, or has been ended, start this one "
+                "again.");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+FolderHold::~FolderHold() {
+    if (file_ >= 0) {
+        close(file_);
+    }
 }
 
 // The certificates in `text`, what `file` holds: none when it is not there. Throws, having changed nothing,

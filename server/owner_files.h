@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -102,6 +103,20 @@ std::string moveIn(Staged& staged);
 // flags of renameat2; 0 for none.
 enum class MoveStep { noReplace, exchange, rename, link, unlink };
 inline int (*moveFault)(MoveStep step, const std::filesystem::path& to) = nullptr;
+
+// The folder held by this start alone while it reads and writes there, so that two starts never make it at
+// once: one that finds it held waits for the other as long as `patience`, and then throws, having changed
+// nothing. Nothing is made for it, and where the folder's volume keeps no such holds, none is taken.
+class FolderHold {
+public:
+    FolderHold(const std::filesystem::path& folder, std::chrono::milliseconds patience);
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+    ~FolderHold();
+
+private:
+    int file_ = -1;
+};
 
 // For tests: the error that writing `file` meets, as on a full disk; 0 for none.
 inline int (*writeFault)(const std::filesystem::path& file) = nullptr;

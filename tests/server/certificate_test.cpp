@@ -1653,6 +1653,51 @@ TEST_F(Certificates, AStartThatCannotMakeItsArchiveLeavesTheFolderAsItWas) {
     EXPECT_GT(full, 0) << "the volume never filled as the archive was made";
 }
 
+// Two starts at once on one empty folder: the one that lost told of files at FILE.new "which this start
+// did not make" that were gone a moment later. Now a start holds the folder while it reads and writes, and
+// one that finds it held waits: both serve what the first made, and only the first tells of making it.
+TEST_F(Certificates, TwoStartsAtOnceOnOneFolderBothServeWhatTheFirstMade) {
+    for (int round = 0; round < 30; ++round) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::array<std::string, 2> told;
+        std::array<std::string, 2> failed;
+        {
+            std::array<std::jthread, 2> starts;
+            for (std::size_t at = 0; at < starts.size(); ++at) {
+                starts[at] = std::jthread(
+                    [&, at] { failed[at] = failureOf([&] { told[at] = ensure({"localhost"}); }); });
+            }
+        }
+        EXPECT_EQ(failed[0] + failed[1], "") << round;
+        EXPECT_EQ((told[0].starts_with("Made the authority") ? 1 : 0) +
+                      (told[1].starts_with("Made the authority") ? 1 : 0),
+                  1)
+            << round << ": " << told[0] << " | " << told[1];
+        EXPECT_TRUE(letsIn(contentOf(authority), certificate, "localhost")) << round;
+        EXPECT_EQ(listingOf(folder).size(), 4U) << round;
+    }
+
+    // One that another start holds for longer than a start waits: it says so, and changes nothing; once the
+    // other is done, it goes through.
+    const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::filesystem::remove(certificate);
+    const auto before = listingOf(folder);
+    EXPECT_EQ(failureOf([&] {
+                  ensureCertificate({.certificateFile = certificate,
+                                     .keyFile = key,
+                                     .names = {"localhost"},
+                                     .patience = std::chrono::milliseconds(1200)});
+              }),
+              "another start of the server is making " + folder.string() +
+                  ", and has held it for 1 second; nothing was changed. Once that server has started, or has "
+                  "been ended, start this one again.");
+    EXPECT_EQ(listingOf(folder), before);
+    close(held);
+    EXPECT_THAT(ensure({"localhost"}), HasSubstr("was not there, so it was made anew"));
+}
+
 // A named pipe in place of the certificate or its key held the start in open() for ever, and it said
 // nothing. Now a file that is no plain file is told at once, and nothing changes.
 TEST_F(Certificates, AFileThatIsNoPlainFileIsToldAtOnceAndChangesNothing) {
