@@ -1623,6 +1623,17 @@ TEST_F(Certificates, AStartThatCannotMakeItsArchiveLeavesTheFolderAsItWas) {
         {.certificateFile = certificate, .keyFile = key, .names = {"localhost"}, .alsoMade = {made}});
     EXPECT_EQ(contentOf(archive), kept);
 
+    // One that is there and cannot be opened stops the start before anything is made beside it.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(archive) << std::string(4096, 'x');
+    const auto before = listingOf(folder);
+    const Started damaged = runServer({"--data", folder.string(), "--port", "0"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.said, "marovelle-server: file is not a database\n");
+    EXPECT_EQ(listingOf(folder), before);
+    std::filesystem::remove(archive);
+
     const std::filesystem::path volume = folder / "volume";
     std::filesystem::create_directories(volume);
     if (mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=256k") != 0) {
