@@ -16,6 +16,10 @@ namespace {
 const std::string account = "account";
 const std::string character = "character";
 
+constexpr const char* recordsTable =
+    "CREATE TABLE IF NOT EXISTS records (kind TEXT, number TEXT, owner TEXT NOT NULL, sealed TEXT NOT NULL, "
+    "content TEXT NOT NULL, PRIMARY KEY (kind, number))";
+
 const Answer badRequest{400};
 const Answer forbidden{403};
 const Answer tooMany{429};
@@ -159,10 +163,16 @@ Archive::Archive(const std::filesystem::path& file, Clock clock, ArchiveLimits l
       logins_(clock, limits.logins),
       writes_(clock, limits.writes),
       decoy_(sealedDecoy()) {
-    database_.execute(
-        "CREATE TABLE IF NOT EXISTS records (kind TEXT, number TEXT, owner TEXT NOT NULL, sealed TEXT NOT "
-        "NULL, "
-        "content TEXT NOT NULL, PRIMARY KEY (kind, number))");
+    database_.execute(recordsTable);
+}
+
+std::string Archive::make(const std::filesystem::path& file) {
+    try {
+        Database(file).execute(recordsTable);
+    } catch (const DatabaseError& failure) {
+        return failure.what();
+    }
+    return "";
 }
 
 template <class Work>

@@ -29,6 +29,11 @@ public:
     explicit Archive(const std::filesystem::path& file, Clock clock = std::chrono::steady_clock::now,
                      ArchiveLimits limits = {});
 
+    // Makes the archive's file anew at `file`, an empty file that a start writes beside the archive's place,
+    // so that the start judges it before it moves anything in: what failed, in the database's words, as
+    // when the disk is full, or nothing.
+    static std::string make(const std::filesystem::path& file);
+
     // One for each endpoint, for a request from `client`. A lookup answers `systemResult` 2 and each value
     // under "x" and its name, or 3. A login answers a missing account as it does a wrong password, in as
     // much time. A write is refused with 400 when it lacks what it needs (an account needs a password) or

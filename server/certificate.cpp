@@ -1,6 +1,9 @@
 #include "certificate.h"
 
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "certificate_making.h"
 #include "certificate_messages.h"
+#include "https_server.h"
 #include "owner_files.h"
 #include "trust/chain.h"
 
@@ -374,26 +378,15 @@ Plan plan(const CertificateStart& start, Read& read, Judged& judged) {
     return planned;
 }
 
-// What is served is what was read and checked here, or made; and what the start tells its owner.
-ServedCertificate serve(const CertificateStart& start, const Read& read, Judged& judged, Plan& planned) {
+// What the start tells its owner, of what it made only where it `serves`.
+std::string toldOf(const CertificateStart& start, const Read& read, const Judged& judged, const Plan& planned,
+                   bool serves) {
     const std::filesystem::path& certificateFile = start.certificateFile;
-    const std::time_t now = Clock::to_time_t(start.now);
     const Authority& authority = read.authority;
     const bool owners = judged.owners;
-    ServedCertificate done{.certificateFile = certificateFile,
-                           .told = "",
-                           .chain = "",
-                           .key = planned.newKey ? pemOf(planned.key.get()) : read.folder.key.value_or(""),
-                           .certificate = std::shared_ptr<X509>(judged.shown.release(), X509_free)};
-    if (!judged.fault.empty()) {
-        done.chain = pemOf(done.certificate.get()) + pemOf(authority.certificate.get());
-    } else {
-        for (X509* certificate : inServedOrder(judged.served, read.held)) {
-            done.chain += pemOf(certificate);
-        }
-    }
-    done.told = toldOwner(
-        {.authorityMade = authority.made,
+    const std::time_t now = Clock::to_time_t(start.now);
+    return toldOwner(
+        {.authorityMade = serves && authority.made,
          .there = judged.there,
          .selfSigned = judged.selfSigned,
          .trustedElsewise = judged.trustedElsewise,
@@ -412,20 +405,52 @@ ServedCertificate serve(const CertificateStart& start, const Read& read, Judged&
          .authorityOutOfTime = planned.foreign ? std::nullopt : outOfTime(authority.certificate.get(), now)},
         certificateFile.string(), start.keyFile.string(), authorityFileBeside(certificateFile).string(),
         authorityKeyFileBeside(certificateFile).string());
+}
+
+// What is served is what was read and checked here, or made.
+ServedCertificate serve(const CertificateStart& start, const Read& read, Judged& judged, Plan& planned) {
+    ServedCertificate done{.certificateFile = start.certificateFile,
+                           .told = toldOf(start, read, judged, planned, true),
+                           .chain = "",
+                           .key = planned.newKey ? pemOf(planned.key.get()) : read.folder.key.value_or(""),
+                           .certificate = std::shared_ptr<X509>(judged.shown.release(), X509_free)};
+    if (!judged.fault.empty()) {
+        done.chain = pemOf(done.certificate.get()) + pemOf(read.authority.certificate.get());
+    } else {
+        for (X509* certificate : inServedOrder(judged.served, read.held)) {
+            done.chain += pemOf(certificate);
+        }
+    }
     return done;
 }
 
 }  // namespace
 
-// Each step is a function of its own, and only the last two change the folder: every file is written beside
-// its place before any is moved in, so that a start that fails leaves the folder as it was.
+// Each step is a function of its own, and only the last two change the folder: what is served is judged as
+// the TLS context takes it, and every file is written beside its place, before any is moved in, so that a
+// start that fails leaves the folder as it was.
 ServedCertificate ensureCertificate(const CertificateStart& start) {
+    const FolderHold hold(start.certificateFile.parent_path(), start.patience);
     Read read = readAll(start);
     Judged judged = judge(start, read);
     Plan planned = plan(start, read, judged);
+    ServedCertificate served = serve(start, read, judged, planned);
+    if (const std::string refused = refusalOf(Identity{served.chain, served.key}); !refused.empty()) {
+        // What the check found is told all the same, and nothing of what would have been made.
+        const std::string told = toldOf(start, read, judged, planned, false);
+        throw std::runtime_error((told.empty() ? "" : told + "\n") + refused + "; nothing was changed.");
+    }
+    for (const Write& write : start.alsoMade) {
+        struct stat there {};
+        if (lstat(write.file.c_str(), &there) != 0 && errno == ENOENT) {
+            planned.writes.push_back(write);
+        }
+    }
     Staged staged = writeBeside(planned.writes);
-    moveIn(staged);
-    return serve(start, read, judged, planned);
+    if (const std::string left = moveIn(staged); !left.empty()) {
+        served.told += (served.told.empty() ? "" : "\n") + left;
+    }
+    return served;
 }
 
 }  // namespace marovelle

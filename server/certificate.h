@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "owner_files.h"
 #include "server_names.h"
 
 namespace marovelle {
@@ -38,6 +39,11 @@ struct CertificateStart {
     std::vector<std::string> reached = {};
     // The players reach the server through a reverse proxy, which is then the one to trust the authority.
     bool proxied = false;
+    // Other files that the start makes, each where nothing stands, moved in with the certificate's or not at
+    // all, as the archive is.
+    std::vector<Write> alsoMade = {};
+    // How long a start waits for another that is making the folder.
+    std::chrono::milliseconds patience = std::chrono::seconds(10);
 };
 
 // What the server serves, as the start read it and checked it, and what it told.
@@ -72,8 +78,10 @@ struct ServedCertificate {
 // be read whole (as when it is another user's, or cut short), which may be the owner's, if a link leads
 // nowhere or would have to be replaced, if the server's user may not write in the folder, if a key needs a
 // passphrase, or if the owner's certificate has no key that goes with it; for a file that is no plain file,
-// such as a named pipe; and if a file cannot be written, having removed what it wrote, and leaving the folder
-// as it was.
+// such as a named pipe; if what is to be served is refused by the server's TLS context, as a certificate
+// signed over SHA-1 is at this computer's security level; and if a file cannot be written, having removed
+// what it wrote, and leaving the folder as it was. A file that it makes, as the authority, is told of only
+// once it is in. The folder is held by this start alone from its reading to its last move.
 ServedCertificate ensureCertificate(const CertificateStart& start);
 
 // The names that the served certificate holds, in its order.

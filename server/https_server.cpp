@@ -85,7 +85,19 @@ std::string refusalOf(SSL_CTX* context, const Identity& identity) {
     return "";
 }
 
+// The same, as the server's start tells it.
+std::string toldRefusalOf(SSL_CTX* context, const Identity& identity) {
+    const std::string refused = refusalOf(context, identity);
+    return refused.empty() ? "" : "cannot use the certificate with its key: " + refused;
+}
+
 }  // namespace
+
+std::string refusalOf(const Identity& identity) {
+    const std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context(SSL_CTX_new(TLS_server_method()),
+                                                               SSL_CTX_free);
+    return context ? toldRefusalOf(context.get(), identity) : "cannot make a TLS context";
+}
 
 HttpsServer::HttpsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
                          std::map<std::string, Handler> routes, Patience patience, Turns turns)
@@ -101,8 +113,8 @@ HttpsServer::HttpsServer(const Identity& identity, std::map<std::string, Handler
     SSL_CTX* context = context_.get();
     require(context != nullptr && SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) == 1,
             "cannot make a TLS context");
-    const std::string refused = refusalOf(context, identity);
-    require(refused.empty(), "cannot use the certificate with its key: " + refused);
+    const std::string refused = toldRefusalOf(context, identity);
+    require(refused.empty(), refused);
     SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
     handover_ = std::make_unique<Handover>(patience_, turns_.atOnce);
     require(pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0, "cannot make a pipe");

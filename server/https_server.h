@@ -118,6 +118,10 @@ struct Identity {
     std::string key;
 };
 
+// Why the server's TLS context refuses `identity`, with OpenSSL's reason, as for a key too weak for this
+// computer's security level; empty when it takes it.
+std::string refusalOf(const Identity& identity);
+
 class Connection;
 class Handover;
 

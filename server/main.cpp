@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <ranges>
 #include <span>
 #include <thread>
@@ -469,6 +470,14 @@ void serve(const Options& options) {
     std::filesystem::create_directories(options.data);
     const auto certificate = options.data / "certificate.pem";
     const auto key = options.data / "key.pem";
+    // The archive is made beside its place too, and moved in with the certificate's files or not at all; one
+    // that is there is opened first, so that a start that cannot open it makes nothing.
+    const auto archiveFile = options.data / "archive.sqlite";
+    const ArchiveLimits limits;
+    std::optional<Archive> archive;
+    if (struct stat there{}; lstat(archiveFile.c_str(), &there) == 0) {
+        archive.emplace(archiveFile, std::chrono::steady_clock::now, limits);
+    }
     // Unless told otherwise, the game on this computer calls the server localhost, which is always answered.
     // Even under names of the owner's choosing, a new certificate names loopback too, for the game beside
     // the server, and the address that it was told to listen on; one that already names the chosen names,
@@ -489,15 +498,21 @@ void serve(const Options& options) {
                                                         .courtesy = courtesy,
                                                         .ours = listened,
                                                         .reached = listening.reached,
-                                                        .proxied = !options.proxies.empty()});
+                                                        .proxied = !options.proxies.empty(),
+                                                        .alsoMade = {{.file = archiveFile,
+                                                                      .content = "",
+                                                                      .mode = S_IRUSR | S_IWUSR,
+                                                                      .was = std::nullopt,
+                                                                      .make = Archive::make}}});
     for (const auto line : std::views::split(served.told, '\n')) {
         std::cerr << "marovelle-server: " + std::string(line.begin(), line.end()) + "\n";
     }
-    const ArchiveLimits limits;
-    Archive archive(options.data / "archive.sqlite", std::chrono::steady_clock::now, limits);
+    if (!archive) {
+        archive.emplace(archiveFile, std::chrono::steady_clock::now, limits);
+    }
     // Served from what was read and checked, never from the files again.
     // Each of these hashes, so it waits for one of the archive's few hashing places holding no worker.
-    HttpsServer server(Identity{served.chain, served.key}, routes(archive), {},
+    HttpsServer server(Identity{served.chain, served.key}, routes(*archive), {},
                        {.paths = {registerPath, loginPath, exportPath},
                         .atOnce = static_cast<std::size_t>(limits.hashesAtOnce)});
     for (const std::string& proxy : options.proxies) {
@@ -550,7 +565,9 @@ int main(int count, char** arguments) {
     } catch (const std::exception& failure) {
         // It may fail once it serves, when its errors may go where nobody reads them: through the queue,
         // which the end waits for only so long.
-        marovelle::tellOwner(failure.what());
+        for (const auto line : std::views::split(std::string_view(failure.what()), '\n')) {
+            marovelle::tellOwner(std::string_view(line.begin(), line.end()));
+        }
         return 1;
     }
 }

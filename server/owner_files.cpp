@@ -5,6 +5,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace marovelle {
 namespace {
@@ -310,15 +312,7 @@ std::string whatStandsAt(const std::filesystem::path& place) {
                                     : kindOf(about.st_mode);
 }
 
-// Removes `partial` if it is still the file that this start made there, and nothing else.
-void removeOwn(const StagedFile& staged, const std::filesystem::path& at) {
-    struct stat about {};
-    if (lstat(at.c_str(), &about) == 0 && about.st_dev == staged.device && about.st_ino == staged.inode) {
-        unlink(at.c_str());
-    }
-}
-
-// Writes `write` whole as `partial`, a name that nothing held; the error met, or 0.
+// Writes `write` whole through `out`; the error met, or 0.
 int writeWhole(const Write& write, int out) {
     if (writeFault != nullptr) {
         if (const int fault = writeFault(write.file); fault != 0) {
@@ -328,14 +322,35 @@ int writeWhole(const Write& write, int out) {
     if (fchmod(out, write.mode) != 0) {
         return errno;
     }
-    for (std::size_t at = 0; at < write.content.size();) {
-        const ssize_t step = ::write(out, write.content.data() + at, write.content.size() - at);
+    for (std::size_t done = 0; done < write.content.size();) {
+        const ssize_t step = ::write(out, write.content.data() + done, write.content.size() - done);
         if (step < 0 && errno != EINTR) {
             return errno;
         }
-        at += step > 0 ? static_cast<std::size_t>(step) : 0;
+        done += step > 0 ? static_cast<std::size_t>(step) : 0;
     }
     return fsync(out) == 0 ? 0 : errno;
+}
+
+// Writes `write` whole at `at`, a name that nothing held, so that nothing that stands there is written
+// through, cut short or removed, even what came there since it was looked at; the error met, or 0. `made`
+// is the file that it made there, if it made one; `why`, what its maker says of a failure, if it says.
+int writeNew(const Write& write, const std::filesystem::path& at, std::optional<struct stat>& made,
+             std::string& why) {
+    const int out = open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, write.mode);
+    if (out < 0) {
+        return errno;
+    }
+    made.emplace();
+    int error = fstat(out, &*made) != 0 ? errno : writeWhole(write, out);
+    if (close(out) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && write.make) {
+        why = write.make(at);
+        error = why.empty() ? 0 : EIO;
+    }
+    return error;
 }
 
 }  // namespace
@@ -343,7 +358,11 @@ int writeWhole(const Write& write, int out) {
 Staged::~Staged() {
     for (const StagedFile& staged : files) {
         if (!staged.moved) {
-            removeOwn(staged, staged.partial);
+            struct stat about {};
+            if (lstat(staged.partial.c_str(), &about) == 0 && about.st_dev == staged.device &&
+                about.st_ino == staged.inode) {
+                unlink(staged.partial.c_str());
+            }
         }
     }
 }
@@ -400,87 +419,312 @@ Staged writeBeside(const std::vector<Write>& writes) {
     Staged staged;
     for (const Write& write : writes) {
         const std::filesystem::path partial = write.file.string() + ".new";
-        // Only a name that nothing holds is opened, so that nothing that stands there is written through,
-        // cut short or removed, even what came there since it was looked at.
-        const int out =
-            open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, write.mode);
-        if (out < 0 && errno == EEXIST) {
+        std::optional<struct stat> made;
+        std::string why;
+        const int error = writeNew(write, partial, made, why);
+        if (made) {
+            staged.files.push_back({write, partial, made->st_dev, made->st_ino, false, std::nullopt});
+        } else if (error == EEXIST) {
             refuseWhatStandsBeside({write});
-        }
-        struct stat made {};
-        int error = out < 0 ? errno : fstat(out, &made) != 0 ? errno : 0;
-        if (out >= 0) {
-            staged.files.push_back({write, partial, made.st_dev, made.st_ino});
-            error = error != 0 ? error : writeWhole(write, out);
-            if (close(out) != 0 && error == 0) {
-                error = errno;
-            }
         }
         if (error != 0) {
             throw std::runtime_error(
-                "cannot write " + write.file.string() + ": " + std::strerror(error) +
+                "cannot write " + write.file.string() + ": " + (why.empty() ? std::strerror(error) : why) +
                 "; nothing was changed. Once it can be written, start the server again.");
         }
     }
     return staged;
 }
 
-void moveIn(Staged& staged) {
+namespace {
+
+// Each step of moving in, through the tests' faults.
+bool fails(MoveStep step, const std::filesystem::path& to) {
+    const int fault = moveFault != nullptr ? moveFault(step, to) : 0;
+    errno = fault;
+    return fault != 0;
+}
+
+bool renamed(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags) {
+    const MoveStep step = flags == RENAME_NOREPLACE  ? MoveStep::noReplace
+                          : flags == RENAME_EXCHANGE ? MoveStep::exchange
+                                                     : MoveStep::rename;
+    return !fails(step, to) && renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+}
+
+bool linked(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return !fails(MoveStep::link, to) && link(from.c_str(), to.c_str()) == 0;
+}
+
+bool unlinked(const std::filesystem::path& file) {
+    return !fails(MoveStep::unlink, file) && unlink(file.c_str()) == 0;
+}
+
+// Removes `at` if it is still the file `made`, and nothing else.
+void removeIfStill(const std::filesystem::path& at, dev_t device, ino_t inode) {
+    struct stat about {};
+    if (lstat(at.c_str(), &about) == 0 && about.st_dev == device && about.st_ino == inode) {
+        unlinked(at);
+    }
+}
+
+// What `file` holds now, read whole; nothing when it is not there or cannot be read.
+std::optional<std::string> holds(const std::filesystem::path& file) {
+    std::vector<Unread> unread;
+    return readWhole(file, "", unread);
+}
+
+// The steps of moving in done so far, each with what undoes it.
+using Journal = std::vector<std::function<void()>>;
+
+// Whether `error`, of making a second name of a file, says that the volume takes none.
+bool takesNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+std::string cameMeanwhile(const std::filesystem::path& place) {
+    return errno == EEXIST ? whatStandsAt(place) + " came to stand there meanwhile" : std::strerror(errno);
+}
+
+// Moves `file` in where nothing stood as the folder was read, so as never to replace what came to stand
+// there meanwhile; why not, or nothing.
+std::string moveInWhereNothingStood(StagedFile& file, Journal& journal) {
+    const std::filesystem::path& place = file.write.file;
+    const auto undo = [&file] {
+        removeIfStill(file.write.file, file.device, file.inode);
+        file.moved = false;
+    };
+    if (renamed(file.partial, place, RENAME_NOREPLACE)) {
+        file.moved = true;
+        journal.push_back(undo);
+        return "";
+    }
+    if (errno != EINVAL) {
+        return cameMeanwhile(place);
+    }
+    // A volume that takes no flags: a second name, which nothing may hold, and then the first goes.
+    if (linked(file.partial, place)) {
+        journal.push_back(undo);
+        if (!unlinked(file.partial)) {
+            return std::strerror(errno);
+        }
+        file.moved = true;
+        return "";
+    }
+    const int error = errno;
+    // One that takes no second names either: a plain move, where nothing stands.
+    struct stat there {};
+    if (takesNoLinks(error) && lstat(place.c_str(), &there) != 0 && errno == ENOENT &&
+        renamed(file.partial, place, 0)) {
+        file.moved = true;
+        journal.push_back(undo);
+        return "";
+    }
+    errno = error;
+    return cameMeanwhile(place);
+}
+
+// Moves `file` in over the file that was read in its place, swapping the two, so that what was there waits
+// at the partial name; why not, or nothing. Where the volume cannot swap, `file` is left for the end.
+std::string exchange(StagedFile& file, Journal& journal, std::vector<StagedFile*>& last) {
+    const std::filesystem::path& place = file.write.file;
+    if (!renamed(file.partial, place, RENAME_EXCHANGE)) {
+        if (errno != EINVAL) {
+            return std::strerror(errno);
+        }
+        last.push_back(&file);
+        return "";
+    }
+    file.moved = true;
+    file.gone = file.partial;
+    journal.push_back([&file] {
+        if (renamed(file.partial, file.write.file, RENAME_EXCHANGE)) {
+            file.moved = false;
+            file.gone.reset();
+        }
+    });
+    // Unless what was there is another than the one read, as one that its owner put there meanwhile.
+    return holds(file.partial) == file.write.was
+               ? ""
+               : "another file came to stand there meanwhile, which the server never replaces";
+}
+
+// Removes the copy `kept` at `copy` of what stood in the place of `file`, once that is back in its place.
+void dropCopy(const StagedFile& file, const std::filesystem::path& copy, const struct stat& kept) {
+    if (holds(file.write.file) == file.write.was) {
+        removeIfStill(copy, kept.st_dev, kept.st_ino);
+    }
+}
+
+// Moves `file` in over what was read in its place on a volume that cannot swap two names: what was there is
+// first kept as its copy, a second name of it, or written anew from what was read where the volume takes no
+// second names, so that it can come back; why not, or nothing.
+std::string replaceKeepingACopy(StagedFile& file, Journal& journal,
+                                std::vector<std::filesystem::path>& copies) {
+    const std::filesystem::path& place = file.write.file;
+    struct stat there {};
+    if (lstat(place.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) {
+        return "it is " + whatStandsAt(place) + " now, which the server never replaces";
+    }
+    const std::filesystem::path copy = copyNameBeside(place);
+    struct stat kept = there;
+    if (!linked(place, copy)) {
+        if (!takesNoLinks(errno)) {
+            return cameMeanwhile(copy);
+        }
+        std::optional<struct stat> made;
+        std::string why;
+        const int error =
+            writeNew({copy, *file.write.was, there.st_mode & 07777, std::nullopt}, copy, made, why);
+        if (made) {
+            kept = *made;
+            copies.push_back(copy);
+            journal.push_back([&file, copy, kept] { dropCopy(file, copy, kept); });
+        }
+        if (error != 0) {
+            return std::strerror(error);
+        }
+    } else {
+        copies.push_back(copy);
+        journal.push_back([&file, copy, kept] { dropCopy(file, copy, kept); });
+    }
+    if (holds(copy) != file.write.was) {
+        return "another file came to stand there meanwhile, which the server never replaces";
+    }
+    if (!renamed(file.partial, place, 0)) {
+        return std::strerror(errno);
+    }
+    file.moved = true;
+    file.gone = copy;
+    journal.push_back([&file, copy] {
+        if (renamed(copy, file.write.file, 0)) {
+            file.moved = false;
+            file.gone.reset();
+        }
+    });
+    return "";
+}
+
+// What stands in the place of each file, as the start comes to move them in: what it holds, or nothing.
+using Places = std::vector<std::optional<std::string>>;
+
+Places placesOf(const Staged& staged) {
+    Places places;
+    for (const StagedFile& file : staged.files) {
+        places.push_back(holds(file.write.file));
+    }
+    return places;
+}
+
+// What is not as it was before the first move, as in "F holds another file than it did", and each copy of
+// what a move replaced that still stands; nothing once all was put back.
+std::vector<std::string> notAsBefore(const Staged& staged, const Places& before,
+                                     const std::vector<std::filesystem::path>& copies) {
+    std::vector<std::string> changed;
+    const Places after = placesOf(staged);
+    for (std::size_t at = 0; at < after.size(); ++at) {
+        const std::string place = staged.files[at].write.file.string();
+        if (after[at] != before[at]) {
+            changed.push_back(place + (!before[at]  ? " was made"
+                                       : !after[at] ? " is not there"
+                                                    : " holds another file than it did"));
+        }
+    }
+    std::vector<std::filesystem::path> kept = copies;
+    for (const StagedFile& file : staged.files) {
+        if (file.gone && std::ranges::find(kept, *file.gone) == kept.end()) {
+            kept.push_back(*file.gone);
+        }
+    }
+    for (const std::filesystem::path& copy : kept) {
+        struct stat there {};
+        if (lstat(copy.c_str(), &there) == 0) {
+            changed.push_back("what stood in its place is kept as " + copy.string());
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+std::string moveIn(Staged& staged) {
+    const Places before = placesOf(staged);
+    Journal journal;
+    std::vector<StagedFile*> last;
     std::string failure;
+    const StagedFile* failed = nullptr;
+    std::vector<std::filesystem::path> copies;
     for (StagedFile& file : staged.files) {
         const std::filesystem::path& place = file.write.file;
         struct stat there {};
         const bool standing = lstat(place.c_str(), &there) == 0;
-        if (!file.write.was || !standing) {
-            // Moved in so as never to replace what came to stand there meanwhile.
-            const bool renamed =
-                renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_NOREPLACE) == 0;
-            if (renamed || (errno == EINVAL && link(file.partial.c_str(), place.c_str()) == 0 &&
-                            unlink(file.partial.c_str()) == 0)) {
-                file.moved = true;
-                continue;
-            }
-            failure = errno == EEXIST ? whatStandsAt(place) + " came to stand there meanwhile"
-                                      : std::strerror(errno);
-        } else if (!S_ISREG(there.st_mode)) {
-            failure = "it is " + whatStandsAt(place) + " now, which the server never replaces";
-        } else if (renameat2(AT_FDCWD, file.partial.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE) == 0) {
-            // The file that was there now stands at the partial name, to go once all are in, or to come back;
-            // unless it is another than the one read, as one that its owner put there meanwhile.
-            file.moved = true;
-            file.replaced = true;
-            std::vector<Unread> unread;
-            if (readWhole(file.partial, "", unread) == file.write.was) {
-                continue;
-            }
-            failure = "another file came to stand there meanwhile, which the server never replaces";
-        } else if (errno == EINVAL && rename(file.partial.c_str(), place.c_str()) == 0) {
-            // Where the folder's volume cannot swap two names, the new file is in for good.
-            file.moved = true;
-            file.final = true;
-            continue;
-        } else {
-            failure = std::strerror(errno);
+        failure = !file.write.was || !standing ? moveInWhereNothingStood(file, journal)
+                  : !S_ISREG(there.st_mode)
+                      ? "it is " + whatStandsAt(place) + " now, which the server never replaces"
+                      : exchange(file, journal, last);
+        if (!failure.empty()) {
+            failed = &file;
+            break;
         }
-        // What this start moved in goes back, so that the folder is as it was.
-        for (StagedFile& done : staged.files) {
-            if (!done.moved || done.final) {
-                continue;
-            }
-            if (done.replaced) {
-                renameat2(AT_FDCWD, done.partial.c_str(), AT_FDCWD, done.write.file.c_str(), RENAME_EXCHANGE);
-            } else {
-                removeOwn(done, done.write.file);
-            }
-            done.moved = false;
-        }
-        throw std::runtime_error("cannot write " + place.string() + ": " + failure +
-                                 "; nothing was changed. Once it can be written, start the server again.");
     }
-    for (StagedFile& file : staged.files) {
-        if (file.replaced) {
-            unlink(file.partial.c_str());
+    // What cannot be swapped is replaced only once all the others stand.
+    for (StagedFile* file : failure.empty() ? last : std::vector<StagedFile*>()) {
+        failure = replaceKeepingACopy(*file, journal, copies);
+        if (!failure.empty()) {
+            failed = file;
+            break;
         }
+    }
+    if (failed != nullptr) {
+        for (auto undo = journal.rbegin(); undo != journal.rend(); ++undo) {
+            (*undo)();
+        }
+        const std::vector<std::string> changed = notAsBefore(staged, before, copies);
+        throw std::runtime_error(
+            "cannot write " + failed->write.file.string() + ": " + failure + "; " +
+            (changed.empty() ? std::string("nothing was changed.")
+                             : "and it could not all be put back as it was: " + listed(changed, "; ") + ".") +
+            " Once it can be written, start the server again.");
+    }
+    std::vector<std::string> left;
+    for (StagedFile& file : staged.files) {
+        if (file.gone && !unlinked(*file.gone) && errno != ENOENT) {
+            left.push_back(file.gone->string() + ", which held what " + file.write.file.string() +
+                           " held before (" + std::strerror(errno) + ")");
+        }
+    }
+    return left.empty()
+               ? ""
+               : "All was written, but the server could not remove " + listed(left, " and ") + ": remove " +
+                     (left.size() == 1 ? "it" : "them") + " before the server starts again.";
+}
+
+FolderHold::FolderHold(const std::filesystem::path& folder, std::chrono::milliseconds patience) {
+    file_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (file_ >= 0 && flock(file_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // As on a volume that keeps no holds: the start goes on as it would alone.
+            close(file_);
+            file_ = -1;
+        } else if (std::chrono::steady_clock::now() >= until) {
+            close(file_);
+            file_ = -1;
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience).count();
+            throw std::runtime_error(
+                "another start of the server is making " + folder.string() + ", and has held it for " +
+                std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+                "; nothing was changed. Once that server has started, or has been ended, start this one "
+                "again.");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+FolderHold::~FolderHold() {
+    if (file_ >= 0) {
+        close(file_);
     }
 }
 

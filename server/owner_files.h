@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,9 @@ struct Write {
     std::string content;
     mode_t mode = publicMode;
     std::optional<std::string> was;
+    // What makes the file in place of `content`, given the empty file beside its place, as a database is
+    // made by its library: what failed, in its words, or nothing.
+    std::function<std::string(const std::filesystem::path&)> make = {};
 };
 
 // The first free name beside `file` for a copy of it, FILE.old-N: one that nothing holds, not even a link
@@ -64,8 +69,9 @@ struct StagedFile {
     dev_t device = 0;
     ino_t inode = 0;
     bool moved = false;
-    bool replaced = false;  // and what was in its place waits at `partial` to go
-    bool final = false;     // moved in over what was there, for good
+    // Where what stood in its place waits, once it is moved in over it, to go once all are in or to come
+    // back.
+    std::optional<std::filesystem::path> gone;
 };
 
 // The files of a plan written beside their places. Those never moved in are removed as it goes, if they
@@ -85,9 +91,32 @@ struct Staged {
 // what it wrote and changed nothing else, when one cannot be written whole.
 Staged writeBeside(const std::vector<Write>& writes);
 
-// Moves each file in place, once all are written. Throws, having put the folder back as it was, when one
-// cannot be moved in, as when a link came to stand in its place.
-void moveIn(Staged& staged);
+// Moves each file in place, once all are written, keeping a journal of each step done with its undo. Where
+// the folder's volume cannot swap two names, what a file replaces is first kept under a name of its own, and
+// such replaces come last, once all the others stand. Throws, having undone every step in reverse, when one
+// cannot be moved in, as when a link came to stand in its place; it says that nothing was changed only where
+// every place holds what it held before its first move, and else what it could not put back. Gives a line
+// for the owner for what was replaced and could not be removed once all were in, or nothing.
+std::string moveIn(Staged& staged);
+
+// For tests: a step of moving files in, and the error that it meets, as EINVAL where a volume takes no
+// flags of renameat2; 0 for none.
+enum class MoveStep { noReplace, exchange, rename, link, unlink };
+inline int (*moveFault)(MoveStep step, const std::filesystem::path& to) = nullptr;
+
+// The folder held by this start alone while it reads and writes there, so that two starts never make it at
+// once: one that finds it held waits for the other as long as `patience`, and then throws, having changed
+// nothing. Nothing is made for it, and where the folder's volume keeps no such holds, none is taken.
+class FolderHold {
+public:
+    FolderHold(const std::filesystem::path& folder, std::chrono::milliseconds patience);
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+    ~FolderHold();
+
+private:
+    int file_ = -1;
+};
 
 // For tests: the error that writing `file` meets, as on a full disk; 0 for none.
 inline int (*writeFault)(const std::filesystem::path& file) = nullptr;

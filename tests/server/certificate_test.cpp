@@ -1,5 +1,7 @@
 #include "certificate.h"
 
+#include "archive.h"
+
 #include "owner_files.h"
 
 #include "https_server.h"
@@ -17,8 +19,11 @@
 #include <openssl/x509v3.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -28,12 +33,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 namespace marovelle {
@@ -204,6 +212,7 @@ struct Certificates : testing::Test {
     void TearDown() override {
         unsetenv("SSL_CERT_FILE");
         writeFault = nullptr;
+        moveFault = nullptr;
         std::filesystem::remove_all(folder);
     }
 
@@ -1442,6 +1451,262 @@ TEST_F(Certificates, AFileMovedInWhileTheStartWritesIsTheOwnersAndStaysWhereItWa
     auto rest = before;
     rest.erase("certificate.pem");
     EXPECT_EQ(after, rest);
+}
+
+// How a volume takes a start's moves: with every flag of renameat2; with none, as NFS or ZFS before 2.2; or,
+// as some FUSE file systems, with neither flags nor second names of a file.
+struct Volume {
+    std::string kind;
+    bool flags = true;
+    bool links = true;
+};
+
+Volume volume;
+// The steps of moving in taken so far, and those that meet a full disk.
+int stepsTaken = 0;
+std::set<int> failingSteps;
+
+int onTheVolume(MoveStep step, const std::filesystem::path& /*to*/) {
+    if (!volume.flags && (step == MoveStep::noReplace || step == MoveStep::exchange)) {
+        return EINVAL;
+    }
+    if (!volume.links && step == MoveStep::link) {
+        return EPERM;
+    }
+    return failingSteps.contains(++stepsTaken) ? ENOSPC : 0;
+}
+
+void copyWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::remove_all(to);
+    std::filesystem::copy(from, to);
+}
+
+// On a volume that cannot swap two names, a move that failed once the certificate had been replaced left the
+// new one in place, signed by an authority whose key the rollback had just removed, and the start said that
+// nothing was changed. Now each step of moving in is undone in reverse, a replace that cannot be swapped
+// comes last with what it replaces kept aside, and whichever step fails on whichever volume, the folder is as
+// it was. Where an undo fails too, "nothing was changed" is said only where the folder shows it.
+TEST_F(Certificates, AMoveThatFailsAtAnyStepOnAnyVolumeLeavesTheFolderAsItWas) {
+    const std::filesystem::path saved = folder.string() + "-as-read";
+    for (const bool twoReplaced : {false, true}) {
+        moveFault = nullptr;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        copyFolder("earlier_server");
+        if (twoReplaced) {
+            // Served as before beside a new authority, whose file holds it too: a new name rewrites both.
+            ensure({"localhost"});
+            ASSERT_EQ(certificatesIn(contentOf(authority)).size(), 2U);
+        } else {
+            // Without its key: a new authority, its key, a copy, a key and the certificate.
+            std::filesystem::remove(key);
+        }
+        copyWhole(folder, saved);
+        const auto before = listingOf(folder);
+        for (const Volume& kind : {Volume{"every flag", true, true}, Volume{"no flags", false, true},
+                                   Volume{"no flags nor links", false, false}}) {
+            volume = kind;
+            moveFault = onTheVolume;
+            for (int step = 1;; ++step) {
+                int taken = 0;
+                for (const bool undoFails : {false, true}) {
+                    copyWhole(saved, folder);
+                    stepsTaken = 0;
+                    failingSteps = undoFails ? std::set{step, step + 1} : std::set{step};
+                    std::string told;
+                    const std::string failure = failureOf([&] { told = ensure({"family-pc"}); });
+                    taken = undoFails ? taken : stepsTaken;
+                    const auto after = listingOf(folder);
+                    const std::string at = kind.kind + ", step " + std::to_string(step) +
+                                           (undoFails ? " and its undo" : "") + (twoReplaced ? ", two" : "");
+                    if (!failure.empty()) {
+                        EXPECT_EQ(failure.find("; nothing was changed.") != std::string::npos,
+                                  after == before)
+                            << at << ": " << failure;
+                        EXPECT_TRUE(undoFails || after == before) << at << ": " << failure;
+                        if (after != before) {
+                            EXPECT_THAT(failure, HasSubstr("it could not all be put back as it was: ")) << at;
+                        }
+                    } else {
+                        EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc")) << at;
+                        // What was replaced goes once all are in, or is told where it cannot.
+                        const bool left = std::ranges::any_of(after, [](const auto& entry) {
+                            return entry.first.ends_with(".new") || entry.first == "certificate.pem.old-2" ||
+                                   entry.first == "authority.pem.old-1";
+                        });
+                        EXPECT_EQ(left, told.find("could not remove") != std::string::npos) << at << told;
+                    }
+                }
+                if (taken < step) {
+                    break;
+                }
+            }
+        }
+    }
+    std::filesystem::remove_all(saved);
+}
+
+// An owner's certificate that the TLS context refuses, on a folder with no authority: the start told of the
+// authority that it had made, "Copy it, once, to each other computer", stopped, and left the authority, its
+// key and the archive. Now what is served is judged as the TLS context takes it before anything is made,
+// and doing what the start says, putting a certificate that a game takes in its place, lets it through.
+TEST_F(Certificates, AStartThatCannotUseTheOwnersCertificateLeavesTheFolderAsItWas) {
+    for (const auto& [fault, reason] : std::vector<std::pair<std::function<void(Chain&)>, std::string>>{
+             {[](Chain& chain) {
+                  chain.served = make({.title = "game.example.org",
+                                       .names = "DNS:game.example.org",
+                                       .signer = &chain.issuer,
+                                       .sha1 = true});
+              },
+              "the certificate \"game.example.org\" is refused: ca md too weak"},
+             {[](Chain& chain) {
+                  chain.issuer = make({.title = "Pretend Issuer", .signer = &chain.root, .rsaBits = 1024});
+                  chain.served = makeCertificate("game.example.org", "DNS:game.example.org", &chain.issuer);
+              },
+              "the authority \"Pretend Issuer\" that is served after it is refused: ca key too small"},
+         }) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Chain chain;
+        fault(chain);
+        putChain(chain);
+        const auto before = listingOf(folder);
+        const std::vector<std::string> start{"--data", folder.string(), "--port",
+                                             "0",      "--name",        "game.example.org"};
+        const Started stopped = runServer(start);
+        EXPECT_EQ(stopped.status, 1) << stopped.said;
+        EXPECT_THAT(stopped.said,
+                    AllOf(HasSubstr("marovelle-server: cannot use the certificate with its key: " + reason +
+                                    "; nothing was changed.\n"),
+                          HasSubstr("Put "), Not(HasSubstr("Made the authority"))));
+        EXPECT_EQ(listingOf(folder), before) << reason;
+
+        putChain(Chain{});
+        const Started started = runServer(start);
+        EXPECT_EQ(started.status, 0) << started.said;
+        EXPECT_THAT(started.said, HasSubstr("Made the authority " + authority.string()));
+    }
+}
+
+// A disk so full that the archive could not be made stopped the start once the authority, the certificate
+// and their keys were in, and they stayed. Now the archive is made beside its place with the others, before
+// any is moved in, and a start that cannot make it leaves the folder as it was: through the seam of a full
+// disk, and on a small volume of its own filled to each of many points, where the server either serves
+// whole or stops having changed nothing.
+TEST_F(Certificates, AStartThatCannotMakeItsArchiveLeavesTheFolderAsItWas) {
+    const std::filesystem::path archive = folder / "archive.sqlite";
+    const Write made{.file = archive,
+                     .content = "",
+                     .mode = S_IRUSR | S_IWUSR,
+                     .was = std::nullopt,
+                     .make = Archive::make};
+    writeFault = [](const std::filesystem::path& file) {
+        return file.filename() == "archive.sqlite" ? ENOSPC : 0;
+    };
+    EXPECT_EQ(
+        failureOf([&] {
+            ensureCertificate(
+                {.certificateFile = certificate, .keyFile = key, .names = {"localhost"}, .alsoMade = {made}});
+        }),
+        "cannot write " + archive.string() +
+            ": No space left on device; nothing was changed. Once it can be written, start the server "
+            "again.");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    writeFault = nullptr;
+    ensureCertificate(
+        {.certificateFile = certificate, .keyFile = key, .names = {"localhost"}, .alsoMade = {made}});
+    EXPECT_TRUE(std::filesystem::exists(archive));
+    EXPECT_EQ(modeOf(archive), 0600U);
+    // An archive that is there is left as it is.
+    const std::string kept = contentOf(archive);
+    ensureCertificate(
+        {.certificateFile = certificate, .keyFile = key, .names = {"localhost"}, .alsoMade = {made}});
+    EXPECT_EQ(contentOf(archive), kept);
+
+    // One that is there and cannot be opened stops the start before anything is made beside it.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(archive) << std::string(4096, 'x');
+    const auto before = listingOf(folder);
+    const Started damaged = runServer({"--data", folder.string(), "--port", "0"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.said, "marovelle-server: file is not a database\n");
+    EXPECT_EQ(listingOf(folder), before);
+    std::filesystem::remove(archive);
+
+    const std::filesystem::path volume = folder / "volume";
+    std::filesystem::create_directories(volume);
+    if (mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small volume here: " << std::strerror(errno);
+    }
+    const std::filesystem::path data = volume / "data";
+    int full = 0;
+    for (int room = 4; room <= 64; room += 4) {
+        std::filesystem::remove_all(data);
+        std::filesystem::remove(volume / "filling");
+        std::filesystem::create_directories(data);
+        struct statvfs space {};
+        statvfs(volume.c_str(), &space);
+        const auto free = static_cast<long>(space.f_bavail * space.f_frsize);
+        std::ofstream(volume / "filling")
+            << std::string(static_cast<std::size_t>(std::max(0L, free - room * 1024L)), 'x');
+        const Started run = runServer({"--data", data.string(), "--port", "0"});
+        if (run.status == 0) {
+            EXPECT_TRUE(std::filesystem::exists(data / "archive.sqlite")) << room;
+            continue;
+        }
+        full += run.said.find("database or disk is full") != std::string::npos ? 1 : 0;
+        EXPECT_THAT(run.said, AllOf(HasSubstr("nothing was changed"), Not(HasSubstr("Made the authority"))))
+            << room;
+        EXPECT_TRUE(std::filesystem::is_empty(data)) << room << ": " << run.said;
+    }
+    umount(volume.c_str());
+    EXPECT_GT(full, 0) << "the volume never filled as the archive was made";
+}
+
+// Two starts at once on one empty folder: the one that lost told of files at FILE.new "which this start
+// did not make" that were gone a moment later. Now a start holds the folder while it reads and writes, and
+// one that finds it held waits: both serve what the first made, and only the first tells of making it.
+TEST_F(Certificates, TwoStartsAtOnceOnOneFolderBothServeWhatTheFirstMade) {
+    for (int round = 0; round < 30; ++round) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::array<std::string, 2> told;
+        std::array<std::string, 2> failed;
+        {
+            std::array<std::jthread, 2> starts;
+            for (std::size_t at = 0; at < starts.size(); ++at) {
+                starts[at] = std::jthread(
+                    [&, at] { failed[at] = failureOf([&] { told[at] = ensure({"localhost"}); }); });
+            }
+        }
+        EXPECT_EQ(failed[0] + failed[1], "") << round;
+        EXPECT_EQ((told[0].starts_with("Made the authority") ? 1 : 0) +
+                      (told[1].starts_with("Made the authority") ? 1 : 0),
+                  1)
+            << round << ": " << told[0] << " | " << told[1];
+        EXPECT_TRUE(letsIn(contentOf(authority), certificate, "localhost")) << round;
+        EXPECT_EQ(listingOf(folder).size(), 4U) << round;
+    }
+
+    // One that another start holds for longer than a start waits: it says so, and changes nothing; once the
+    // other is done, it goes through.
+    const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::filesystem::remove(certificate);
+    const auto before = listingOf(folder);
+    EXPECT_EQ(failureOf([&] {
+                  ensureCertificate({.certificateFile = certificate,
+                                     .keyFile = key,
+                                     .names = {"localhost"},
+                                     .patience = std::chrono::milliseconds(1200)});
+              }),
+              "another start of the server is making " + folder.string() +
+                  ", and has held it for 1 second; nothing was changed. Once that server has started, or has "
+                  "been ended, start this one again.");
+    EXPECT_EQ(listingOf(folder), before);
+    close(held);
+    EXPECT_THAT(ensure({"localhost"}), HasSubstr("was not there, so it was made anew"));
 }
 
 // A named pipe in place of the certificate or its key held the start in open() for ever, and it said
