@@ -82,8 +82,8 @@ Counted Handover::countsOf(const Connection& connection, Awaits awaits) const {
     return {
         .client = connection.client,
         .open = awaits != nothing,
-        .session = awaits == handshake || awaits == handshakeStep || awaits == request ||
-                   awaits == earlierAnswersRead || awaits == busy,
+        .session = awaits == handshake || awaits == handshakeStep || awaits == finished ||
+                   awaits == request || awaits == earlierAnswersRead || awaits == busy,
         .onWorker = awaits == answer || awaits == answerInTurn,
         .turn = awaits == workerInTurn || awaits == answerInTurn,
         .making = (awaits == answer || awaits == answerInTurn) && connection.status == 0,

@@ -234,8 +234,9 @@ void Watch::takeBack() {
             handover_.release(std::move(connection));
             continue;
         }
-        handover_.enter(*connection,
-                        progress == TlsStream::Progress::done ? Awaits::request : Awaits::handshake);
+        handover_.enter(*connection, progress == TlsStream::Progress::done ? Awaits::request
+                                     : connection->stream->saidItsPart()   ? Awaits::finished
+                                                                           : Awaits::handshake);
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             inSession_.add(*added->second, Clock::now());
             advance(added);
@@ -422,9 +423,10 @@ void Watch::giveBack(Clock::time_point now) {
 // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
 void Watch::advance(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
-    // One whose client has closed before its session is made is let go, as it could never finish its
-    // handshake, and costs none.
-    if (beforeSession(connection) && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+    // One whose client has closed before the server has said all its part of the handshake is let go, as it
+    // could never send a request, and costs none. Once the server has said it, what the client sent before
+    // its close is read first: its Finished may have come with its request, and its close.
+    if (serversTurn(connection) && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
         drop(found);
         return;
     }
@@ -666,9 +668,10 @@ Watch::Outcome Watch::advance(Connection& connection) {
         // Until this side has said all its part of the handshake, each step may cost milliseconds, as the
         // first does, or any once the client has sent its greeting in pieces: a worker takes it, once the
         // client has sent something more.
-        if (!connection.stream->saidItsPart()) {
-            return stirred(connection.socket) ? Outcome::stepping : Outcome::waiting;
-        }
+        return stirred(connection.socket) ? Outcome::stepping : Outcome::waiting;
+    }
+    if (connection.awaits() == Awaits::finished) {
+        // The client's Finished, which costs little to check.
         const Progress progress = connection.stream->handshakeNow();
         if (progress != Progress::done) {
             return progress == Progress::waiting ? Outcome::waiting : Outcome::failed;
