@@ -446,13 +446,13 @@ void Watch::advance(Held::iterator found, std::uint32_t events) {
     }
 }
 
-// Lets a complete request that is held here go if its client has gone. A client may shut only its sending
-// side once its request is whole, and read the answer still, which the system tells as it tells a close:
-// such a one is sent a few bytes that it reads as nothing, which a client that has closed whole answers with
-// a reset.
+// Lets a complete request that is held here go if its client has gone, or has said the end of its session
+// where that closes it both ways. A client may shut only its sending side once its request is whole, and
+// read the answer still, which the system tells as it tells a close: such a one is sent a few bytes that it
+// reads as nothing, which a client that has closed whole answers with a reset.
 void Watch::leftOrNot(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
-    if ((events & (EPOLLHUP | EPOLLERR)) != 0) {
+    if ((events & (EPOLLHUP | EPOLLERR)) != 0 || connection.stream->endedBothWays()) {
         drop(found);
     } else if ((events & EPOLLRDHUP) != 0 && !connection.nudged) {
         connection.nudged = true;
@@ -470,6 +470,12 @@ void Watch::linger(Connection& connection) {
 
 bool Watch::complete(Held::iterator found) {
     Connection& connection = *found->second;
+    // A client that has said the end of its session with its request, where that closes it both ways, throws
+    // away its answer: the request is let go, and runs no route.
+    if (connection.stream->endedBothWays()) {
+        drop(found);
+        return false;
+    }
     if (handover_.owesTooMuch(connection)) {
         holdBack(connection);
         return true;

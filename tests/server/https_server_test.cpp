@@ -1431,6 +1431,79 @@ TEST_F(Served, AClientWhoseLastFlightComesWithItsRequestAndItsCloseIsAnswered) {
     }
 }
 
+// Holds every one of the server's workers at the gate's route, /hold, from clients of a worker each.
+std::vector<std::future<std::optional<Exchange>>> holdEveryWorker(Served& served, Gate& gate) {
+    std::vector<std::future<std::optional<Exchange>>> holding;
+    for (int request = 0; request < 16; ++request) {
+        holding.push_back(std::async(std::launch::async, [&served, request] {
+            return post(served.trusting.get(), "127.0.0.1", served.port, "/hold", "",
+                        "127.0.9." + std::to_string(1 + request), 20s);
+        }));
+    }
+    EXPECT_TRUE(gate.reachedBy(16));
+    return holding;
+}
+
+// Before TLS 1.3 the end of a session closes the connection both ways, and its client throws away what it is
+// sent after it: a request that comes with it, or whose client says it while the request waits for a worker
+// or in line for a turn, is let go, and runs no route. In TLS 1.3 it shuts only the client's sending side,
+// and the request is answered.
+TEST_F(Served, ARequestWhoseClientEndsItsSessionBeforeTLS13RunsNoRoute) {
+    std::atomic<int> ran = 0;
+    const Handler counted = [&](const Request&) {
+        ++ran;
+        return Reply{200, "counted"};
+    };
+    Gate gate;
+    routes["/hold"] = gate.route();
+    routes["/count"] = counted;
+    routes["/turn"] = counted;
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start();
+    // Whether the server let the connection go, saying the end of its session, with no answer.
+    const auto letGo = [](InOneWrite& client) {
+        return client.reply().empty() &&
+               (SSL_get_shutdown(client.session.get()) & SSL_RECEIVED_SHUTDOWN) != 0;
+    };
+    for (const std::string path : {"/count", "/turn"}) {
+        InOneWrite withIt(trusting.get(), port, "127.0.3.1", TLS1_2_VERSION);
+        ASSERT_TRUE(withIt.session);
+        withIt.say(posted(path, "a=1"), true, false);
+        EXPECT_TRUE(letGo(withIt)) << path;
+    }
+    EXPECT_EQ(ran, 0);
+
+    // With every worker held, a request waits for one, holding the turn or not, and the next waits in line.
+    std::vector<std::unique_ptr<InOneWrite>> waiting;
+    for (int client = 2; client <= 4; ++client) {
+        waiting.push_back(std::make_unique<InOneWrite>(trusting.get(), port,
+                                                       "127.0.3." + std::to_string(client), TLS1_2_VERSION));
+        ASSERT_TRUE(waiting.back()->session);
+    }
+    InOneWrite later(trusting.get(), port, "127.0.3.9", TLS1_3_VERSION);
+    ASSERT_TRUE(later.session);
+    auto holding = holdEveryWorker(*this, gate);
+    for (std::size_t at = 0; at < waiting.size(); ++at) {
+        waiting[at]->say(posted(at == 0 ? "/count" : "/turn", "a=1"), false, false);
+        std::this_thread::sleep_for(100ms);
+    }
+    for (auto& each : waiting) {
+        each->say("", true, false);
+    }
+    later.say(posted("/turn", "a=1"), true, true);
+    std::this_thread::sleep_for(300ms);
+    gate.let();
+    for (auto& each : holding) {
+        EXPECT_TRUE(each.get());
+    }
+    for (auto& each : waiting) {
+        EXPECT_TRUE(letGo(*each));
+    }
+    EXPECT_THAT(later.reply(), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("counted")))
+        << "in TLS 1.3 it is answered";
+    EXPECT_EQ(ran, 1) << "only the request over TLS 1.3 ran its route";
+}
+
 // A request whose head is too big is refused by its head, while its client may be sending still: the
 // client reads the refusal whole, however much more it goes on to send, rather than a reset.
 TEST_F(Served, AClientThatGoesOnSendingAfterAHeadTooBigReadsItsRefusalWhole) {
