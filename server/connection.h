@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -126,6 +127,16 @@ inline bool shut(int socket) {
 inline bool gone(int socket) {
     pollfd watch{socket, 0, 0};
     return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// Writes an answer that no route works out, as far as the socket takes it without waiting, which a few bytes'
+// are: the request's refusal, or else busy (503), with when to try again. For a request that waits for its
+// answer as the server stops, and a held busy answer cut to make room.
+inline void answerNow(Connection& connection, std::chrono::milliseconds retryAfter) {
+    connection.status = connection.status != 0 ? connection.status : 503;
+    connection.reply = replyText(connection.status, "", retryAfter);
+    connection.unwritten = connection.reply;
+    connection.stream->writeNow(connection.unwritten);
 }
 
 }  // namespace marovelle

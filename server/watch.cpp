@@ -98,7 +98,7 @@ void Watch::run() {
                     advance(found, events[at].events);
                 }
             } else if (file == watched_.wake) {
-                answerHeldBusyNow();
+                answerHeldNow();
                 tellOfOverload(Clock::now(), true);
                 return;
             } else if (file == handover_.signal()) {
@@ -194,21 +194,20 @@ Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
     return std::next(found);
 }
 
-// As the server stops, writes the busy answers that are held here at once, as far as the sockets take them
-// without waiting, so that their clients are told what the owner is told of them.
-void Watch::answerHeldBusyNow() {
-    for (auto& [socket, connection] : held_) {
-        if (connection->awaits() == Awaits::busy) {
-            writeBusyNow(*connection);
+// As the server stops, answers each complete request held here that waits for its answer, as far as the
+// socket takes it without waiting, and lets it go: a held busy answer, so that its client is told what the
+// owner is told of it, and busy (503) for one still in line for a turn or waiting for its client to read, as
+// the server would never serve it.
+void Watch::answerHeldNow() {
+    for (auto each = held_.begin(); each != held_.end();) {
+        if (const Awaits awaits = each->second->awaits();
+            awaits == Awaits::busy || awaits == Awaits::turn || awaits == Awaits::earlierAnswersRead) {
+            answerNow(*each->second, watched_.patience.busyHeld);
+            each = drop(each);
+        } else {
+            ++each;
         }
     }
-}
-
-// Writes a held busy answer, a few bytes, as far as the socket takes it without waiting.
-void Watch::writeBusyNow(Connection& connection) const {
-    connection.reply = replyText(connection.status, "", watched_.patience.busyHeld);
-    connection.unwritten = connection.reply;
-    connection.stream->writeNow(connection.unwritten);
 }
 
 Clock::time_point Watch::busyDue(const Connection& connection) const {
@@ -330,7 +329,7 @@ bool Watch::cutSlowest(Clock::time_point now, bool withSession) {
     if (Connection& connection = *found->second; connection.awaits() == Awaits::busy) {
         // Its client waits for its answer, which is a few bytes that the socket takes at once: it is told
         // that the server is busy, as it would have been, only sooner.
-        writeBusyNow(connection);
+        answerNow(connection, watched_.patience.busyHeld);
     }
     drop(found);
     return true;

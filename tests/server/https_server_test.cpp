@@ -1504,6 +1504,39 @@ TEST_F(Served, ARequestWhoseClientEndsItsSessionBeforeTLS13RunsNoRoute) {
     EXPECT_EQ(ran, 1) << "only the request over TLS 1.3 ran its route";
 }
 
+// As the server stops, a complete request that still waits for its answer, in line for a turn or for a
+// worker, is answered busy, as a held busy answer is, rather than closed with nothing; a request that a
+// worker is answering is answered.
+TEST_F(Served, RequestsStillWaitingAsTheServerStopsAreAnsweredBusy) {
+    std::atomic<int> ran = 0;
+    Gate gate;
+    routes["/hold"] = gate.route();
+    routes["/turn"] = [&](const Request&) {
+        ++ran;
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start({.busyHeld = 2s});
+    InOneWrite forAWorker(trusting.get(), port, "127.0.2.1", TLS1_3_VERSION);
+    InOneWrite inLine(trusting.get(), port, "127.0.2.2", TLS1_3_VERSION);
+    ASSERT_TRUE(forAWorker.session && inLine.session);
+    auto holding = holdEveryWorker(*this, gate);
+    forAWorker.say(posted("/turn", ""), false, false);
+    std::this_thread::sleep_for(100ms);
+    inLine.say(posted("/turn", ""), false, false);
+    std::this_thread::sleep_for(300ms);
+    server->stop();
+    EXPECT_THAT(inLine.reply(), AllOf(StartsWith("HTTP/1.1 503"), HasSubstr("Retry-After: 2\r\n")))
+        << "answered as the server stops, while the workers are still held";
+    gate.let();
+    for (auto& each : holding) {
+        const auto reply = each.get();
+        EXPECT_TRUE(reply && reply->status == 200);
+    }
+    EXPECT_THAT(forAWorker.reply(), AllOf(StartsWith("HTTP/1.1 503"), HasSubstr("Retry-After: 2\r\n")));
+    EXPECT_EQ(ran, 0);
+}
+
 // A request whose head is too big is refused by its head, while its client may be sending still: the
 // client reads the refusal whole, however much more it goes on to send, rather than a reset.
 TEST_F(Served, AClientThatGoesOnSendingAfterAHeadTooBigReadsItsRefusalWhole) {
