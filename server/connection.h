@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,8 +24,9 @@ using Clock = TlsStream::Clock;
 enum class Awaits {
     greeting,            // the client's greeting, to arrive whole in the system's buffer
     session,             // a session to be free, its greeting whole
-    handshake,           // the client's next part of the handshake
+    handshake,           // the client's next part of the handshake, before this side has said all its own
     handshakeStep,       // a worker, to take a costly step of the handshake
+    finished,            // the client's Finished, this side having said all its part of the handshake
     request,             // the request, to arrive whole
     earlierAnswersRead,  // its client, to read more of the answers it was given before
     turn,                // in line, for a turn
@@ -105,8 +107,10 @@ private:
     Counted counted_;
 };
 
-// Whether the connection's handshake is still to be done.
-inline bool beforeSession(const Connection& connection) {
+// Whether the server is still to say all its part of the connection's handshake, its Finished included: a
+// client that shuts its sending side meanwhile could never send a request, which comes after the server's
+// Finished.
+inline bool serversTurn(const Connection& connection) {
     return connection.awaits() == Awaits::greeting || connection.awaits() == Awaits::session ||
            connection.awaits() == Awaits::handshake || connection.awaits() == Awaits::handshakeStep;
 }
@@ -123,6 +127,16 @@ inline bool shut(int socket) {
 inline bool gone(int socket) {
     pollfd watch{socket, 0, 0};
     return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// Writes an answer that no route works out, as far as the socket takes it without waiting, which a few bytes'
+// are: the request's refusal, or else busy (503), with when to try again. For a request that waits for its
+// answer as the server stops, and a held busy answer cut to make room.
+inline void answerNow(Connection& connection, std::chrono::milliseconds retryAfter) {
+    connection.status = connection.status != 0 ? connection.status : 503;
+    connection.reply = replyText(connection.status, "", retryAfter);
+    connection.unwritten = connection.reply;
+    connection.stream->writeNow(connection.unwritten);
 }
 
 }  // namespace marovelle

@@ -82,8 +82,8 @@ Counted Handover::countsOf(const Connection& connection, Awaits awaits) const {
     return {
         .client = connection.client,
         .open = awaits != nothing,
-        .session = awaits == handshake || awaits == handshakeStep || awaits == request ||
-                   awaits == earlierAnswersRead || awaits == busy,
+        .session = awaits == handshake || awaits == handshakeStep || awaits == finished ||
+                   awaits == request || awaits == earlierAnswersRead || awaits == busy,
         .onWorker = awaits == answer || awaits == answerInTurn,
         .turn = awaits == workerInTurn || awaits == answerInTurn,
         .making = (awaits == answer || awaits == answerInTurn) && connection.status == 0,
@@ -319,10 +319,15 @@ bool Handover::begin() {
 }
 
 void Handover::finish() {
+    std::vector<std::unique_ptr<Connection>> unanswered;  // complete requests that wait for their answer
     std::vector<std::unique_ptr<Connection>> left;
     {
         const std::scoped_lock lock(mutex_);
-        for (auto* each : {&complete_, &steps_, &back_.unfinished, &back_.sentBack}) {
+        for (auto* each : {&complete_, &back_.sentBack}) {
+            std::ranges::move(*each, std::back_inserter(unanswered));
+            each->clear();
+        }
+        for (auto* each : {&steps_, &back_.unfinished}) {
             std::ranges::move(*each, std::back_inserter(left));
             each->clear();
         }
@@ -330,6 +335,12 @@ void Handover::finish() {
             left.push_back(std::move(connection));
         }
         back_.stepped.clear();
+    }
+    // A request that no worker will take is answered busy, or with its refusal, as the watching thread
+    // answers those that it holds as the server stops.
+    for (auto& connection : unanswered) {
+        answerNow(*connection, patience_.busyHeld);
+        release(std::move(connection));
     }
     for (auto& connection : left) {
         release(std::move(connection));

@@ -86,7 +86,8 @@ public:
     bool stop();
     // Whether the server may begin to serve, which it may only once.
     bool begin();
-    // Once the workers have stopped: ends every connection that is still handed over.
+    // Once the workers have stopped: ends every connection that is still handed over, answering busy each
+    // complete request that waits for a worker.
     void finish();
     // Says that serving is over, once the watching thread has let its connections go.
     void end();

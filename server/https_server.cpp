@@ -261,8 +261,10 @@ void HttpsServer::work() {
         }
         Connection& connection = *job->request;
         Progress written = Progress::failed;
-        // A request whose client has gone takes no turn.
-        if (connection.awaits() != Awaits::answerInTurn || !gone(connection.socket)) {
+        // A request whose client has gone takes no turn, and one whose client has said the end of its session
+        // where that closes it both ways, throwing away its answer, runs no route.
+        if (!connection.stream->endedBothWays() &&
+            (connection.awaits() != Awaits::answerInTurn || !gone(connection.socket))) {
             try {
                 written = answer(connection);
             } catch (const std::exception&) {

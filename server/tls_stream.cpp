@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ namespace marovelle {
 namespace {
 
 constexpr std::size_t chunk = 16 << 10;
+constexpr std::size_t recordHead = 5;  // a TLS record's type, version and length
 
 socklen_t sizeOf(const sockaddr_storage& place) {
     return place.ss_family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
@@ -149,6 +151,32 @@ bool TlsStream::nudge() {
                       SSL_new_session_ticket(session_.get()) == 1 && SSL_do_handshake(session_.get()) == 1;
     ERR_clear_error();
     return sent;
+}
+
+bool TlsStream::endedBothWays() {
+    if (!session_ || !handshaken_ || SSL_version(session_.get()) >= TLS1_3_VERSION) {
+        return false;
+    }
+    if ((SSL_get_shutdown(session_.get()) & SSL_RECEIVED_SHUTDOWN) != 0) {
+        return true;
+    }
+    // Only a record that has come whole is looked at: the end of the stream met in place of a record, or in
+    // the middle of one, would leave the session unable to answer a client that has shut only its sending
+    // side and reads on.
+    std::array<unsigned char, recordHead> head{};
+    int available = 0;
+    if (recv(socket_, head.data(), head.size(), MSG_PEEK) != std::ssize(head) ||
+        ioctl(socket_, FIONREAD, &available) != 0 ||
+        static_cast<std::size_t>(available) < recordHead + (std::size_t{head[3]} << 8 | head[4])) {
+        return false;
+    }
+    // A look at the record, which leaves any data in it where the next read finds it.
+    ERR_clear_error();
+    char byte = 0;
+    const int peeked = SSL_peek(session_.get(), &byte, 1);
+    const bool ended = peeked <= 0 && SSL_get_error(session_.get(), peeked) == SSL_ERROR_ZERO_RETURN;
+    ERR_clear_error();
+    return ended;
 }
 
 bool TlsStream::write(std::string_view text) {

@@ -51,6 +51,11 @@ public:
     // its bytes unread would send it.
     void shut();
     Progress drainNow();
+    // Whether the other side has said the end of the session where that closes it both ways, as before TLS
+    // 1.3, whose other side then throws away whatever it is sent: looked at without waiting, and taking none
+    // of the other side's data. In TLS 1.3 that end only shuts the other side's sending, and is not looked
+    // for.
+    bool endedBothWays();
     // Sends the other side a few bytes that it reads as nothing, a new session ticket, where the session
     // allows one: a socket whose other end has closed whole answers them with a reset, while one that has
     // only shut its sending side takes them. Whether they were sent.

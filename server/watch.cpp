@@ -98,7 +98,7 @@ void Watch::run() {
                     advance(found, events[at].events);
                 }
             } else if (file == watched_.wake) {
-                answerHeldBusyNow();
+                answerHeldNow();
                 tellOfOverload(Clock::now(), true);
                 return;
             } else if (file == handover_.signal()) {
@@ -194,21 +194,20 @@ Watch::Held::iterator Watch::answerBusy(Held::iterator found) {
     return std::next(found);
 }
 
-// As the server stops, writes the busy answers that are held here at once, as far as the sockets take them
-// without waiting, so that their clients are told what the owner is told of them.
-void Watch::answerHeldBusyNow() {
-    for (auto& [socket, connection] : held_) {
-        if (connection->awaits() == Awaits::busy) {
-            writeBusyNow(*connection);
+// As the server stops, answers each complete request held here that waits for its answer, as far as the
+// socket takes it without waiting, and lets it go: a held busy answer, so that its client is told what the
+// owner is told of it, and busy (503) for one still in line for a turn or waiting for its client to read, as
+// the server would never serve it.
+void Watch::answerHeldNow() {
+    for (auto each = held_.begin(); each != held_.end();) {
+        if (const Awaits awaits = each->second->awaits();
+            awaits == Awaits::busy || awaits == Awaits::turn || awaits == Awaits::earlierAnswersRead) {
+            answerNow(*each->second, watched_.patience.busyHeld);
+            each = drop(each);
+        } else {
+            ++each;
         }
     }
-}
-
-// Writes a held busy answer, a few bytes, as far as the socket takes it without waiting.
-void Watch::writeBusyNow(Connection& connection) const {
-    connection.reply = replyText(connection.status, "", watched_.patience.busyHeld);
-    connection.unwritten = connection.reply;
-    connection.stream->writeNow(connection.unwritten);
 }
 
 Clock::time_point Watch::busyDue(const Connection& connection) const {
@@ -234,8 +233,9 @@ void Watch::takeBack() {
             handover_.release(std::move(connection));
             continue;
         }
-        handover_.enter(*connection,
-                        progress == TlsStream::Progress::done ? Awaits::request : Awaits::handshake);
+        handover_.enter(*connection, progress == TlsStream::Progress::done ? Awaits::request
+                                     : connection->stream->saidItsPart()   ? Awaits::finished
+                                                                           : Awaits::handshake);
         if (const auto added = keep(std::move(connection)); added != held_.end()) {
             inSession_.add(*added->second, Clock::now());
             advance(added);
@@ -329,7 +329,7 @@ bool Watch::cutSlowest(Clock::time_point now, bool withSession) {
     if (Connection& connection = *found->second; connection.awaits() == Awaits::busy) {
         // Its client waits for its answer, which is a few bytes that the socket takes at once: it is told
         // that the server is busy, as it would have been, only sooner.
-        writeBusyNow(connection);
+        answerNow(connection, watched_.patience.busyHeld);
     }
     drop(found);
     return true;
@@ -422,9 +422,10 @@ void Watch::giveBack(Clock::time_point now) {
 // Goes on with a connection that the socket's `events` stir, or that has come back from a worker.
 void Watch::advance(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
-    // One whose client has closed before its session is made is let go, as it could never finish its
-    // handshake, and costs none.
-    if (beforeSession(connection) && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+    // One whose client has closed before the server has said all its part of the handshake is let go, as it
+    // could never send a request, and costs none. Once the server has said it, what the client sent before
+    // its close is read first: its Finished may have come with its request, and its close.
+    if (serversTurn(connection) && (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
         drop(found);
         return;
     }
@@ -444,13 +445,13 @@ void Watch::advance(Held::iterator found, std::uint32_t events) {
     }
 }
 
-// Lets a complete request that is held here go if its client has gone. A client may shut only its sending
-// side once its request is whole, and read the answer still, which the system tells as it tells a close:
-// such a one is sent a few bytes that it reads as nothing, which a client that has closed whole answers with
-// a reset.
+// Lets a complete request that is held here go if its client has gone, or has said the end of its session
+// where that closes it both ways. A client may shut only its sending side once its request is whole, and
+// read the answer still, which the system tells as it tells a close: such a one is sent a few bytes that it
+// reads as nothing, which a client that has closed whole answers with a reset.
 void Watch::leftOrNot(Held::iterator found, std::uint32_t events) {
     Connection& connection = *found->second;
-    if ((events & (EPOLLHUP | EPOLLERR)) != 0) {
+    if ((events & (EPOLLHUP | EPOLLERR)) != 0 || connection.stream->endedBothWays()) {
         drop(found);
     } else if ((events & EPOLLRDHUP) != 0 && !connection.nudged) {
         connection.nudged = true;
@@ -468,6 +469,12 @@ void Watch::linger(Connection& connection) {
 
 bool Watch::complete(Held::iterator found) {
     Connection& connection = *found->second;
+    // A client that has said the end of its session with its request, where that closes it both ways, throws
+    // away its answer: the request is let go, and runs no route.
+    if (connection.stream->endedBothWays()) {
+        drop(found);
+        return false;
+    }
     if (handover_.owesTooMuch(connection)) {
         holdBack(connection);
         return true;
@@ -666,9 +673,10 @@ Watch::Outcome Watch::advance(Connection& connection) {
         // Until this side has said all its part of the handshake, each step may cost milliseconds, as the
         // first does, or any once the client has sent its greeting in pieces: a worker takes it, once the
         // client has sent something more.
-        if (!connection.stream->saidItsPart()) {
-            return stirred(connection.socket) ? Outcome::stepping : Outcome::waiting;
-        }
+        return stirred(connection.socket) ? Outcome::stepping : Outcome::waiting;
+    }
+    if (connection.awaits() == Awaits::finished) {
+        // The client's Finished, which costs little to check.
         const Progress progress = connection.stream->handshakeNow();
         if (progress != Progress::done) {
             return progress == Progress::waiting ? Outcome::waiting : Outcome::failed;

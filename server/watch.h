@@ -76,8 +76,7 @@ private:
     Held::iterator handOn(Held::iterator found, Awaits awaits = Awaits::worker);
     void askStep(Held::iterator found);
     Held::iterator answerBusy(Held::iterator found);
-    void answerHeldBusyNow();
-    void writeBusyNow(Connection& connection) const;
+    void answerHeldNow();
     Clock::time_point busyDue(const Connection& connection) const;
 
     void takeBack();

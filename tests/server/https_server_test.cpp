@@ -1251,6 +1251,292 @@ TEST_F(Served, AClientThatShutsItsSendingSideOnceItsRequestIsWholeIsAnswered) {
     EXPECT_THAT(gate.reached, testing::ElementsAre("127.0.1.1", "127.0.3.2"));
 }
 
+// A client whose handshake is made through memory, so that what it has to say once its side of the handshake
+// is done (its last flight, if it speaks last, and its request, perhaps with the end of its session) reaches
+// the server in one write, as one segment, with the end of its sending if it shuts its side.
+struct InOneWrite {
+    InOneWrite(ssl_ctx_st* context, int port, const std::string& from, int version,
+               SSL_SESSION* resumed = nullptr)
+        : session(SSL_new(context), SSL_free), socket(connectTo("127.0.0.1", port, from)) {
+        SSL_set_max_proto_version(session.get(), version);
+        if (resumed != nullptr) {
+            SSL_set_session(session.get(), resumed);
+        }
+        toServer = BIO_new(BIO_s_mem());
+        fromServer = BIO_new(BIO_s_mem());
+        SSL_set_bio(session.get(), fromServer, toServer);
+        SSL_set_connect_state(session.get());
+        for (int step = 0; step < 20; ++step) {
+            if (SSL_do_handshake(session.get()) == 1) {
+                return;
+            }
+            send(said());
+            if (!receive(5s)) {
+                break;
+            }
+        }
+        session.reset();
+    }
+    // Says the end of the session, unsent, so that the session may be resumed.
+    ~InOneWrite() {
+        if (session) {
+            SSL_shutdown(session.get());
+        }
+        close(socket);
+    }
+
+    // Sends all that the session has to say, with `request` and, if `ending`, the end of the session, in one
+    // write; then shuts the sending side if `shutting`, or closes whole if `closing`.
+    void say(const std::string& request, bool ending, bool shutting, bool closing = false) {
+        SSL_write(session.get(), request.data(), static_cast<int>(request.size()));
+        if (ending) {
+            SSL_shutdown(session.get());
+        }
+        send(said());
+        if (shutting) {
+            shutdown(socket, SHUT_WR);
+        }
+        if (closing) {
+            close(socket);
+            socket = -1;
+        }
+    }
+    // All that comes until the server closes, or for a few seconds; "reset" if the server resets it.
+    std::string reply() {
+        std::string text;
+        std::array<char, 16 << 10> bytes{};
+        while (receive(5s)) {
+            for (int count = 0; (count = SSL_read(session.get(), bytes.data(), bytes.size())) > 0;) {
+                text.append(bytes.data(), count);
+            }
+        }
+        return reset ? text + "reset" : text;
+    }
+
+    // What the session has to say and has not sent, which it hands over.
+    std::string said() {
+        char* bytes = nullptr;
+        const long size = BIO_get_mem_data(toServer, &bytes);
+        std::string text(bytes, std::max(size, 0L));
+        BIO_reset(toServer);
+        return text;
+    }
+    void send(const std::string& bytes) const {
+        ASSERT_EQ(::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL), std::ssize(bytes));
+    }
+    bool receive(std::chrono::milliseconds patience) {
+        pollfd wait{socket, POLLIN, 0};
+        std::array<char, 16 << 10> bytes{};
+        const auto count = poll(&wait, 1, static_cast<int>(patience.count())) == 1
+                               ? recv(socket, bytes.data(), bytes.size(), MSG_DONTWAIT)
+                               : -1;
+        reset = reset || (count < 0 && errno == ECONNRESET);
+        if (count > 0) {
+            BIO_write(fromServer, bytes.data(), static_cast<int>(count));
+        }
+        return count > 0;
+    }
+
+    std::unique_ptr<SSL, void (*)(SSL*)> session;
+    int socket;
+    BIO* toServer = nullptr;
+    BIO* fromServer = nullptr;
+    bool reset = false;
+};
+
+std::string posted(const std::string& path, const std::string& body) {
+    return "POST " + path + " HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Beside the test, until it ends: clients that send heads too big and read their refusals, and clients
+// that reset their handshakes once the server has begun to answer their greetings.
+struct Crowd {
+    Crowd(ssl_ctx_st* context, int port) {
+        for (int each = 0; each < 4; ++each) {
+            threads.emplace_back([=, this](const std::stop_token& stop) {
+                for (int round = 0; !stop.stop_requested(); ++round) {
+                    const std::string from = "127.0.8." + std::to_string(1 + (each * 50 + round) % 250);
+                    TlsStream stream(connectTo("127.0.0.1", port, from), context, false);
+                    stream.until(std::chrono::steady_clock::now() + 2s);
+                    std::string refusal;
+                    if (stream.handshake() && stream.write("POST /echo HTTP/1.1\r\nX-Long: " +
+                                                           std::string(20 << 10, 'x') + "\r\n")) {
+                        while (stream.read(refusal)) {
+                        }
+                    }
+                }
+            });
+            threads.emplace_back([=](const std::stop_token& stop) {
+                for (int round = 0; !stop.stop_requested(); ++round) {
+                    const std::unique_ptr<SSL, void (*)(SSL*)> session(SSL_new(context), SSL_free);
+                    const std::string greeting = greetingOf(session.get());
+                    const std::string from = "127.0.7." + std::to_string(1 + (each * 50 + round) % 250);
+                    const int socket = connectTo("127.0.0.1", port, from);
+                    ::send(socket, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+                    pollfd answered{socket, POLLIN, 0};
+                    poll(&answered, 1, 200);
+                    const linger now{1, 0};
+                    setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                    close(socket);
+                }
+            });
+        }
+    }
+    std::vector<std::jthread> threads;
+};
+
+// A client's last flight of the handshake may come with its request and the end of its sending, in one
+// segment: in TLS 1.3, and in TLS 1.2 when a session is resumed, the client speaks last. What came before its
+// close is read first, and it is answered, whether its request goes to a worker or waits for a turn, alone
+// or beside a crowd that resets its handshakes and sends heads too big.
+TEST_F(Served, AClientWhoseLastFlightComesWithItsRequestAndItsCloseIsAnswered) {
+    routes["/turn"] = [](const Request&) { return Reply{200, "turned"}; };
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start();
+    // A session that a TLS 1.2 client resumes.
+    SSL_SESSION* resumable = nullptr;
+    {
+        InOneWrite first(trusting.get(), port, "127.0.3.9", TLS1_2_VERSION);
+        ASSERT_TRUE(first.session);
+        first.say(posted("/echo", "a=0"), false, false);
+        EXPECT_THAT(first.reply(), StartsWith("HTTP/1.1 200"));
+        SSL_shutdown(first.session.get());  // which keeps the session open to be resumed
+        resumable = SSL_get1_session(first.session.get());
+    }
+    const std::unique_ptr<SSL_SESSION, void (*)(SSL_SESSION*)> kept(resumable, SSL_SESSION_free);
+    ASSERT_NE(resumable, nullptr);
+    int asked = 0;
+    for (const bool crowded : {false, true}) {
+        std::optional<Crowd> crowd;
+        if (crowded) {
+            crowd.emplace(trusting.get(), port);
+            std::this_thread::sleep_for(300ms);
+        }
+        for (const int version : {TLS1_3_VERSION, TLS1_2_VERSION}) {
+            for (const std::string path : {"/echo", "/turn"}) {
+                SCOPED_TRACE(path + " over " + (version == TLS1_3_VERSION ? "TLS 1.3" : "resumed TLS 1.2") +
+                             (crowded ? " beside a crowd" : ""));
+                for (int client = 0; client < 5; ++client) {
+                    InOneWrite one(trusting.get(), port, "127.0.3." + std::to_string(10 + asked++), version,
+                                   version == TLS1_2_VERSION ? resumable : nullptr);
+                    ASSERT_TRUE(one.session);
+                    EXPECT_TRUE(version == TLS1_3_VERSION || SSL_session_reused(one.session.get()));
+                    ASSERT_GT(BIO_ctrl_pending(one.toServer), 0U) << "the client's last flight waits";
+                    one.say(posted(path, "a=1"), false, true);
+                    EXPECT_THAT(one.reply(), AllOf(StartsWith("HTTP/1.1 200"),
+                                                   HasSubstr(path == "/echo" ? "body=a=1" : "turned")));
+                }
+            }
+        }
+    }
+}
+
+// Holds every one of the server's workers at the gate's route, /hold, from clients of a worker each.
+std::vector<std::future<std::optional<Exchange>>> holdEveryWorker(Served& served, Gate& gate) {
+    std::vector<std::future<std::optional<Exchange>>> holding;
+    for (int request = 0; request < 16; ++request) {
+        holding.push_back(std::async(std::launch::async, [&served, request] {
+            return post(served.trusting.get(), "127.0.0.1", served.port, "/hold", "",
+                        "127.0.9." + std::to_string(1 + request), 20s);
+        }));
+    }
+    EXPECT_TRUE(gate.reachedBy(16));
+    return holding;
+}
+
+// Before TLS 1.3 the end of a session closes the connection both ways, and its client throws away what it is
+// sent after it: a request that comes with it, or whose client says it while the request waits for a worker
+// or in line for a turn, is let go, and runs no route. In TLS 1.3 it shuts only the client's sending side,
+// and the request is answered.
+TEST_F(Served, ARequestWhoseClientEndsItsSessionBeforeTLS13RunsNoRoute) {
+    std::atomic<int> ran = 0;
+    const Handler counted = [&](const Request&) {
+        ++ran;
+        return Reply{200, "counted"};
+    };
+    Gate gate;
+    routes["/hold"] = gate.route();
+    routes["/count"] = counted;
+    routes["/turn"] = counted;
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start();
+    // Whether the server let the connection go, saying the end of its session, with no answer.
+    const auto letGo = [](InOneWrite& client) {
+        return client.reply().empty() &&
+               (SSL_get_shutdown(client.session.get()) & SSL_RECEIVED_SHUTDOWN) != 0;
+    };
+    for (const std::string path : {"/count", "/turn"}) {
+        InOneWrite withIt(trusting.get(), port, "127.0.3.1", TLS1_2_VERSION);
+        ASSERT_TRUE(withIt.session);
+        withIt.say(posted(path, "a=1"), true, false);
+        EXPECT_TRUE(letGo(withIt)) << path;
+    }
+    EXPECT_EQ(ran, 0);
+
+    // With every worker held, a request waits for one, holding the turn or not, and the next waits in line.
+    std::vector<std::unique_ptr<InOneWrite>> waiting;
+    for (int client = 2; client <= 4; ++client) {
+        waiting.push_back(std::make_unique<InOneWrite>(trusting.get(), port,
+                                                       "127.0.3." + std::to_string(client), TLS1_2_VERSION));
+        ASSERT_TRUE(waiting.back()->session);
+    }
+    InOneWrite later(trusting.get(), port, "127.0.3.9", TLS1_3_VERSION);
+    ASSERT_TRUE(later.session);
+    auto holding = holdEveryWorker(*this, gate);
+    for (std::size_t at = 0; at < waiting.size(); ++at) {
+        waiting[at]->say(posted(at == 0 ? "/count" : "/turn", "a=1"), false, false);
+        std::this_thread::sleep_for(100ms);
+    }
+    for (auto& each : waiting) {
+        each->say("", true, false);
+    }
+    later.say(posted("/turn", "a=1"), true, true);
+    std::this_thread::sleep_for(300ms);
+    gate.let();
+    for (auto& each : holding) {
+        EXPECT_TRUE(each.get());
+    }
+    for (auto& each : waiting) {
+        EXPECT_TRUE(letGo(*each));
+    }
+    EXPECT_THAT(later.reply(), AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("counted")))
+        << "in TLS 1.3 it is answered";
+    EXPECT_EQ(ran, 1) << "only the request over TLS 1.3 ran its route";
+}
+
+// As the server stops, a complete request that still waits for its answer, in line for a turn or for a
+// worker, is answered busy, as a held busy answer is, rather than closed with nothing; a request that a
+// worker is answering is answered.
+TEST_F(Served, RequestsStillWaitingAsTheServerStopsAreAnsweredBusy) {
+    std::atomic<int> ran = 0;
+    Gate gate;
+    routes["/hold"] = gate.route();
+    routes["/turn"] = [&](const Request&) {
+        ++ran;
+        return Reply{200, "turned"};
+    };
+    turns = {.paths = {"/turn"}, .atOnce = 1};
+    start({.busyHeld = 2s});
+    InOneWrite forAWorker(trusting.get(), port, "127.0.2.1", TLS1_3_VERSION);
+    InOneWrite inLine(trusting.get(), port, "127.0.2.2", TLS1_3_VERSION);
+    ASSERT_TRUE(forAWorker.session && inLine.session);
+    auto holding = holdEveryWorker(*this, gate);
+    forAWorker.say(posted("/turn", ""), false, false);
+    std::this_thread::sleep_for(100ms);
+    inLine.say(posted("/turn", ""), false, false);
+    std::this_thread::sleep_for(300ms);
+    server->stop();
+    EXPECT_THAT(inLine.reply(), AllOf(StartsWith("HTTP/1.1 503"), HasSubstr("Retry-After: 2\r\n")))
+        << "answered as the server stops, while the workers are still held";
+    gate.let();
+    for (auto& each : holding) {
+        const auto reply = each.get();
+        EXPECT_TRUE(reply && reply->status == 200);
+    }
+    EXPECT_THAT(forAWorker.reply(), AllOf(StartsWith("HTTP/1.1 503"), HasSubstr("Retry-After: 2\r\n")));
+    EXPECT_EQ(ran, 0);
+}
+
 // A request whose head is too big is refused by its head, while its client may be sending still: the
 // client reads the refusal whole, however much more it goes on to send, rather than a reset.
 TEST_F(Served, AClientThatGoesOnSendingAfterAHeadTooBigReadsItsRefusalWhole) {
