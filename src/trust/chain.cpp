@@ -342,8 +342,9 @@ bool reachesNoTrust(int error) {
 // that it reached, or else the topmost certificate that it found, whose signer is neither sent nor trusted.
 // Of that top, OpenSSL checks what it checks of a root that is trusted: its dates, that it may sign, how many
 // authorities it allows below itself, its name constraints, its critical extensions, and its key against the
-// security level; not the digest of its own signature, which no check of a trusted root weighs. Of a root
-// that was not sent, nothing is known, and nothing is told.
+// security level. It does not weigh the digest of the top's own signature, nor ask a top that may sign by its
+// key usage to be marked as an authority too, as it asks of one between the root and the server; and of a
+// root that was not sent nothing is known. So the faults of those are not told.
 Verdict trustingTop(X509* served, const Chain& built, std::time_t now, bool ownUse) {
     const std::unique_ptr<X509_STORE, void (*)(X509_STORE*)> store(X509_STORE_new(), X509_STORE_free);
     std::vector<X509*> between;

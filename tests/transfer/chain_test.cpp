@@ -243,6 +243,9 @@ struct ChainBreaks : ScratchFolder {
     std::filesystem::path trusted;
 };
 
+// Where a fault that no trust cures is told behind a root that only the games trust.
+enum class Behind { no, either, sent };
+
 // Renewed as its authority gives it anew: the same name and key, valid now, may sign.
 void renew(Shape& shape, const Made& made) {
     shape.from = -day;
@@ -269,8 +272,9 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         std::string gameToo = "";    // more that the game's failure says, where it says more
         bool takes = false;          // the handshake takes the chain, and neither end warns
         std::string serverToo = "";  // more that the start says, where it says more
-        // A fault that no trust cures, told all the same behind a root that only the games trust.
-        bool hidden = false;
+        // A fault that no trust cures, told all the same behind a root that only the games trust: whether the
+        // root is sent or not, or only when it is sent.
+        Behind hidden = Behind::no;
     };
     const auto renewing = [](Shape Chain::*shape, Made Chain::*made) {
         return [shape, made](Chain& chain, Owner&) { renew(chain.*shape, chain.*made); };
@@ -333,7 +337,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          wholeFile},
         {"R2 run out", [](Chain& chain) { chain.r2Shape.until = -hour; }, whole,
          "\"R2\", the authority that signed it, was valid only until ", "Its authority, R2, was valid from ",
-         renewing(&Chain::r2Shape, &Chain::r2), "", false, "", true},
+         renewing(&Chain::r2Shape, &Chain::r2), "", false, "", Behind::either},
         {"R1 run out", [](Chain& chain) { chain.r1Shape.until = -hour; }, whole,
          "\"R1\", the authority that signed \"R2\", was valid only until ",
          "The authority R1, which signed its authority R2, was valid from ",
@@ -347,7 +351,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "now lets the game in too. Put it in place of the old one in "},
         {"R2 not valid yet", [](Chain& chain) { chain.r2Shape.from = day; }, whole,
          "\"R2\", the authority that signed it, is valid only from ", "Its authority, R2, is valid from ",
-         renewing(&Chain::r2Shape, &Chain::r2), "", false, "", true},
+         renewing(&Chain::r2Shape, &Chain::r2), "", false, "", Behind::either},
         {"R1 not valid yet", [](Chain& chain) { chain.r1Shape.from = day; }, whole,
          "\"R1\", the authority that signed \"R2\", is valid only from ",
          "The authority R1, which signed its authority R2, is valid from ",
@@ -361,12 +365,12 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         {"R2 may not sign", [](Chain& chain) { chain.r2Shape.maySign = false; }, whole,
          "\"R2\", the authority that signed it, may not sign certificates",
          "Its authority, R2, may not sign for servers.", renewing(&Chain::r2Shape, &Chain::r2), "", false, "",
-         true},
+         Behind::either},
         {"R2 whose key usage does not let it sign certificates",
          [](Chain& chain) { chain.r2Shape.keyUsage = "critical,digitalSignature"; }, whole,
          "\"R2\", the authority that signed it, may not sign certificates",
          "Its authority, R2, may not sign for servers.",
-         [](Chain& chain, Owner&) { chain.r2Shape.keyUsage.clear(); }, "", false, "", true},
+         [](Chain& chain, Owner&) { chain.r2Shape.keyUsage.clear(); }, "", false, "", Behind::either},
         {"R1 may not sign", [](Chain& chain) { chain.r1Shape.maySign = false; }, whole,
          "\"R1\", the authority that signed \"R2\", may not sign certificates",
          "The authority R1, which signed its authority R2, may not sign certificates.",
@@ -381,12 +385,12 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "permit, and it has one that they leave out (permitted subtree violation)",
          "Its authority, R2, allows below itself only the names that its name constraints permit, and it has "
          "one that they leave out (permitted subtree violation).",
-         [](Chain& chain, Owner&) { chain.r2Shape.extensions.clear(); }, "", false, "", true},
+         [](Chain& chain, Owner&) { chain.r2Shape.extensions.clear(); }, "", false, "", Behind::either},
         {"R2 with an unknown critical extension",
          [&](Chain& chain) { chain.r2Shape.extensions = {unknownCritical}; }, whole,
          "\"R2\", the authority that signed it, is refused by a game's check (unhandled critical extension)",
          "Its authority, R2, is refused by the game's check: unhandled critical extension.",
-         [](Chain& chain, Owner&) { chain.r2Shape.extensions.clear(); }, "", false, "", true},
+         [](Chain& chain, Owner&) { chain.r2Shape.extensions.clear(); }, "", false, "", Behind::either},
         {"R2 below R1, which allows none", [](Chain& chain) { chain.r1Shape.pathLength = 0; }, whole,
          "\"R1\", the authority that signed \"R2\", allows 0 authorities below itself, and the chain has "
          "more",
@@ -399,7 +403,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
                  return file;
              };
          },
-         "", false, "", true},
+         "", false, "", Behind::either},
         {"R1 leaves out the server's name",
          [&](Chain& chain) { chain.r1Shape.extensions = {onlyExampleOrg}; }, whole, outsideR1.first,
          outsideR1.second, [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
@@ -418,7 +422,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "The authority R1, which signed its authority R2, may sign certificates by its key usage, but is "
          "not "
          "marked as an authority",
-         [](Chain& chain, Owner&) { chain.r1Shape.unmarked = false; }},
+         [](Chain& chain, Owner&) { chain.r1Shape.unmarked = false; }, "", false, "", Behind::sent},
         {"R1 names another key as its signer's",
          [](Chain& chain) { chain.r1Shape.keyIdOf = &chain.otherRoot; }, whole,
          "\"Root\", the authority that signed \"R1\", has a key other than the one that \"R1\" names as its "
@@ -455,13 +459,13 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          [](Chain& chain, Owner&) { chain.r1Shape.rsaBits = 0; }, "", false,
          "cannot use the certificate with its key: the authority \"R1\" that is served after it is refused: "
          "ca key too small",
-         true},
+         Behind::either},
         {"the certificate signed over SHA-1", [](Chain& chain) { chain.servedShape.sha1 = true; }, whole,
          "A game's check refuses it, which \"R2\" signed (CA signature digest algorithm too weak)",
          "The game's check refuses it, which R2 signed: CA signature digest algorithm too weak.",
          [](Chain& chain, Owner&) { chain.servedShape.sha1 = false; }, "", false,
          "cannot use the certificate with its key: the certificate \"localhost\" is refused: ca md too weak",
-         true},
+         Behind::either},
         {"the certificate made for clients alone",
          [](Chain& chain) {
              chain.servedShape.extensions = {{"extendedKeyUsage", "clientAuth"}};
@@ -470,7 +474,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "It is made for another use than proving a server, by its key usage or its extended key usage "
          "(unsuitable certificate purpose)",
          "It is made for another use than proving a server.",
-         [](Chain& chain, Owner&) { chain.servedShape.extensions.clear(); }},
+         [](Chain& chain, Owner&) { chain.servedShape.extensions.clear(); }, "", false, "", Behind::either},
         {"R1 constrains a kind of name that the check cannot weigh",
          [](Chain& chain) {
              chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;RID:1.2.3.4"}};
@@ -543,11 +547,12 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
     };
     // Each fault that no trust cures again, with the root trusted by the games alone, and left out of the
     // file or sent: the start tells the fault, and after it the root, which it alone tells once the fault is
-    // mended, as of a sound chain.
+    // mended, as of a sound chain. Of a root left out, the start knows nothing, and the certificate below it
+    // is judged as one that is trusted: as such, one that may sign by its key usage alone is taken.
     const std::size_t ofTheirOwn = rows.size();
     for (std::size_t at = 0; at < ofTheirOwn; ++at) {
         for (const bool sent : {false, true}) {
-            if (!rows[at].hidden) {
+            if (rows[at].hidden == Behind::no || (rows[at].hidden == Behind::sent && !sent)) {
                 continue;
             }
             Row behind = rows[at];
