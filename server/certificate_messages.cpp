@@ -175,6 +175,9 @@ std::string toldOfOwners(const Change& change, const std::string& file, const st
     }
     if (change.broken) {
         told += toldOfBreak(*change.broken, file, change.now);
+        if (change.broken->thenTrust) {
+            told += toldOfBreak(*change.broken->thenTrust, file, change.now);
+        }
     }
     return told + ".";
 }

@@ -40,6 +40,8 @@ struct Shape {
     bool sha1 = false;  // signed over a SHA-1 digest, as authorities no longer sign
     // Further extensions, by name (or number) and value as in a configuration file.
     std::vector<std::pair<std::string, std::string>> extensions = {};
+    // Its key usage, as in a configuration file, in place of the one that its kind has.
+    std::string keyUsage = "";
 };
 
 inline Made make(const Shape& shape) {
@@ -68,7 +70,9 @@ inline Made make(const Shape& shape) {
         {"basicConstraints", shape.unmarked             ? ""
                              : served || !shape.maySign ? "critical,CA:FALSE"
                                                         : "critical,CA:TRUE" + length},
-        {"keyUsage", served ? "critical,digitalSignature" : "critical,keyCertSign"},
+        {"keyUsage", !shape.keyUsage.empty() ? shape.keyUsage
+                     : served                ? "critical,digitalSignature"
+                                             : "critical,keyCertSign"},
         {"subjectAltName", shape.names},
         {"subjectKeyIdentifier", "hash"},
     };

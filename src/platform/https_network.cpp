@@ -570,6 +570,9 @@ std::string HttpsNetwork::distrustOf(const std::string& peer, const Attempt& att
     }
     if (broken) {
         causes.push_back(toldOfBreak(*broken, remake));
+        if (broken->thenTrust) {
+            causes.push_back(toldOfBreak(*broken->thenTrust, remake));
+        }
     } else if (unknownSigner) {
         causes.push_back(authorityNote());
     }

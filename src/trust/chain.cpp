@@ -148,12 +148,13 @@ int noted(int ok, X509_STORE_CTX* context) {
     return 0;
 }
 
-// The check of a TLS client that verifies a server: for its purpose, at its security level.
+// The check of a TLS client that verifies a server: for its purpose, at its security level, with the
+// authorities of `store` and `trusted`. With `anyTrusted`, a chain ends at any certificate that is trusted,
+// as it does at a root.
 Verdict verdictOn(X509* served, const std::vector<X509*>& sent, const std::vector<X509*>& trusted,
-                  const System& system, std::time_t now, bool ownUse) {
+                  X509_STORE* store, std::time_t now, bool ownUse, bool anyTrusted = false) {
     Verdict verdict;
     verdict.ownUse = ownUse;
-    X509_STORE* store = system.store.get();
     const std::unique_ptr<X509_STORE_CTX, void (*)(X509_STORE_CTX*)> context(X509_STORE_CTX_new(),
                                                                              X509_STORE_CTX_free);
     const auto freeStack = [](STACK_OF(X509) * stack) { sk_X509_free(stack); };
@@ -175,6 +176,9 @@ Verdict verdictOn(X509* served, const std::vector<X509*>& sent, const std::vecto
     X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context.get());
     X509_VERIFY_PARAM_set_auth_level(param, clientSecurityLevel());
     X509_VERIFY_PARAM_set_time(param, now);
+    if (anyTrusted) {
+        X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
+    }
     X509_STORE_CTX_set_verify_cb(context.get(), noted);
     X509_STORE_CTX_set_app_data(context.get(), &verdict);
     if (X509_verify_cert(context.get()) != 1 && verdict.error == X509_V_OK) {
@@ -326,19 +330,34 @@ struct Walk {
     std::time_t now;
 };
 
-}  // namespace
+// The errors of a check that reaches no root that is trusted, for want of a signer or of trust in the root.
+bool reachesNoTrust(int error) {
+    return error == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT ||
+           error == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY ||
+           error == X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE ||
+           error == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN || error == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
+}
 
-std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
-                                     const std::vector<X509*>& trusted, bool system, std::time_t now,
-                                     bool ownUse) {
-    const System systems(system);
-    const Verdict verdict = verdictOn(served, sent, trusted, systems, now, ownUse);
-    if (verdict.error == X509_V_OK) {
-        return std::nullopt;
+// The check again, of the chain that it built, as a game makes it that trusts the top of that chain: the root
+// that it reached, or else the topmost certificate that it found, whose signer is neither sent nor trusted.
+// Of that top, OpenSSL checks what it checks of a root that is trusted: its dates, that it may sign, how many
+// authorities it allows below itself, its name constraints, its critical extensions, and its key against the
+// security level. It does not weigh the digest of the top's own signature, nor ask a top that may sign by its
+// key usage to be marked as an authority too, as it asks of one between the root and the server; and of a
+// root that was not sent nothing is known. So the faults of those are not told.
+Verdict trustingTop(X509* served, const Chain& built, std::time_t now, bool ownUse) {
+    const std::unique_ptr<X509_STORE, void (*)(X509_STORE*)> store(X509_STORE_new(), X509_STORE_free);
+    std::vector<X509*> between;
+    for (std::size_t at = 1; at + 1 < built.size(); ++at) {
+        between.push_back(built[at].get());
     }
-    Walk walk{.systems = systems, .sent = {}, .trusted = {}, .now = now};
-    std::ranges::transform(sent, std::back_inserter(walk.sent), shared);
-    std::ranges::transform(trusted, std::back_inserter(walk.trusted), shared);
+    return verdictOn(served, between, {built.back().get()}, store.get(), now, ownUse, true);
+}
+
+// The link that the check's verdict refuses, as the break tells it.
+ChainBreak toldOf(const Verdict& verdict, const Walk& walk, X509* served, const std::vector<X509*>& sent,
+                  const std::vector<X509*>& trusted, std::time_t now, bool ownUse) {
+    const System& systems = walk.systems;
     using Fault = ChainBreak::Fault;
     const Chain& chain = verdict.chain;
     const auto depth = static_cast<std::size_t>(std::max(verdict.depth, 0));
@@ -393,9 +412,10 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
                 std::vector<X509*> without;
                 std::ranges::copy_if(sent, std::back_inserter(without),
                                      [&](X509* other) { return X509_cmp(other, child) != 0; });
-                told->leaveOut = verdictOn(served, without, trusted, systems, now, ownUse).error == X509_V_OK;
+                told->leaveOut =
+                    verdictOn(served, without, trusted, systems.store.get(), now, ownUse).error == X509_V_OK;
             }
-            return told;
+            return *told;
         }
         case X509_V_ERR_PERMITTED_VIOLATION:
         case X509_V_ERR_EXCLUDED_VIOLATION:
@@ -444,6 +464,43 @@ std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sen
         default:
             return refused();
     }
+}
+
+}  // namespace
+
+std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
+                                     const std::vector<X509*>& trusted, bool system, std::time_t now,
+                                     bool ownUse) {
+    const System systems(system);
+    const Verdict verdict = verdictOn(served, sent, trusted, systems.store.get(), now, ownUse);
+    if (verdict.error == X509_V_OK) {
+        return std::nullopt;
+    }
+    Walk walk{.systems = systems, .sent = {}, .trusted = {}, .now = now};
+    std::ranges::transform(sent, std::back_inserter(walk.sent), shared);
+    std::ranges::transform(trusted, std::back_inserter(walk.trusted), shared);
+    ChainBreak told = toldOf(verdict, walk, served, sent, trusted, now, ownUse);
+    // The check stops at the root that is missing or not trusted, and never comes to the faults above the
+    // certificate that no trust cures: a game that trusts the root meets them all the same. The first of
+    // them is told, and the root after it.
+    using Fault = ChainBreak::Fault;
+    const auto ofTrust = [](const ChainBreak& broken) {
+        return broken.fault == Fault::unknownSigner || broken.fault == Fault::untrustedRoot;
+    };
+    if (!reachesNoTrust(verdict.error) || !ofTrust(told) || verdict.chain.empty()) {
+        return told;
+    }
+    const Verdict trusting = trustingTop(served, verdict.chain, now, ownUse);
+    if (trusting.error == X509_V_OK || trusting.error == X509_V_ERR_OUT_OF_MEM ||
+        reachesNoTrust(trusting.error)) {
+        return told;
+    }
+    ChainBreak first = toldOf(trusting, walk, served, sent, trusted, now, ownUse);
+    if (ofTrust(first)) {
+        return told;
+    }
+    first.thenTrust = std::make_shared<const ChainBreak>(std::move(told));
+    return first;
 }
 
 }  // namespace marovelle

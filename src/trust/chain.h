@@ -5,7 +5,8 @@
 // error and the certificate that it names tell the link that fails, so that both ends say the same of one
 // chain, whichever link it is. Only what the check cannot say, as of a signer that is neither sent nor
 // trusted, is found by a walk up the chain: each certificate matched to the one before by its name, the
-// signature and the key that it names as its signer's.
+// signature and the key that it names as its signer's. Where the check stops at a root that is missing or not
+// trusted, it judges the chain again as one that trusts that root, since what it finds then no trust cures.
 
 #include <openssl/types.h>
 
@@ -71,13 +72,18 @@ struct ChainBreak {
     bool belowAtFault = false;
     // For outsideNames: which of `below` has the name that the signer leaves out.
     std::size_t outside = 0;
+    // Where the chain reaches no root that is trusted and this is a fault that a check that trusts the root
+    // finds all the same: the break at the root, told after this one.
+    std::shared_ptr<const ChainBreak> thenTrust;
 };
 
 // The link of the chain from `served` at which OpenSSL's check refuses it, or nothing when the check takes
 // it. `sent` are the certificates sent with it, in the order sent; `trusted` those of a file that is trusted,
 // and with `system` the system's authorities too, by the clock `now`. The check is made as a TLS client
 // makes it of a server, at the security level of this computer's clients. The certificate's own faults (its
-// names, its dates, and, unless `ownUse` asks for it, its use) are not looked into.
+// names, its dates, and, unless `ownUse` asks for it, its use) are not looked into. Where the chain reaches
+// no root that is trusted, a fault that a check that trusts its root finds comes first, with the root's break
+// after it.
 std::optional<ChainBreak> chainBreak(X509* served, const std::vector<X509*>& sent,
                                      const std::vector<X509*>& trusted, bool system, std::time_t now,
                                      bool ownUse = false);

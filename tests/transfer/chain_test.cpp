@@ -243,6 +243,9 @@ struct ChainBreaks : ScratchFolder {
     std::filesystem::path trusted;
 };
 
+// Where a fault that no trust cures is told behind a root that only the games trust.
+enum class Behind { no, either, sent };
+
 // Renewed as its authority gives it anew: the same name and key, valid now, may sign.
 void renew(Shape& shape, const Made& made) {
     shape.from = -day;
@@ -269,18 +272,25 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         std::string gameToo = "";    // more that the game's failure says, where it says more
         bool takes = false;          // the handshake takes the chain, and neither end warns
         std::string serverToo = "";  // more that the start says, where it says more
+        // A fault that no trust cures, told all the same behind a root that only the games trust: whether the
+        // root is sent or not, or only when it is sent.
+        Behind hidden = Behind::no;
     };
     const auto renewing = [](Shape Chain::*shape, Made Chain::*made) {
         return [shape, made](Chain& chain, Owner&) { renew(chain.*shape, chain.*made); };
     };
     const auto wholeFile = [&](Chain&, Owner& setup) { setup.file = whole.file; };
+    // Name constraints that leave out the server's names, and a critical extension that no check knows.
+    const std::pair<std::string, std::string> onlyExampleOrg{"nameConstraints",
+                                                             "critical,permitted;DNS:example.org"};
+    const std::pair<std::string, std::string> unknownCritical{"1.3.6.1.4.1.55555.7", "critical,DER:05:00"};
     // What each end says of R1's name constraints that leave out a name of the server's certificate.
     const std::pair<std::string, std::string> outsideR1{
         "\"R1\", the authority that signed \"R2\", allows below itself only the names that its name "
         "constraints permit, and it has one that they leave out (permitted subtree violation)",
         "The authority R1, which signed its authority R2, allows below itself only the names that its name "
         "constraints permit, and it has one that they leave out (permitted subtree violation)."};
-    const std::vector<Row> rows{
+    std::vector<Row> rows{
         {"R2 left out",
          {},
          holding([](const Chain& chain) {
@@ -327,7 +337,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          wholeFile},
         {"R2 run out", [](Chain& chain) { chain.r2Shape.until = -hour; }, whole,
          "\"R2\", the authority that signed it, was valid only until ", "Its authority, R2, was valid from ",
-         renewing(&Chain::r2Shape, &Chain::r2)},
+         renewing(&Chain::r2Shape, &Chain::r2), "", false, "", Behind::either},
         {"R1 run out", [](Chain& chain) { chain.r1Shape.until = -hour; }, whole,
          "\"R1\", the authority that signed \"R2\", was valid only until ",
          "The authority R1, which signed its authority R2, was valid from ",
@@ -341,7 +351,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "now lets the game in too. Put it in place of the old one in "},
         {"R2 not valid yet", [](Chain& chain) { chain.r2Shape.from = day; }, whole,
          "\"R2\", the authority that signed it, is valid only from ", "Its authority, R2, is valid from ",
-         renewing(&Chain::r2Shape, &Chain::r2)},
+         renewing(&Chain::r2Shape, &Chain::r2), "", false, "", Behind::either},
         {"R1 not valid yet", [](Chain& chain) { chain.r1Shape.from = day; }, whole,
          "\"R1\", the authority that signed \"R2\", is valid only from ",
          "The authority R1, which signed its authority R2, is valid from ",
@@ -354,7 +364,13 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          {}},
         {"R2 may not sign", [](Chain& chain) { chain.r2Shape.maySign = false; }, whole,
          "\"R2\", the authority that signed it, may not sign certificates",
-         "Its authority, R2, may not sign for servers.", renewing(&Chain::r2Shape, &Chain::r2)},
+         "Its authority, R2, may not sign for servers.", renewing(&Chain::r2Shape, &Chain::r2), "", false, "",
+         Behind::either},
+        {"R2 whose key usage does not let it sign certificates",
+         [](Chain& chain) { chain.r2Shape.keyUsage = "critical,digitalSignature"; }, whole,
+         "\"R2\", the authority that signed it, may not sign certificates",
+         "Its authority, R2, may not sign for servers.",
+         [](Chain& chain, Owner&) { chain.r2Shape.keyUsage.clear(); }, "", false, "", Behind::either},
         {"R1 may not sign", [](Chain& chain) { chain.r1Shape.maySign = false; }, whole,
          "\"R1\", the authority that signed \"R2\", may not sign certificates",
          "The authority R1, which signed its authority R2, may not sign certificates.",
@@ -363,17 +379,36 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "\"Root\", the authority that signed \"R1\", may not sign certificates",
          "The authority Root, which signed R1, which signed its authority R2, may not sign certificates.",
          renewing(&Chain::rootShape, &Chain::root)},
+        {"R2 leaves out the server's name",
+         [&](Chain& chain) { chain.r2Shape.extensions = {onlyExampleOrg}; }, whole,
+         "\"R2\", the authority that signed it, allows below itself only the names that its name constraints "
+         "permit, and it has one that they leave out (permitted subtree violation)",
+         "Its authority, R2, allows below itself only the names that its name constraints permit, and it has "
+         "one that they leave out (permitted subtree violation).",
+         [](Chain& chain, Owner&) { chain.r2Shape.extensions.clear(); }, "", false, "", Behind::either},
+        {"R2 with an unknown critical extension",
+         [&](Chain& chain) { chain.r2Shape.extensions = {unknownCritical}; }, whole,
+         "\"R2\", the authority that signed it, is refused by a game's check (unhandled critical extension)",
+         "Its authority, R2, is refused by the game's check: unhandled critical extension.",
+         [](Chain& chain, Owner&) { chain.r2Shape.extensions.clear(); }, "", false, "", Behind::either},
+        {"R2 below R1, which allows none", [](Chain& chain) { chain.r1Shape.pathLength = 0; }, whole,
+         "\"R1\", the authority that signed \"R2\", allows 0 authorities below itself, and the chain has "
+         "more",
+         "Its chain has more authorities below R1 than that authority allows, which is 0.",
+         [](Chain& chain, Owner& setup) {
+             chain.underR1 = true;
+             setup.file = [held = setup.file](const Chain& mended) {
+                 std::vector<const Made*> file = held(mended);
+                 std::erase(file, &mended.r2);
+                 return file;
+             };
+         },
+         "", false, "", Behind::either},
         {"R1 leaves out the server's name",
-         [](Chain& chain) {
-             chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;DNS:example.org"}};
-         },
-         whole, outsideR1.first, outsideR1.second,
-         [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
+         [&](Chain& chain) { chain.r1Shape.extensions = {onlyExampleOrg}; }, whole, outsideR1.first,
+         outsideR1.second, [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
         {"R1 with an unknown critical extension",
-         [](Chain& chain) {
-             chain.r1Shape.extensions = {{"1.3.6.1.4.1.55555.7", "critical,DER:05:00"}};
-         },
-         whole,
+         [&](Chain& chain) { chain.r1Shape.extensions = {unknownCritical}; }, whole,
          "\"R1\", the authority that signed \"R2\", is refused by a game's check (unhandled critical "
          "extension)",
          "The authority R1, which signed its authority R2, is refused by the game's check: unhandled "
@@ -387,7 +422,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "The authority R1, which signed its authority R2, may sign certificates by its key usage, but is "
          "not "
          "marked as an authority",
-         [](Chain& chain, Owner&) { chain.r1Shape.unmarked = false; }},
+         [](Chain& chain, Owner&) { chain.r1Shape.unmarked = false; }, "", false, "", Behind::sent},
         {"R1 names another key as its signer's",
          [](Chain& chain) { chain.r1Shape.keyIdOf = &chain.otherRoot; }, whole,
          "\"Root\", the authority that signed \"R1\", has a key other than the one that \"R1\" names as its "
@@ -423,12 +458,14 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "too weak.",
          [](Chain& chain, Owner&) { chain.r1Shape.rsaBits = 0; }, "", false,
          "cannot use the certificate with its key: the authority \"R1\" that is served after it is refused: "
-         "ca key too small"},
+         "ca key too small",
+         Behind::either},
         {"the certificate signed over SHA-1", [](Chain& chain) { chain.servedShape.sha1 = true; }, whole,
          "A game's check refuses it, which \"R2\" signed (CA signature digest algorithm too weak)",
          "The game's check refuses it, which R2 signed: CA signature digest algorithm too weak.",
          [](Chain& chain, Owner&) { chain.servedShape.sha1 = false; }, "", false,
-         "cannot use the certificate with its key: the certificate \"localhost\" is refused: ca md too weak"},
+         "cannot use the certificate with its key: the certificate \"localhost\" is refused: ca md too weak",
+         Behind::either},
         {"the certificate made for clients alone",
          [](Chain& chain) {
              chain.servedShape.extensions = {{"extendedKeyUsage", "clientAuth"}};
@@ -437,7 +474,7 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "It is made for another use than proving a server, by its key usage or its extended key usage "
          "(unsuitable certificate purpose)",
          "It is made for another use than proving a server.",
-         [](Chain& chain, Owner&) { chain.servedShape.extensions.clear(); }},
+         [](Chain& chain, Owner&) { chain.servedShape.extensions.clear(); }, "", false, "", Behind::either},
         {"R1 constrains a kind of name that the check cannot weigh",
          [](Chain& chain) {
              chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;RID:1.2.3.4"}};
@@ -450,8 +487,8 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "constraint type.",
          [](Chain& chain, Owner&) { chain.r1Shape.extensions.clear(); }},
         {"R1 leaves out the common name of a certificate with no host name entry",
-         [](Chain& chain) {
-             chain.r1Shape.extensions = {{"nameConstraints", "critical,permitted;DNS:example.org"}};
+         [&](Chain& chain) {
+             chain.r1Shape.extensions = {onlyExampleOrg};
              chain.servedShape.title = "server.example.net";
              chain.servedShape.names = "IP:127.0.0.1";
          },
@@ -508,6 +545,47 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
          "",
          true},
     };
+    // Each fault that no trust cures again, with the root trusted by the games alone, and left out of the
+    // file or sent: the start tells the fault, and after it the root, which it alone tells once the fault is
+    // mended, as of a sound chain. Of a root left out, the start knows nothing, and the certificate below it
+    // is judged as one that is trusted: as such, one that may sign by its key usage alone is taken.
+    const std::size_t ofTheirOwn = rows.size();
+    for (std::size_t at = 0; at < ofTheirOwn; ++at) {
+        for (const bool sent : {false, true}) {
+            if (rows[at].hidden == Behind::no || (rows[at].hidden == Behind::sent && !sent)) {
+                continue;
+            }
+            Row behind = rows[at];
+            behind.name += sent ? ", the root sent and trusted by the games alone"
+                                : ", the root trusted by the games alone";
+            behind.broken.serverTrusts = false;
+            if (sent) {
+                behind.broken.file = [](const Chain& chain) {
+                    return std::vector{&chain.served, &chain.r2, &chain.r1, &chain.root};
+                };
+            }
+            rows.push_back(std::move(behind));
+        }
+    }
+    const std::string file = (folder / "server" / "certificate.pem").string();
+    const std::string trustIt =
+        "a game takes the server only if it trusts \"Root\" itself, as one does by a copy "
+        "of it that its setting trustedauthority names";
+    // What the start says of the root alone, the file holding it or not.
+    const std::string rootSent =
+        "The file holds \"Root\", a root, which signs itself, and which this computer "
+        "does not trust: a root is not trusted for being sent, so " +
+        trustIt;
+    const std::string rootLeftOut =
+        "The file leaves out the authority that signed \"R1\", \"Root\", which this computer does not trust "
+        "either: a game that trusts only the authority above that one refuses the server. Put the whole "
+        "chain "
+        "in " +
+        file +
+        ", as the authority gave it: the certificate first, and after it each authority's that signed the "
+        "one "
+        "before. If \"Root\" is itself a root, which signs itself, putting it in the file does not help: " +
+        trustIt;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Chain chain;
@@ -518,6 +596,13 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         Owner setup = row.broken;
         messages.given.clear();
         const Started broken = start(chain, setup);
+        // The root's sentence, where this computer does not trust the root.
+        const auto told = [&](const Owner& owner) {
+            const std::vector<const Made*> held = owner.file(chain);
+            return owner.serverTrusts                                   ? std::string()
+                   : std::ranges::find(held, &chain.root) != held.end() ? rootSent
+                                                                        : rootLeftOut;
+        };
         // A chain that the real server refuses to serve, a plain one serves, so that the handshake and the
         // game meet it all the same.
         std::optional<PlainServer> plain;
@@ -535,6 +620,11 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
             continue;
         }
         EXPECT_THAT(broken.said, AllOf(HasSubstr(row.server), HasSubstr(row.serverToo)));
+        // The fault first, as no trust cures it, and then the root.
+        if (const std::string root = told(setup); !root.empty()) {
+            EXPECT_THAT(broken.said, HasSubstr(root));
+            EXPECT_LT(broken.said.find(row.server), broken.said.find(root));
+        }
         EXPECT_THAT(refused, AllOf(HasSubstr(row.game), HasSubstr(row.gameToo)));
         if (!row.mend) {
             // The games take the root only from its time on, and nothing that the owner sends changes that.
@@ -549,7 +639,13 @@ TEST_F(ChainBreaks, EachEndNamesTheLinkThatFailsAndWhatItSaysToDoLetsThePlayerIn
         row.mend(chain, setup);
         chain.remake();
         const Started mended = start(chain, setup);
-        EXPECT_THAT(mended.said, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
+        std::string mendedSaid = mended.said;
+        const std::string root = told(setup);
+        if (!root.empty()) {
+            EXPECT_THAT(mendedSaid, HasSubstr(root));
+            mendedSaid.erase(mendedSaid.find(root), root.size());
+        }
+        EXPECT_THAT(mendedSaid, AllOf(Not(HasSubstr("\"R")), Not(HasSubstr("Root"))));
         EXPECT_TRUE(handshakeTakes(mended.port, trusted));
         messages.given.clear();
         EXPECT_EQ(refusal(mended.port), "");
@@ -582,6 +678,18 @@ TEST_F(ChainBreaks, ARootThatTheGameDoesNotTrustIsToldAsOneToTrustAndTrustingItL
     const std::string elsewhere = refusal(started.port);
     unsetenv("SSL_CERT_FILE");
     EXPECT_THAT(elsewhere, HasSubstr(signedBy));
+    // Behind that root, a fault that no trust cures comes first at both ends, and the root after it.
+    chain.r2Shape.until = -hour;
+    chain.remake();
+    started = start(chain, sent);
+    const std::string r2 = "\"R2\", the authority that signed it, was valid only until ";
+    EXPECT_THAT(started.said, HasSubstr(r2));
+    EXPECT_LT(started.said.find(r2), started.said.find("The file holds \"Root\", a root"));
+    const std::string refused = refusal(started.port);
+    EXPECT_THAT(refused, AllOf(HasSubstr("Its authority, R2, was valid from "), HasSubstr(signedBy)));
+    EXPECT_LT(refused.find("Its authority, R2,"), refused.find(signedBy));
+    renew(chain.r2Shape, chain.r2);
+    chain.remake();
     sent.gameTrusts = true;
     started = start(chain, sent);
     upload(started.port);
