@@ -378,7 +378,7 @@ Plan plan(const CertificateStart& start, Read& read, Judged& judged) {
     return planned;
 }
 
-// What the start tells its owner, of what it made only where it `serves`.
+// What the start tells its owner: of what it made only where it `serves`.
 std::string toldOf(const CertificateStart& start, const Read& read, const Judged& judged, const Plan& planned,
                    bool serves) {
     const std::filesystem::path& certificateFile = start.certificateFile;
@@ -386,7 +386,8 @@ std::string toldOf(const CertificateStart& start, const Read& read, const Judged
     const bool owners = judged.owners;
     const std::time_t now = Clock::to_time_t(start.now);
     return toldOwner(
-        {.authorityMade = serves && authority.made,
+        {.serves = serves,
+         .authorityMade = authority.made,
          .there = judged.there,
          .selfSigned = judged.selfSigned,
          .trustedElsewise = judged.trustedElsewise,

@@ -156,7 +156,8 @@ std::vector<std::string> shownNames(const std::vector<std::string>& names) {
 }
 
 std::string toldOfOwners(const Change& change, const std::string& file, const std::string& keyFile) {
-    std::string told = file + ", " + ownersSigner(change.ownersSignsItself) + ", is served as it is";
+    std::string told = file + ", " + ownersSigner(change.ownersSignsItself) +
+                       (change.serves ? ", is served as it is" : ", would be served as it is");
     if (!change.missing.empty()) {
         told += ", though it does not name " + listed(change.missing) + ": a game that dials " +
                 (change.missing.size() == 1 ? change.missing.front() : "any of them") +
@@ -204,6 +205,11 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
                              " in place of any authority that it trusted for "
                              "this server before."
                        : "Copy " + authorityFile + ", once, to each other computer that uses this server.";
+    const bool ownersFaults = change.owners && (!change.missing.empty() || change.shownOutOfTime ||
+                                                change.outOfOrder || change.broken);
+    if (!change.serves) {
+        return ownersFaults ? toldOfOwners(change, file, keyFile) : "";
+    }
     // A first start says once what it made.
     const bool firstStart = change.authorityMade && !change.there;
     std::string told;
@@ -238,8 +244,7 @@ std::string toldOwner(const Change& change, const std::string& file, const std::
             ", which an authority of this server's from before signed, is served as before, so the players' "
             "copies of that authority go on working until it has to change. From now on, copy the new "
             "authority instead.";
-    } else if (change.owners && (change.authorityMade || !change.missing.empty() || change.shownOutOfTime ||
-                                 change.outOfOrder || change.broken)) {
+    } else if (ownersFaults || (change.owners && change.authorityMade)) {
         told += toldOfOwners(change, file, keyFile);
     }
     if (change.authorityOutOfTime) {

@@ -24,6 +24,9 @@ std::string ownersSigner(bool itself);
 
 // What changed in a server's folder as it started, and what is amiss in it, for its owner to read.
 struct Change {
+    // The start serves what it judged; one that stops tells only what it found of the owner's certificate,
+    // and nothing of what it would have made.
+    bool serves = true;
     bool authorityMade = false;
     bool there = false;       // a certificate was there before
     bool selfSigned = false;  // and it was one of those that players copied before there was an authority

@@ -1578,7 +1578,10 @@ TEST_F(Certificates, AStartThatCannotUseTheOwnersCertificateLeavesTheFolderAsItW
         EXPECT_THAT(stopped.said,
                     AllOf(HasSubstr("marovelle-server: cannot use the certificate with its key: " + reason +
                                     "; nothing was changed.\n"),
-                          HasSubstr("Put "), Not(HasSubstr("Made the authority"))));
+                          HasSubstr(certificate.string() + ", which another authority signed, would be "
+                                                           "served as it is. "),
+                          HasSubstr("Put "), Not(HasSubstr("Made the authority")),
+                          Not(HasSubstr("is served as it is"))));
         EXPECT_EQ(listingOf(folder), before) << reason;
 
         putChain(Chain{});
