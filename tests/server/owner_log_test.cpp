@@ -593,6 +593,36 @@ int portInLog(const std::filesystem::path& logged) {
     return 0;
 }
 
+const char* const importPath = "/tolvenrik/importdravel.php";
+
+// The server's program, after `before` (as a limit on it), with its output and its errors on `logged`,
+// opened with `flags` besides for writing; and the port that it says it listens on, or 0 where it does not.
+std::pair<pid_t, int> serveOnFile(std::vector<std::string> before, const std::filesystem::path& data,
+                                  const std::filesystem::path& logged, int flags) {
+    before.insert(before.end(), {MAROVELLE_SERVER, "--data", data.string(), "--port", "0"});
+    const pid_t process = spawnWith(before, [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logged.c_str(), O_WRONLY | flags, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    });
+    const int port = process != 0 ? portInLog(logged) : 0;
+    if (process != 0 && port == 0) {
+        stopServer(process);
+    }
+    return {process, port};
+}
+
+// How many of `count` imports, one after another, the server on `port` answers.
+int importsAnswered(int port, int count) {
+    const auto anyCertificate = clientContext();
+    int answered = 0;
+    for (int import = 0; import < count; ++import) {
+        const auto answer = post(anyCertificate.get(), "127.0.0.1", port, importPath,
+                                 "systemCall=checkLogin&accountx=123456789");
+        answered += answer && answer->status == 200 ? 1 : 0;
+    }
+    return answered;
+}
+
 // The server with its output and its errors on a log of a disk that fills as it serves, and then has room
 // again: it answers every request, and each has its line, whole, or is counted in a line that says why.
 TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsLogCouldNotWrite) {
@@ -603,32 +633,15 @@ TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsL
     const std::filesystem::path data =
         testing::TempDir() + "owner-log-disk-server-" + std::to_string(getpid());
     const std::filesystem::path logged = disk.folder / "log";
-    pid_t process = spawnWith({MAROVELLE_SERVER, "--data", data.string(), "--port", "0"},
-                              [&](posix_spawn_file_actions_t& actions) {
-                                  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logged.c_str(),
-                                                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                                  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-                              });
-    ASSERT_NE(process, 0);
-    const int port = portInLog(logged);
-    if (port == 0) {
-        stopServer(process);
-        FAIL() << "the server did not start";
-    }
+    const auto [process, port] = serveOnFile({}, data, logged, O_CREAT | O_TRUNC);
+    ASSERT_NE(port, 0) << "the server did not start";
     disk.fill(0);
-    const auto anyCertificate = clientContext();
-    const std::string importPath = "/tolvenrik/importdravel.php";
     // More than the rest of the log's page holds, then more once the disk has room again.
     constexpr int whileFull = 200;
     constexpr int after = 20;
-    for (int import = 0; import < whileFull + after; ++import) {
-        if (import == whileFull) {
-            disk.empty();
-        }
-        const auto answer = post(anyCertificate.get(), "127.0.0.1", port, importPath,
-                                 "systemCall=checkLogin&accountx=123456789");
-        ASSERT_TRUE(answer && answer->status == 200) << "import " << import + 1 << " was not answered";
-    }
+    EXPECT_EQ(importsAnswered(port, whileFull), whileFull);
+    disk.empty();
+    EXPECT_EQ(importsAnswered(port, after), after);
     EXPECT_TRUE(stopServer(process));
 
     std::istringstream lines(read(logged));
@@ -638,7 +651,7 @@ TEST_F(OwnerLogs, AServerWhoseDiskFillsAnswersEveryoneAndCountsEveryLineThatItsL
         std::smatch note;
         if (std::regex_match(line, note, refusedNote())) {
             told += countIn(note);
-        } else if (line == importPath + " 200") {
+        } else if (line == std::string(importPath) + " 200") {
             ++answered;
         } else {
             // What the start said, before any request.
@@ -660,27 +673,11 @@ TEST_F(OwnerLogs, AServerWhoseLogReachesItsLargestFileGoesOnAnswering) {
     const std::string filling(64 * 1024, '-');
     { std::ofstream(logged, std::ios::binary | std::ios::trunc) << filling << "\n"; }
     const std::size_t largest = filling.size() + 1 + 2048;
-    const pid_t process = spawnWith(
-        {"prlimit", "--fsize=" + std::to_string(largest), MAROVELLE_SERVER, "--data", data.string(), "--port",
-         "0"},
-        [&](posix_spawn_file_actions_t& actions) {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logged.c_str(), O_WRONLY | O_APPEND, 0);
-            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        });
-    ASSERT_NE(process, 0);
-    const int port = portInLog(logged);
-    if (port == 0) {
-        stopServer(process);
-        FAIL() << "the server did not start";
-    }
-    const auto anyCertificate = clientContext();
-    const std::string importPath = "/tolvenrik/importdravel.php";
+    const auto [process, port] =
+        serveOnFile({"prlimit", "--fsize=" + std::to_string(largest)}, data, logged, O_APPEND);
+    ASSERT_NE(port, 0) << "the server did not start";
     constexpr int imports = 200;
-    for (int import = 0; import < imports; ++import) {
-        const auto answer = post(anyCertificate.get(), "127.0.0.1", port, importPath,
-                                 "systemCall=checkLogin&accountx=123456789");
-        ASSERT_TRUE(answer && answer->status == 200) << "import " << import + 1 << " was not answered";
-    }
+    EXPECT_EQ(importsAnswered(port, imports), imports);
     EXPECT_TRUE(stopServer(process)) << "the server did not end well";
     EXPECT_LE(std::filesystem::file_size(logged), largest);
     std::filesystem::remove_all(data);
