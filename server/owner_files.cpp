@@ -616,30 +616,63 @@ Places placesOf(const Staged& staged) {
     return places;
 }
 
-// What is not as it was before the first move, as in "F holds another file than it did", and each copy of
-// what a move replaced that still stands; nothing once all was put back.
-std::vector<std::string> notAsBefore(const Staged& staged, const Places& before,
-                                     const std::vector<std::filesystem::path>& copies) {
-    std::vector<std::string> changed;
+// What is not as it was before the first move, as in "F holds another file than it did", and the commands
+// that put it back: what the start made where nothing stood goes, what a move replaced comes back from where
+// it waits, and a copy of what stands in its place again goes. Nothing once all was put back.
+struct NotAsBefore {
+    std::vector<std::string> told;
+    std::vector<std::string> commands;
+};
+
+NotAsBefore notAsBefore(const Staged& staged, const Places& before,
+                        const std::vector<std::filesystem::path>& copies) {
+    NotAsBefore changed;
     const Places after = placesOf(staged);
-    for (std::size_t at = 0; at < after.size(); ++at) {
-        const std::string place = staged.files[at].write.file.string();
-        if (after[at] != before[at]) {
-            changed.push_back(place + (!before[at]  ? " was made"
-                                       : !after[at] ? " is not there"
-                                                    : " holds another file than it did"));
-        }
-    }
+    const auto standing = [](const std::filesystem::path& file) {
+        struct stat there {};
+        return lstat(file.c_str(), &there) == 0;
+    };
+    // Whether what stands at `place` is the file that this start made, and no other that came meanwhile.
+    const auto ours = [](const StagedFile& file) {
+        struct stat there {};
+        return lstat(file.write.file.c_str(), &there) == 0 && there.st_dev == file.device &&
+               there.st_ino == file.inode;
+    };
     std::vector<std::filesystem::path> kept = copies;
-    for (const StagedFile& file : staged.files) {
+    for (std::size_t at = 0; at < after.size(); ++at) {
+        const StagedFile& file = staged.files[at];
+        const std::string place = forShell(file.write.file.string());
         if (file.gone && std::ranges::find(kept, *file.gone) == kept.end()) {
             kept.push_back(*file.gone);
         }
+        if (after[at] == before[at]) {
+            continue;
+        }
+        if (!before[at] && ours(file)) {
+            changed.told.push_back(file.write.file.string() + " was made");
+            changed.commands.push_back("rm " + place);
+        } else if (!before[at]) {
+            changed.told.push_back(file.write.file.string() +
+                                   " holds a file that came to stand there meanwhile");
+        } else if (file.gone && standing(*file.gone) && holds(*file.gone) == before[at]) {
+            changed.told.push_back(file.write.file.string() +
+                                   (after[at] ? " holds another file than it did" : " is not there") +
+                                   ", and what it held is kept as " + file.gone->string());
+            changed.commands.push_back("mv " + forShell(file.gone->string()) + " " + place);
+            std::erase(kept, *file.gone);
+        } else {
+            changed.told.push_back(file.write.file.string() +
+                                   (after[at] ? " holds another file than it did" : " is not there"));
+        }
     }
     for (const std::filesystem::path& copy : kept) {
-        struct stat there {};
-        if (lstat(copy.c_str(), &there) == 0) {
-            changed.push_back("what stood in its place is kept as " + copy.string());
+        const auto of = std::ranges::find_if(staged.files, [&](const StagedFile& file) {
+            return file.gone == copy || copy.string().starts_with(file.write.file.string() + ".old-");
+        });
+        if (standing(copy) && of != staged.files.end()) {
+            changed.told.push_back("a copy of what " + of->write.file.string() + " holds is kept as " +
+                                   copy.string());
+            changed.commands.push_back("rm " + forShell(copy.string()));
         }
     }
     return changed;
@@ -679,12 +712,18 @@ std::string moveIn(Staged& staged) {
         for (auto undo = journal.rbegin(); undo != journal.rend(); ++undo) {
             (*undo)();
         }
-        const std::vector<std::string> changed = notAsBefore(staged, before, copies);
+        const NotAsBefore changed = notAsBefore(staged, before, copies);
+        std::string putBack;
+        for (const std::string& command : changed.commands) {
+            putBack += (putBack.empty() ? "" : " && ") + command;
+        }
         throw std::runtime_error(
             "cannot write " + failed->write.file.string() + ": " + failure + "; " +
-            (changed.empty() ? std::string("nothing was changed.")
-                             : "and it could not all be put back as it was: " + listed(changed, "; ") + ".") +
-            " Once it can be written, start the server again.");
+            (changed.told.empty()
+                 ? std::string("nothing was changed. Once it can be written, start the server again.")
+                 : "and it could not all be put back as it was: " + listed(changed.told, "; ") + "." +
+                       (putBack.empty() ? "" : " Put it back with " + putBack + ", and then, once") +
+                       (putBack.empty() ? " Once" : "") + " it can be written, start the server again."));
     }
     std::vector<std::string> left;
     for (StagedFile& file : staged.files) {

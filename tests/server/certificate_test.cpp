@@ -1530,12 +1530,39 @@ TEST_F(Certificates, AMoveThatFailsAtAnyStepOnAnyVolumeLeavesTheFolderAsItWas) {
                     } else {
                         EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc")) << at;
                         // What was replaced goes once all are in, or is told where it cannot.
-                        const bool left = std::ranges::any_of(after, [](const auto& entry) {
-                            return entry.first.ends_with(".new") || entry.first == "certificate.pem.old-2" ||
-                                   entry.first == "authority.pem.old-1";
-                        });
+                        const auto leftOver = [](const std::string& name) {
+                            return name.ends_with(".new") || name == "certificate.pem.old-2" ||
+                                   name == "authority.pem.old-1";
+                        };
+                        const bool left = std::ranges::any_of(
+                            after, [&](const auto& entry) { return leftOver(entry.first); });
                         EXPECT_EQ(left, told.find("could not remove") != std::string::npos) << at << told;
+                        // "remove them before the server starts again"
+                        for (const auto& [name, entry] : after) {
+                            if (leftOver(name)) {
+                                EXPECT_THAT(told, HasSubstr((folder / name).string() + ", which held")) << at;
+                                std::filesystem::remove(folder / name);
+                            }
+                        }
                     }
+                    // "Put it back with …, and then …": the commands that it gives, run as its owner would.
+                    if (const auto with = failure.find("Put it back with "); with != std::string::npos) {
+                        const auto from = with + std::string_view("Put it back with ").size();
+                        const std::string commands =
+                            failure.substr(from, failure.find(", and then", from) - from);
+                        EXPECT_EQ(std::system(commands.c_str()), 0) << at << ": " << commands;
+                        EXPECT_EQ(listingOf(folder), before) << at << ": " << commands;
+                    }
+                    // The remedy followed, once the disk has room: started again on the same volume from
+                    // whatever the failure left, the start serves the new name, and leaves nothing over.
+                    failingSteps.clear();
+                    std::string again;
+                    EXPECT_EQ(failureOf([&] { again = ensure({"family-pc"}); }), "") << at << ": " << failure;
+                    EXPECT_TRUE(letsIn(contentOf(authority), certificate, "family-pc")) << at;
+                    EXPECT_THAT(again, Not(HasSubstr("could not remove"))) << at;
+                    EXPECT_FALSE(std::ranges::any_of(listingOf(folder), [](const auto& entry) {
+                        return entry.first.ends_with(".new");
+                    })) << at;
                 }
                 if (taken < step) {
                     break;
