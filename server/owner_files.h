@@ -95,9 +95,9 @@ Staged writeBeside(const std::vector<Write>& writes);
 // the folder's volume cannot swap two names, what a file replaces is first kept under a name of its own, and
 // such replaces come last, once all the others stand. Throws, having undone every step in reverse, when one
 // cannot be moved in, as when a link came to stand in its place; it says that nothing was changed only where
-// every place holds what it held before its first move, and else what it could not put back, with
-// the commands that do. Gives a line
-// for the owner for what was replaced and could not be removed once all were in, or nothing.
+// every place holds what it held before its first move, and else what it could not put back, with the
+// commands that do. Gives a line for the owner for what was replaced and could not be removed once all were
+// in, or nothing.
 std::string moveIn(Staged& staged);
 
 // For tests: a step of moving files in, and the error that it meets, as EINVAL where a volume takes no
